@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+// Conversion between the program's Unicode text and the Windows-1252 bytes of catalogue files.
+namespace Zeichensatz {
+
+QString dekodieren(std::string_view roh);
+QChar zeichen(unsigned char byte);
+
+// Characters that Windows-1252 cannot hold come out as '?'; check with speicherbar() first.
+std::string kodieren(const QString &text);
+
+// True when every character of `text` has a Windows-1252 byte.
+bool speicherbar(const QString &text);
+
+} // namespace Zeichensatz

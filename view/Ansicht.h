@@ -1,0 +1,52 @@
+#pragma once
+
+#include "view/Namensverzeichnis.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <vector>
+
+// One entry of the program-name list: which record, under which name.
+struct Listenposten {
+    std::uint32_t index; // the record's position in the file
+    std::uint32_t name;  // in Ansicht::namen
+};
+
+// A top-level node of the category tree with the names of its programs.
+struct Kategorieknoten {
+    std::uint32_t kategorie;               // in Ansicht::kategorien
+    std::vector<std::uint32_t> programme;  // in Ansicht::namen
+};
+
+// What a view rebuild produces from one pass over the catalogue: the sorted program-name
+// list, the category selector's items and the category tree.
+class Ansicht {
+public:
+    // The selector's item that stands for every category; it never gets a tree node.
+    static inline const QString Alles = QStringLiteral("Alles");
+    static constexpr std::uint32_t AllesId = 0;
+
+    Ansicht();
+
+    Namensverzeichnis namen;
+    Namensverzeichnis kategorien; // id 0 is "Alles"
+    std::vector<Listenposten> liste;
+    std::vector<Kategorieknoten> baum;
+    std::vector<std::uint32_t> auswahl; // the selector's items as category ids, in their order
+    bool baumSortiert = false;
+
+    std::size_t anzahlSaetze() const { return liste.size(); }
+    std::size_t anzahlKategorien() const { return kategorien.anzahl(); }
+    std::size_t anzahlKnoten() const;
+
+    QString eintrag(std::size_t zeile) const;
+    QString name(std::size_t zeile) const { return namen.text(liste[zeile].name); }
+    QStringList auswahlTexte() const;
+
+    // The rows of the list whose program name is exactly `name`, first to last.
+    std::vector<std::size_t> zeilenMitNamen(const QString &name) const;
+    // The row that shows record `index`, or -1.
+    long long zeileVonSatz(std::uint64_t index) const;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "view/Ansicht.h"
+
+#include <QAbstractListModel>
+
+#include <memory>
+
+// The program-name list as a model: filled as a whole from one view rebuild. Each row shows
+// only its program name; the full entry with its key is there under EintragRolle, for the
+// commands that lead from an entry back to its record.
+class ProgrammListeModell : public QAbstractListModel {
+    Q_OBJECT
+public:
+    static constexpr int EintragRolle = Qt::UserRole + 1;
+
+    explicit ProgrammListeModell(QObject *parent = nullptr);
+
+    void setzen(std::shared_ptr<const Ansicht> ansicht);
+    void leeren();
+    const Ansicht *ansicht() const { return m_ansicht.get(); }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+
+private:
+    std::shared_ptr<const Ansicht> m_ansicht;
+};
