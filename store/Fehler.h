@@ -13,3 +13,12 @@ public:
 private:
     QString m_text;
 };
+
+// The text of the stop box for a failure: a full stop is added unless the text already ends
+// in one or in a character that sorts before it (a blank, "!", ")" and the like).
+inline QString mitSchlusspunkt(const QString &text)
+{
+    if (!text.isEmpty() && text.back().unicode() <= u'.')
+        return text;
+    return text + QLatin1Char('.');
+}
