@@ -4,6 +4,7 @@
 
 #include <optional>
 
+class QDialog;
 class QFileDialog;
 
 // Every modal box and file dialog a command shows goes through here, so that tests can answer
@@ -26,4 +27,7 @@ public:
 
     // Runs a prepared file dialog modally: the chosen full path, or nothing when cancelled.
     virtual std::optional<QString> dateiWaehlen(QFileDialog &dialog) = 0;
+
+    // Shows a window of the program's own (the info dialog) modally until it closes.
+    virtual void modalZeigen(QDialog &dialog) = 0;
 };

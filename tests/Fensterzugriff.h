@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ui/TTLM_Formular.h"
+#include "ui_TTLM_Formular.h"
+#include "view/Listeneintrag.h"
+#include "view/ProgrammListeModell.h"
+
+#include <QAbstractItemModel>
+#include <QStringList>
+
+// Reads the browse controls of the main window in a form tests can compare.
+
+// Each list entry as "name~~~key", the fill left out.
+inline QStringList listenEintraege(const TTLM_Formular &f)
+{
+    QStringList ergebnis;
+    const QAbstractItemModel *m = f.ui->ListBoxProgrammName->model();
+    for (int z = 0; z < m->rowCount(); ++z) {
+        const QString e = m->index(z, 0).data(ProgrammListeModell::EintragRolle).toString();
+        ergebnis << Listeneintrag::namensTeil(e) + QStringLiteral("~~~") + QString::number(Listeneintrag::schluessel(e));
+    }
+    return ergebnis;
+}
+
+inline QStringList auswahlPunkte(const TTLM_Formular &f)
+{
+    QStringList ergebnis;
+    for (int i = 0; i < f.ui->ComboBoxKategorie->count(); ++i)
+        ergebnis << f.ui->ComboBoxKategorie->itemText(i);
+    return ergebnis;
+}
+
+// The tree as "Kategorie(Programm,Programm) Kategorie(...)".
+inline QString baumText(const TTLM_Formular &f)
+{
+    QStringList kategorien;
+    const QAbstractItemModel *m = f.ui->Baum->model();
+    for (int k = 0; k < m->rowCount(); ++k) {
+        const QModelIndex kat = m->index(k, 0);
+        QStringList kinder;
+        for (int p = 0; p < m->rowCount(kat); ++p)
+            kinder << m->index(p, 0, kat).data().toString();
+        kategorien << kat.data().toString() + QLatin1Char('(') + kinder.join(QLatin1Char(',')) + QLatin1Char(')');
+    }
+    return kategorien.join(QLatin1Char(' '));
+}
+
+inline int gewaehlteZeile(const TTLM_Formular &f)
+{
+    const QModelIndexList s = f.ui->ListBoxProgrammName->selectionModel()->selectedIndexes();
+    return s.size() == 1 ? s.first().row() : -1;
+}

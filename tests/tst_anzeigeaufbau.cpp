@@ -1,0 +1,222 @@
+#include "Fensterzugriff.h"
+#include "Katalogbau.h"
+#include "TestDialoge.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+Q_DECLARE_METATYPE(QList<Testsatz>)
+
+// The view rebuild on the real window: list, selector, tree, counters and file line.
+class TestAnzeigeAufbau : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_ordner;
+    TestDialoge m_dialoge;
+    TestShell m_shell;
+
+    QString katalog(const QList<Testsatz> &saetze)
+    {
+        const QString pfad = m_ordner.filePath(QStringLiteral("k.tmd"));
+        katalogSchreiben(pfad, saetze);
+        return pfad;
+    }
+
+private slots:
+    void aufbau_data()
+    {
+        QTest::addColumn<QList<Testsatz>>("saetze");
+        QTest::addColumn<QString>("auswahl");
+        QTest::addColumn<bool>("suche");
+        QTest::addColumn<QStringList>("liste");
+        QTest::addColumn<QStringList>("kategorien");
+        QTest::addColumn<QString>("baum");
+        QTest::addColumn<QString>("zaehler");
+
+        const QList<Testsatz> drei = {{"Tools", "Editor"}, {"Spiele", "Solitaer"}, {"Tools", "Zip"}};
+        const QStringList alleSpieleTools = {"Alles", "Spiele", "Tools"};
+        QTest::newRow("three records, all") << drei << "Alles" << false
+            << QStringList{"Editor~~~0", "Solitaer~~~1", "Zip~~~2"} << alleSpieleTools
+            << "Spiele(Solitaer) Tools(Editor,Zip)" << "[Sätze:3, Kategorien:2]";
+        QTest::newRow("category picked") << drei << "Tools" << false
+            << QStringList{"Editor~~~0", "Zip~~~2"} << alleSpieleTools
+            << "Spiele(Solitaer) Tools(Editor,Zip)" << "[Sätze:2, Kategorien:2]";
+        QTest::newRow("category compared exactly") << drei << "tools" << false
+            << QStringList{} << alleSpieleTools << "Spiele(Solitaer) Tools(Editor,Zip)" << "[Sätze:0, Kategorien:2]";
+        QTest::newRow("marked record keeps later indexes")
+            << QList<Testsatz>{{"Tools", "A"}, {"~L~", "B"}, {"Tools", "C"}} << "Alles" << false
+            << QStringList{"A~~~0", "C~~~2"} << QStringList{"Alles", "Tools"} << "Tools(A,C)"
+            << "[Sätze:2, Kategorien:1]";
+        QTest::newRow("search ignores case of a-z")
+            << QList<Testsatz>{{"Tools", "Editor"}, {"Spiele", "Solitaer", "mit EDITOR"}, {"Tools", "Zip"}}
+            << "edit" << true << QStringList{"Editor~~~0", "Solitaer~~~1"} << alleSpieleTools
+            << "Spiele(Solitaer) Tools(Editor,Zip)" << "[Sätze:2, Kategorien:2]";
+        QTest::newRow("search: umlauts must match exactly")
+            << QList<Testsatz>{{"Obst", "Äpfel"}} << "äpfel" << true << QStringList{}
+            << QStringList{"Alles", "Obst"} << "Obst(Äpfel)" << "[Sätze:0, Kategorien:1]";
+        QTest::newRow("search: umlaut found as typed")
+            << QList<Testsatz>{{"Obst", "Äpfel"}, {"Obst", "Birnen", "gröSSer"}} << "Äpf" << true
+            << QStringList{"Äpfel~~~0"} << QStringList{"Alles", "Obst"} << "Obst(Äpfel,Birnen)"
+            << "[Sätze:1, Kategorien:1]";
+        QTest::newRow("empty search finds nothing") << drei << "" << true << QStringList{} << alleSpieleTools
+            << "Spiele(Solitaer) Tools(Editor,Zip)" << "[Sätze:0, Kategorien:2]";
+
+        QList<Testsatz> elf;
+        for (int i = 0; i < 11; ++i)
+            elf.append(Testsatz{"Tools", (i == 2 || i == 10) ? "Editor" : "Xaver"});
+        QStringList elfListe = {"Editor~~~10", "Editor~~~2"};
+        for (int i : {0, 1, 3, 4, 5, 6, 7, 8, 9})
+            elfListe << QStringLiteral("Xaver~~~%1").arg(i);
+        QTest::newRow("same names sort by key as text") << elf << "Alles" << false << elfListe
+            << QStringList{"Alles", "Tools"} << "Tools(Editor,Editor,Xaver,Xaver,Xaver,Xaver,Xaver,Xaver,Xaver,Xaver,Xaver)"
+            << "[Sätze:11, Kategorien:1]";
+        QTest::newRow("list and selector ignore case")
+            << QList<Testsatz>{{"zubehör", "beta"}, {"Audio", "Gamma"}, {"büro", "Alpha"}} << "Alles" << false
+            << QStringList{"Alpha~~~2", "beta~~~0", "Gamma~~~1"} << QStringList{"Alles", "Audio", "büro", "zubehör"}
+            << "Audio(Gamma) büro(Alpha) zubehör(beta)" << "[Sätze:3, Kategorien:3]";
+        QTest::newRow("category Alles: listed, no node")
+            << QList<Testsatz>{{"Alles", "Prog"}, {"Tools", "Editor"}} << "Alles" << false
+            << QStringList{"Editor~~~1", "Prog~~~0"} << QStringList{"Alles", "Tools"} << "Tools(Editor)"
+            << "[Sätze:2, Kategorien:1]";
+        QTest::newRow("categories differing in case are two")
+            << QList<Testsatz>{{"Tools", "A"}, {"tools", "B"}} << "Alles" << false
+            << QStringList{"A~~~0", "B~~~1"} << QStringList{"Alles", "tools", "Tools"} << "tools(B) Tools(A)"
+            << "[Sätze:2, Kategorien:2]";
+        QTest::newRow("filter without hits") << drei << "Nichts" << false << QStringList{} << alleSpieleTools
+            << "Spiele(Solitaer) Tools(Editor,Zip)" << "[Sätze:0, Kategorien:2]";
+    }
+
+    void aufbau()
+    {
+        QFETCH(QList<Testsatz>, saetze);
+        QFETCH(QString, auswahl);
+        QFETCH(bool, suche);
+        QFETCH(QStringList, liste);
+        QFETCH(QStringList, kategorien);
+        QFETCH(QString, baum);
+        QFETCH(QString, zaehler);
+        TTLM_Formular f(m_dialoge, m_shell);
+        f.DateiName = katalog(saetze);
+        f.AnzeigeAufbauen(auswahl, suche);
+
+        QCOMPARE(listenEintraege(f), liste);
+        QCOMPARE(auswahlPunkte(f), kategorien);
+        QCOMPARE(baumText(f), baum);
+        QCOMPARE(f.statusText(1), QStringLiteral(" Datei: ") + f.DateiName + QLatin1Char(' ') + zaehler);
+        QCOMPARE(f.ui->PanelOverKategorie->text(), auswahl);
+        QCOMPARE(f.AnzahlSaetze, std::size_t(listenEintraege(f).size()));
+        QCOMPARE(f.AnzahlKategorien, std::size_t(auswahlPunkte(f).size()));
+        QVERIFY(m_dialoge.stopps.isEmpty());
+    }
+
+    void eintragVersteckt_SchluesselNieSichtbar()
+    {
+        TTLM_Formular f(m_dialoge, m_shell);
+        f.DateiName = katalog({{"Tools", "Editor"}});
+        f.AnzeigeAufbauen(QStringLiteral("Alles"), false);
+        const QModelIndex zeile = f.ui->ListBoxProgrammName->model()->index(0, 0);
+        QCOMPARE(zeile.data().toString(), QStringLiteral("Editor"));
+        QCOMPARE(zeile.data(ProgrammListeModell::EintragRolle).toString(),
+                 QStringLiteral("Editor") + QString(82, QLatin1Char(' ')) + QStringLiteral("~~~0"));
+        QCOMPARE(f.ui->ListBoxProgrammName->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    }
+
+    void nachAufbau_ZustaendeDerKnoepfe()
+    {
+        TTLM_Formular f(m_dialoge, m_shell);
+        f.DateiName = katalog({{"Tools", "Editor"}});
+        f.ui->Kategorie->setText(QStringLiteral("getippt"));
+        f.AnzeigeAufbauen(QStringLiteral("Alles"), false);
+        QVERIFY(f.ui->Satz_Neu->isEnabled());
+        QVERIFY(!f.ui->Satz_Speichern->isEnabled());
+        QVERIFY(!f.ui->Satz_Loeschen->isEnabled());
+        for (QWidget *w : {static_cast<QWidget *>(f.ui->Baum), static_cast<QWidget *>(f.ui->EditSuchText),
+                           static_cast<QWidget *>(f.ui->SpeedButtonSpeichern),
+                           static_cast<QWidget *>(f.ui->SpeedButtonLoeschen)})
+            QVERIFY(w->isEnabled());
+        QVERIFY(f.ui->Speichern->isEnabled() && f.ui->SpeichernUnter->isEnabled() && f.ui->Loeschen->isEnabled());
+        QCOMPARE(f.ui->Kategorie->text(), QStringLiteral("Kategorie"));
+        QCOMPARE(f.ui->Beschreibung->toPlainText(), QStringLiteral("Beschreibung"));
+        QVERIFY(!f.ui->ListBoxProgrammName->selectionModel()->hasSelection());
+        QCOMPARE(f.ui->ComboBoxKategorie->currentText(), QString());
+        QCOMPARE(f.AnzahlKnoten, std::size_t(2));
+    }
+
+    void leseFehler_AnsichtBleibtSoWeitSieKam()
+    {
+        TTLM_Formular f(m_dialoge, m_shell);
+        const QString pfad = katalog({{"Zeta", "Z"}, {"Alpha", "A"}});
+        QFile datei(pfad);
+        QVERIFY(datei.open(QIODevice::Append));
+        datei.write("bruchstueck");
+        datei.close();
+        f.DateiName = pfad;
+        f.ui->Satz_Neu->setEnabled(false);
+        f.ui->SpeedButtonNeu->click(); // no dialog answer: cancelled, nothing else
+        m_dialoge.stopps.clear();
+
+        f.ui->ComboBoxKategorie->addItem(QStringLiteral("Alpha"));
+        f.ui->ComboBoxKategorie->activated(f.ui->ComboBoxKategorie->count() - 1);
+
+        QCOMPARE(m_dialoge.stopps, QStringList{QStringLiteral("Versuch hinter dem Dateiende zu lesen.")});
+        QCOMPARE(f.ui->PanelOverKategorie->text(), QStringLiteral("Alpha"));
+        QCOMPARE(listenEintraege(f), QStringList{"A~~~1"});
+        QCOMPARE(auswahlPunkte(f), (QStringList{"Alles", "Alpha", "Zeta"}));
+        QCOMPARE(baumText(f), QStringLiteral("Zeta(Z) Alpha(A)")); // unsorted: the rebuild stopped
+        QCOMPARE(f.statusText(1), QStringLiteral(" keine Datei gewählt"));
+        QVERIFY(!f.ui->Satz_Neu->isEnabled());
+        QVERIFY(!f.ui->Baum->isEnabled());
+    }
+
+    void fehlendeDatei_Stoppbox()
+    {
+        TTLM_Formular f(m_dialoge, m_shell);
+        m_dialoge.stopps.clear();
+        f.DateiName = m_ordner.filePath(QStringLiteral("fehlt.tmd"));
+        f.ui->ComboBoxKategorie->addItem(QStringLiteral("Alles"));
+        f.ui->ComboBoxKategorie->activated(0);
+        QCOMPARE(m_dialoge.stopps, QStringList{QStringLiteral("Datei nicht gefunden.")});
+    }
+
+    void suchfeld_Handler()
+    {
+        TTLM_Formular f(m_dialoge, m_shell);
+        f.DateiName = katalog({{"Tools", "Editor"}, {"Spiele", "Solitaer"}});
+        f.AnzeigeAufbauen(QStringLiteral("Alles"), false);
+
+        f.ui->EditSuchText->setText(QString());
+        QVERIFY(!f.ui->ButtonSuche->isEnabled());
+        f.ui->EditSuchText->setText(QStringLiteral("sol"));
+        QVERIFY(f.ui->ButtonSuche->isEnabled());
+        QCOMPARE(f.statusText(0), QStringLiteral(" SuchText geändert"));
+
+        QTest::mouseClick(f.ui->ButtonSuche, Qt::LeftButton);
+        QCOMPARE(listenEintraege(f), QStringList{"Solitaer~~~1"});
+        QCOMPARE(f.ui->PanelOverKategorie->text(), QStringLiteral("sol"));
+        QVERIFY(!f.ui->ButtonSuche->isEnabled());
+        QCOMPARE(f.statusText(0), QStringLiteral(" Suche gewählt"));
+
+        // A click into the field searches at once with the text it holds.
+        f.ui->EditSuchText->setText(QStringLiteral("edi"));
+        QTest::mouseClick(f.ui->EditSuchText, Qt::LeftButton);
+        QCOMPARE(listenEintraege(f), QStringList{"Editor~~~0"});
+        QCOMPARE(f.statusText(0), QStringLiteral(" Suche gewählt"));
+    }
+
+    void auswahlliste_WaehltKategorie()
+    {
+        TTLM_Formular f(m_dialoge, m_shell);
+        f.DateiName = katalog({{"Tools", "Editor"}, {"Spiele", "Solitaer"}});
+        f.AnzeigeAufbauen(QStringLiteral("Alles"), false);
+        f.show();
+        f.ui->ComboBoxKategorie->setFocus();
+        QTest::keyClick(f.ui->ComboBoxKategorie, Qt::Key_Down); // from no item to "Alles"
+        QTest::keyClick(f.ui->ComboBoxKategorie, Qt::Key_Down); // "Spiele"
+        QCOMPARE(f.ui->PanelOverKategorie->text(), QStringLiteral("Spiele"));
+        QCOMPARE(listenEintraege(f), QStringList{"Solitaer~~~1"});
+        QCOMPARE(f.statusText(0), QStringLiteral(" Kategorie gewählt"));
+    }
+};
+
+QTEST_MAIN(TestAnzeigeAufbau)
+#include "tst_anzeigeaufbau.moc"

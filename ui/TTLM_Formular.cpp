@@ -1,0 +1,717 @@
+#include "ui/TTLM_Formular.h"
+#include "ui_TTLM_Formular.h"
+
+#include "editor/Editorfelder.h"
+#include "editor/SatzPruefung.h"
+#include "store/DateiFehler.h"
+#include "store/KatalogDatei.h"
+#include "store/KatalogPflege.h"
+#include "store/Verdichtung.h"
+#include "ui/Dialoge.h"
+#include "ui/MemoBegrenzung.h"
+#include "ui/Shell.h"
+#include "ui/SpeicherbarValidator.h"
+#include "view/AnsichtsAufbau.h"
+#include "view/KategorieBaumModell.h"
+#include "view/Listeneintrag.h"
+#include "view/ProgrammListeModell.h"
+#include "view/SchluesselFehlt.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDate>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QTime>
+#include <QTimer>
+
+namespace {
+
+const QString Filter = QStringLiteral("TalmiroDatei TMD (*.tmd)");
+const QString Standardendung = QStringLiteral("TMD");
+const QString KeineDatei = QStringLiteral(" keine Datei gewählt");
+constexpr int BeschreibungGrenze = 255;
+
+// Restores the list's selection mode when a command that selects several entries in turn
+// ends, also when it ends by a failure.
+class EinzelauswahlDanach {
+public:
+    explicit EinzelauswahlDanach(QAbstractItemView *liste) : m_liste(liste)
+    {
+        m_liste->setSelectionMode(QAbstractItemView::MultiSelection);
+    }
+    ~EinzelauswahlDanach() { m_liste->setSelectionMode(QAbstractItemView::SingleSelection); }
+
+private:
+    QAbstractItemView *m_liste;
+};
+
+} // namespace
+
+TTLM_Formular::TTLM_Formular(Dialoge &dialoge, Shell &shell, QWidget *parent)
+    : QMainWindow(parent), ui(new Ui::TTLM_Formular), m_dialoge(dialoge), m_shell(shell),
+      m_liste(new ProgrammListeModell(this)), m_baum(new KategorieBaumModell(this))
+{
+    ui->setupUi(this);
+    ui->Strich1->setSeparator(true);
+    ui->Strich2->setSeparator(true);
+    ui->ListBoxProgrammName->setModel(m_liste);
+    ui->Baum->setModel(m_baum);
+    ui->Baum->viewport()->installEventFilter(this);
+    ui->Baum->installEventFilter(this);
+    ui->ComboBoxKategorie->setEditText(Ansicht::Alles);
+    m_memo = new MemoBegrenzung(ui->Beschreibung, BeschreibungGrenze);
+    for (QLineEdit *feld : {ui->Kategorie, ui->ProgrammName, ui->Betriebssystem, ui->Version, ui->Quelle,
+                            ui->Preis, ui->Datum})
+        feld->setValidator(new SpeicherbarValidator(feld));
+
+    statusZeileAnlegen();
+    farbenUndSchriftSetzen();
+    bilderSetzen();
+    OpenDialog = dateiDialogAnlegen(QStringLiteral("OpenDialog"), QStringLiteral("Datei öffnen"), false);
+    SaveDialog = dateiDialogAnlegen(QStringLiteral("SaveDialog"), QStringLiteral("Datei speichern"), true);
+
+    // A fixed window: no resizing, no maximising.
+    centralWidget()->setFixedSize(753, 532);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFixedSize(753, 532 + menuBar()->sizeHint().height());
+    if (const QScreen *bildschirm = QGuiApplication::primaryScreen())
+        move(bildschirm->availableGeometry().center() - rect().center());
+
+    verbinden();
+    FormCreate();
+    ui->ListBoxProgrammName->setFocus();
+}
+
+TTLM_Formular::~TTLM_Formular()
+{
+    delete ui;
+}
+
+void TTLM_Formular::statusZeileAnlegen()
+{
+    const int breiten[3] = {220, 430, 0};
+    const QString entwurf[3] = {QStringLiteral(" Status "), QStringLiteral(" Datei / [Anzahl Sätze, Anzahl Kategorien]"),
+                                QStringLiteral(" StartZeit")};
+    for (int i = 0; i < 3; ++i) {
+        m_statusPanel[i] = new QLabel(entwurf[i], ui->StatusBar);
+        m_statusPanel[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        m_statusPanel[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        if (breiten[i] > 0)
+            m_statusPanel[i]->setFixedWidth(breiten[i]);
+        ui->StatusBar->addWidget(m_statusPanel[i], breiten[i] > 0 ? 0 : 1);
+    }
+}
+
+void TTLM_Formular::farbenUndSchriftSetzen()
+{
+    QFont schrift(QStringLiteral("MS Sans Serif"));
+    schrift.setStyleHint(QFont::SansSerif);
+    schrift.setPointSize(8);
+    setFont(schrift);
+
+    auto grund = [](QWidget *w, QPalette::ColorRole rolle, const QColor &farbe) {
+        QPalette p = w->palette();
+        p.setColor(rolle, farbe);
+        w->setPalette(p);
+    };
+    const QPalette standard = palette();
+    const QColor infoGrund = standard.color(QPalette::ToolTipBase);
+    grund(ui->Baum, QPalette::Base, infoGrund);
+    grund(ui->ListBoxProgrammName, QPalette::Base, infoGrund);
+    grund(ui->ComboBoxKategorie, QPalette::Base, standard.color(QPalette::Inactive, QPalette::Button));
+    grund(ui->PanelOverKategorie, QPalette::Window, standard.color(QPalette::Midlight));
+    grund(ui->Kategorie, QPalette::Base, standard.color(QPalette::Midlight));
+    grund(ui->Kategorie, QPalette::Text, standard.color(QPalette::Shadow));
+    grund(ui->ProgrammName, QPalette::Base, infoGrund);
+    grund(ui->ProgrammName, QPalette::Text, Qt::black);
+    QFont normal = ui->PanelOverKategorie->font();
+    normal.setBold(false);
+    ui->PanelOverKategorie->setFont(normal);
+}
+
+void TTLM_Formular::bilderSetzen()
+{
+    const struct {
+        QAbstractButton *knopf;
+        QAction *eintrag;
+        const char *bild;
+    } paare[] = {
+        {ui->SpeedButtonNeu, ui->Neu, ":/bilder/neu.png"},
+        {ui->SpeedButtonOeffnen, ui->Oeffnen, ":/bilder/oeffnen.png"},
+        {ui->SpeedButtonSpeichern, ui->Speichern, ":/bilder/speichern.png"},
+        {ui->SpeedButtonSpeichernUnter, ui->SpeichernUnter, nullptr},
+        {ui->SpeedButtonLoeschen, ui->Loeschen, ":/bilder/loeschen.png"},
+        {ui->SpeedButtonHilfe, ui->TLMHilfe, ":/bilder/hilfe.png"},
+        {ui->SpeedButtonInfo, ui->Info, ":/bilder/info.png"},
+        {ui->SpeedButtonBeenden, ui->Beenden, ":/bilder/beenden.png"},
+    };
+    for (const auto &p : paare) {
+        if (!p.bild)
+            continue;
+        const QIcon bild{QString::fromLatin1(p.bild)};
+        p.knopf->setIcon(bild);
+        p.eintrag->setIcon(bild);
+    }
+    // The diskette carries its normal and its disabled image side by side.
+    const QPixmap beide(QStringLiteral(":/bilder/speichernunter.png"));
+    if (!beide.isNull()) {
+        const int breite = beide.width() / 2;
+        QIcon knopf(beide.copy(0, 0, breite, beide.height()));
+        knopf.addPixmap(beide.copy(breite, 0, breite, beide.height()), QIcon::Disabled);
+        ui->SpeedButtonSpeichernUnter->setIcon(knopf);
+        ui->SpeichernUnter->setIcon(QIcon(beide.copy(0, 0, breite, beide.height())));
+    }
+    setWindowIcon(QIcon(QStringLiteral(":/bilder/programm.png")));
+}
+
+QFileDialog *TTLM_Formular::dateiDialogAnlegen(const QString &name, const QString &titel, bool speichern)
+{
+    auto *dialog = new QFileDialog(this, titel);
+    dialog->setObjectName(name);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    dialog->setAcceptMode(speichern ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setNameFilter(Filter);
+    dialog->setDefaultSuffix(Standardendung);
+    dialog->setSizeGripEnabled(true);
+    return dialog;
+}
+
+void TTLM_Formular::verbinden()
+{
+    auto an = [this](QAction *eintrag, QAbstractButton *knopf, void (TTLM_Formular::*handler)()) {
+        connect(eintrag, &QAction::triggered, this, [this, handler] { sicher([this, handler] { (this->*handler)(); }); });
+        if (knopf)
+            connect(knopf, &QAbstractButton::clicked, this, [this, handler] { sicher([this, handler] { (this->*handler)(); }); });
+    };
+    an(ui->Neu, ui->SpeedButtonNeu, &TTLM_Formular::NeuClick);
+    an(ui->Oeffnen, ui->SpeedButtonOeffnen, &TTLM_Formular::OeffnenClick);
+    an(ui->Speichern, ui->SpeedButtonSpeichern, &TTLM_Formular::SpeichernClick);
+    an(ui->SpeichernUnter, ui->SpeedButtonSpeichernUnter, &TTLM_Formular::SpeichernUnterClick);
+    an(ui->Loeschen, ui->SpeedButtonLoeschen, &TTLM_Formular::LoeschenClick);
+    an(ui->Beenden, ui->SpeedButtonBeenden, &TTLM_Formular::BeendenClick);
+    an(ui->Ikons, nullptr, &TTLM_Formular::IkonsClick);
+    an(ui->Volltextsuche, nullptr, &TTLM_Formular::VolltextsucheClick);
+    an(ui->StatusZeile, nullptr, &TTLM_Formular::StatusZeileClick);
+    an(ui->TLMHilfe, ui->SpeedButtonHilfe, &TTLM_Formular::TLMHilfeClick);
+    an(ui->Info, ui->SpeedButtonInfo, &TTLM_Formular::InfoClick);
+
+    auto knopf = [this](QAbstractButton *k, void (TTLM_Formular::*handler)()) {
+        connect(k, &QAbstractButton::clicked, this, [this, handler] { sicher([this, handler] { (this->*handler)(); }); });
+    };
+    knopf(ui->ButtonSuche, &TTLM_Formular::ButtonSucheClick);
+    knopf(ui->Satz_Neu, &TTLM_Formular::Satz_NeuClick);
+    knopf(ui->Satz_Speichern, &TTLM_Formular::Satz_SpeichernClick);
+    knopf(ui->Satz_Loeschen, &TTLM_Formular::Satz_LoeschenClick);
+
+    connect(ui->ComboBoxKategorie, qOverload<int>(&QComboBox::activated), this,
+            [this](int item) { sicher([this, item] { ComboBoxKategorieClick(item); }); });
+    connect(ui->EditSuchText, &QLineEdit::textChanged, this,
+            [this](const QString &text) { sicher([this, &text] { EditSuchTextChange(text); }); });
+    ui->EditSuchText->installEventFilter(this);
+    connect(ui->ListBoxProgrammName->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!m_auswahlDurchProgramm)
+            sicher([this] { ListBoxProgrammNameClick(); });
+    });
+}
+
+template <typename Handler>
+void TTLM_Formular::sicher(Handler &&handler)
+{
+    try {
+        handler();
+    } catch (const SchluesselFehlt &f) {
+        // The list no longer leads back to the file: tell the user and end the program.
+        m_dialoge.meldung(f.text(), Dialoge::Art::Fehler);
+        close();
+    } catch (const Fehler &f) {
+        m_dialoge.stoppMeldung(mitSchlusspunkt(f.text()));
+    } catch (const std::bad_alloc &) {
+        m_dialoge.stoppMeldung(QStringLiteral("Zu wenig Arbeitsspeicher."));
+    } catch (const std::exception &f) {
+        m_dialoge.stoppMeldung(mitSchlusspunkt(QString::fromLocal8Bit(f.what())));
+    } catch (...) {
+        m_dialoge.stoppMeldung(QStringLiteral("Unbekannter Fehler."));
+    }
+}
+
+bool TTLM_Formular::eventFilter(QObject *objekt, QEvent *ereignis)
+{
+    const bool klick = ereignis->type() == QEvent::MouseButtonRelease
+                       && static_cast<QMouseEvent *>(ereignis)->button() == Qt::LeftButton;
+    if (objekt == ui->Baum->viewport() && klick) {
+        sicher([this] { BaumClick(); });
+    } else if (objekt == ui->Baum && ereignis->type() == QEvent::KeyPress) {
+        // From the keyboard, Enter and Space do what a click does.
+        const int taste = static_cast<QKeyEvent *>(ereignis)->key();
+        if (taste == Qt::Key_Return || taste == Qt::Key_Enter || taste == Qt::Key_Space) {
+            sicher([this] { BaumClick(); });
+            return true;
+        }
+    } else if (objekt == ui->EditSuchText && klick && ui->EditSuchText->isEnabled()) {
+        sicher([this] { ButtonSucheClick(); });
+    }
+    return QMainWindow::eventFilter(objekt, ereignis);
+}
+
+void TTLM_Formular::closeEvent(QCloseEvent *event)
+{
+    // Every change is in the file already: nothing to ask, nothing to save.
+    event->accept();
+}
+
+// ---- State and status line -------------------------------------------------------------
+
+void TTLM_Formular::FormCreate()
+{
+    const QString programmOrdner = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    OpenDialog->setDirectory(programmOrdner);
+    SaveDialog->setDirectory(programmOrdner);
+    AnzahlKategorien = 0;
+    AnzahlKnoten = 0;
+    setzeStatus(0, QStringLiteral(" Programm gestartet"));
+    setzeStatus(1, KeineDatei);
+    setzeStatus(2, QStringLiteral(" StartZeit: ") + QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+}
+
+void TTLM_Formular::setzeStatus(int panel, const QString &text)
+{
+    m_statusPanel[panel]->setText(text);
+}
+
+QString TTLM_Formular::statusText(int panel) const
+{
+    return m_statusPanel[panel]->text();
+}
+
+void TTLM_Formular::BeendenClick()
+{
+    close();
+}
+
+// ---- View rebuild ----------------------------------------------------------------------
+
+void TTLM_Formular::AnzeigeAufbauen(const QString &Auswahl, bool Suche)
+{
+    ansichtLeeren();
+    AnzahlSaetze = 0;
+    AnzahlKnoten = 0;
+    KategorienZuruecksetzen();
+    ui->PanelOverKategorie->setText(Auswahl);
+
+    AnsichtsAufbau aufbau(Auswahl, Suche);
+    try {
+        aufbau.ausDatei(DateiName);
+    } catch (...) {
+        ansichtUebernehmen(aufbau.ergebnis());
+        throw;
+    }
+    ansichtUebernehmen(aufbau.ergebnis());
+
+    DateiSteuerungFreigeben(true);
+    FelderZuruecksetzen();
+    ui->Satz_Neu->setEnabled(true);
+    ui->Satz_Speichern->setEnabled(false);
+    ui->Satz_Loeschen->setEnabled(false);
+    setzeStatus(1, QStringLiteral(" Datei: %1 [Sätze:%2, Kategorien:%3]")
+                       .arg(DateiName)
+                       .arg(AnzahlSaetze)
+                       .arg(AnzahlKategorien - 1));
+}
+
+void TTLM_Formular::ansichtUebernehmen(std::shared_ptr<const Ansicht> ansicht)
+{
+    m_ansicht = std::move(ansicht);
+    m_auswahlDurchProgramm = true;
+    m_liste->setzen(m_ansicht);
+    m_auswahlDurchProgramm = false;
+    m_baum->setzen(m_ansicht);
+    QComboBox *auswahl = ui->ComboBoxKategorie;
+    auswahl->clear();
+    auswahl->addItems(m_ansicht->auswahlTexte());
+    // Filling the selector leaves its text empty, as emptying it did.
+    auswahl->setCurrentIndex(-1);
+    auswahl->setEditText(QString());
+    AnzahlSaetze = m_ansicht->anzahlSaetze();
+    AnzahlKategorien = m_ansicht->anzahlKategorien();
+    AnzahlKnoten = m_ansicht->anzahlKnoten();
+}
+
+void TTLM_Formular::ansichtLeeren()
+{
+    m_auswahlDurchProgramm = true;
+    m_liste->leeren();
+    m_auswahlDurchProgramm = false;
+    m_baum->leeren();
+    m_ansicht.reset();
+}
+
+void TTLM_Formular::KategorienZuruecksetzen()
+{
+    ui->ComboBoxKategorie->clear();
+    AnzahlKategorien = 1;
+    ui->ComboBoxKategorie->addItem(Ansicht::Alles);
+    ui->ComboBoxKategorie->setCurrentIndex(-1);
+    ui->ComboBoxKategorie->setEditText(QString());
+}
+
+void TTLM_Formular::DateiSteuerungFreigeben(bool Wert)
+{
+    for (QWidget *w : {static_cast<QWidget *>(ui->Baum), static_cast<QWidget *>(ui->SpeedButtonSpeichern),
+                       static_cast<QWidget *>(ui->SpeedButtonSpeichernUnter),
+                       static_cast<QWidget *>(ui->SpeedButtonLoeschen), static_cast<QWidget *>(ui->EditSuchText)})
+        w->setEnabled(Wert);
+    for (QAction *a : {ui->Speichern, ui->SpeichernUnter, ui->Loeschen})
+        a->setEnabled(Wert);
+    FelderZuruecksetzen();
+}
+
+void TTLM_Formular::FelderZuruecksetzen()
+{
+    ui->Kategorie->setText(QStringLiteral("Kategorie"));
+    ui->ProgrammName->setText(QStringLiteral("ProgrammName"));
+    m_memo->textSetzen(QStringLiteral("Beschreibung"));
+    ui->Betriebssystem->setText(QStringLiteral("Betriebssystem"));
+    ui->Version->setText(QStringLiteral("Version"));
+    ui->Quelle->setText(QStringLiteral("Quelle"));
+    ui->Preis->setText(QStringLiteral("Preis"));
+    ui->Datum->setText(QStringLiteral("Datum"));
+}
+
+void TTLM_Formular::ComboBoxKategorieClick(int item)
+{
+    AnzeigeAufbauen(ui->ComboBoxKategorie->itemText(item), false);
+    setzeStatus(0, QStringLiteral(" Kategorie gewählt"));
+}
+
+void TTLM_Formular::ButtonSucheClick()
+{
+    AnzeigeAufbauen(ui->EditSuchText->text(), true);
+    ui->ButtonSuche->setEnabled(false);
+    setzeStatus(0, QStringLiteral(" Suche gewählt"));
+}
+
+void TTLM_Formular::EditSuchTextChange(const QString &text)
+{
+    ui->ButtonSuche->setEnabled(!text.isEmpty());
+    if (!text.isEmpty())
+        setzeStatus(0, QStringLiteral(" SuchText geändert"));
+}
+
+// ---- Entries, records and the tree -----------------------------------------------------
+
+std::uint64_t TTLM_Formular::SchluesselErmitteln() const
+{
+    const QModelIndexList gewaehlt = ui->ListBoxProgrammName->selectionModel()->selectedIndexes();
+    if (gewaehlt.isEmpty())
+        throw Fehler(QStringLiteral("Der Index der Liste überschreitet das Maximum (-1)"));
+    return Listeneintrag::schluessel(gewaehlt.first().data(ProgrammListeModell::EintragRolle).toString());
+}
+
+void TTLM_Formular::ListBoxProgrammNameClick()
+{
+    SatzAnzeigen();
+}
+
+void TTLM_Formular::SatzAnzeigen()
+{
+    if (!ui->ListBoxProgrammName->selectionModel()->hasSelection())
+        return;
+    const std::uint64_t schluessel = SchluesselErmitteln();
+    KatalogDatei datei = KatalogDatei::oeffnen(DateiName);
+    datei.positionieren(schluessel);
+    datei.naechsterLesen(Satz);
+    datei.schliessen();
+    felderZeigen(Satz);
+    ui->Satz_Speichern->setEnabled(true);
+    ui->Satz_Loeschen->setEnabled(true);
+    setzeStatus(0, QStringLiteral(" Satz angezeigt"));
+}
+
+void TTLM_Formular::felderZeigen(const TSatz &satz)
+{
+    const Editorfelder f = Editorfelder::aus(satz);
+    ui->Kategorie->setText(f.Kategorie);
+    ui->ProgrammName->setText(f.ProgrammName);
+    m_memo->textSetzen(f.Beschreibung);
+    ui->Betriebssystem->setText(f.Betriebssystem);
+    ui->Version->setText(f.Version);
+    ui->Quelle->setText(f.Quelle);
+    ui->Preis->setText(f.Preis);
+    ui->Datum->setText(f.Datum);
+}
+
+void TTLM_Formular::eintragWaehlen(std::size_t zeile)
+{
+    const QModelIndex index = m_liste->index(static_cast<int>(zeile));
+    m_auswahlDurchProgramm = true;
+    ui->ListBoxProgrammName->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    m_auswahlDurchProgramm = false;
+    ui->ListBoxProgrammName->scrollTo(index);
+}
+
+void TTLM_Formular::BaumClick()
+{
+    if (AnzahlSaetze == 0)
+        AnzeigeAufbauen(Ansicht::Alles, false);
+    if (AnzahlKnoten == 0)
+        return;
+    EinzelauswahlDanach einzelauswahl(ui->ListBoxProgrammName);
+    const QModelIndexList knoten = ui->Baum->selectionModel()->selectedIndexes();
+    if (knoten.isEmpty() || !m_ansicht)
+        return;
+    for (const std::size_t zeile : m_ansicht->zeilenMitNamen(knoten.first().data().toString())) {
+        eintragWaehlen(zeile);
+        SatzAnzeigen();
+    }
+}
+
+// ---- Record editor ---------------------------------------------------------------------
+
+bool TTLM_Formular::SatzSchreiben(char Modus)
+{
+    Editorfelder felder{ui->Kategorie->text(), ui->ProgrammName->text(), ui->Beschreibung->toPlainText(),
+                        ui->Betriebssystem->text(), ui->Version->text(), ui->Quelle->text(), ui->Preis->text(),
+                        ui->Datum->text()};
+    if (const auto fehler = SatzPruefung::fehler(felder.Kategorie, felder.ProgrammName)) {
+        setzeStatus(0, *fehler);
+        return false;
+    }
+    // The buffer takes the new record only once it is in the file: until then it holds the
+    // record shown, which marking as deleted writes back.
+    const TSatz neu = felder.satz(QDate::currentDate());
+    const bool anhaengen = Modus == 'N';
+    const std::uint64_t ziel = anhaengen ? 0 : SchluesselErmitteln();
+
+    KatalogDatei datei = KatalogDatei::oeffnen(DateiName);
+    const std::uint64_t index = anhaengen ? datei.anzahlSaetze() : ziel;
+    datei.positionieren(index);
+    datei.schreiben(neu);
+    datei.schliessen();
+    Satz = neu;
+
+    AnzeigeAufbauen(Ansicht::Alles, false);
+    if (const long long zeile = m_ansicht->zeileVonSatz(index); zeile >= 0)
+        eintragWaehlen(static_cast<std::size_t>(zeile));
+    setzeStatus(0, anhaengen ? QStringLiteral(" Satz neu eingefügt") : QStringLiteral(" Satz gespeichert"));
+    return true;
+}
+
+void TTLM_Formular::Satz_NeuClick()
+{
+    if (SatzSchreiben('N'))
+        SatzAnzeigen();
+}
+
+void TTLM_Formular::Satz_SpeichernClick()
+{
+    if (SatzSchreiben('S'))
+        SatzAnzeigen();
+}
+
+void TTLM_Formular::Satz_LoeschenClick()
+{
+    if (m_dialoge.meldung(QStringLiteral("Soll der selektierte Satz wirklich gelöscht werden?"),
+                          Dialoge::Art::Bestaetigung)
+        != Dialoge::Antwort::Ja) {
+        setzeStatus(0, QStringLiteral(" Dialog abgebrochen"));
+        return;
+    }
+    TSatz markiert = Satz;
+    markiert.Kategorie.setzenBytes(TSatz::Loeschmarke);
+    const std::uint64_t schluessel = SchluesselErmitteln();
+    KatalogDatei datei = KatalogDatei::oeffnen(DateiName);
+    datei.positionieren(schluessel);
+    datei.schreiben(markiert);
+    datei.schliessen();
+    Satz = markiert;
+    AnzeigeAufbauen(Ansicht::Alles, false);
+    setzeStatus(0, QStringLiteral(" Satz gelöscht"));
+}
+
+// ---- Choosing a catalogue --------------------------------------------------------------
+
+bool TTLM_Formular::existiert(const QString &pfad) const
+{
+    return QFileInfo::exists(pfad);
+}
+
+// The chosen path becomes the current catalogue only once its file is there and opens:
+// when creating or opening fails, the previous catalogue stays current with its view.
+void TTLM_Formular::katalogUebernehmen(const QString &pfad, bool erzeugen)
+{
+    if (erzeugen)
+        KatalogDatei::leerErzeugen(pfad);
+    KatalogDatei::oeffnen(pfad).schliessen();
+    DateiName = pfad;
+    if (erzeugen)
+        DateiErzeugen();
+    else
+        AnzeigeAufbauen(Ansicht::Alles, false);
+}
+
+void TTLM_Formular::NeuClick()
+{
+    const std::optional<QString> gewaehlt = m_dialoge.dateiWaehlen(*OpenDialog);
+    if (!gewaehlt) {
+        setzeStatus(0, QStringLiteral(" Dialog abgebrochen"));
+        return;
+    }
+    const QString &pfad = *gewaehlt;
+    OpenDialog->selectFile(pfad);
+    if (!existiert(pfad)) {
+        katalogUebernehmen(pfad, true);
+        return;
+    }
+    const auto antwort = m_dialoge.meldung(
+        QStringLiteral("Datei existiert bereits!\r\rSoll Datei: %1 bearbeitet werden?").arg(pfad),
+        Dialoge::Art::Bestaetigung);
+    if (antwort != Dialoge::Antwort::Ja) {
+        setzeStatus(0, QStringLiteral(" Dialog abgebrochen"));
+        return;
+    }
+    katalogUebernehmen(pfad, false);
+    setzeStatus(0, QStringLiteral(" Datei geöffnet"));
+}
+
+void TTLM_Formular::OeffnenClick()
+{
+    const std::optional<QString> gewaehlt = m_dialoge.dateiWaehlen(*OpenDialog);
+    if (!gewaehlt) {
+        setzeStatus(0, QStringLiteral(" Dialog abgebrochen"));
+        return;
+    }
+    const QString &pfad = *gewaehlt;
+    OpenDialog->selectFile(pfad);
+    if (existiert(pfad)) {
+        katalogUebernehmen(pfad, false);
+        setzeStatus(0, QStringLiteral(" Datei geöffnet"));
+        return;
+    }
+    const auto antwort = m_dialoge.meldung(
+        QStringLiteral("Datei existiert nicht!\r\rSoll Datei: %1 erzeugt werden?").arg(pfad),
+        Dialoge::Art::Bestaetigung);
+    if (antwort != Dialoge::Antwort::Ja) {
+        setzeStatus(0, QStringLiteral(" Dialog abgebrochen"));
+        return;
+    }
+    katalogUebernehmen(pfad, true);
+}
+
+void TTLM_Formular::DateiErzeugen()
+{
+    AnzahlSaetze = 0;
+    AnzeigeAufbauen(Ansicht::Alles, false);
+    setzeStatus(0, QStringLiteral(" Datei erzeugt"));
+}
+
+// ---- Catalogue maintenance -------------------------------------------------------------
+
+void TTLM_Formular::SpeichernClick()
+{
+    std::optional<Verdichtung> verdichtung = Verdichtung::vorbereiten(DateiName);
+    if (!verdichtung) {
+        m_dialoge.meldung(QStringLiteral("Datei %1 ist leer!").arg(DateiName), Dialoge::Art::Information);
+        setzeStatus(0, QStringLiteral(" leer gespeichert"));
+        return;
+    }
+    m_dialoge.meldung(
+        QStringLiteral("Aus Datei %1\r wurden die als gelöscht markierten Datensätze entfernt.").arg(DateiName),
+        Dialoge::Art::Information);
+    verdichtung->ersetzen();
+    AnzeigeAufbauen(Ansicht::Alles, false);
+    setzeStatus(0, QStringLiteral(" Datei gespeichert"));
+}
+
+void TTLM_Formular::SpeichernUnterClick()
+{
+    SaveDialog->selectFile(DateiName);
+    const std::optional<QString> gewaehlt = m_dialoge.dateiWaehlen(*SaveDialog);
+    if (!gewaehlt) {
+        setzeStatus(0, QStringLiteral(" Dialog abgebrochen"));
+        return;
+    }
+    const QString &ziel = *gewaehlt;
+    if (existiert(ziel)) {
+        const auto antwort = m_dialoge.meldung(
+            QStringLiteral("Datei %1 existiert bereits!\r Soll Datei überschrieben werden?").arg(ziel),
+            Dialoge::Art::Bestaetigung);
+        // Only a clear Yes overwrites; closing the box is no consent.
+        if (antwort != Dialoge::Antwort::Ja) {
+            setzeStatus(0, QStringLiteral(" nicht überschrieben"));
+            return;
+        }
+    }
+    if (KatalogPflege::kopieren(DateiName, ziel)) {
+        m_dialoge.meldung(QStringLiteral("Datei unter %1\r gespeichert!").arg(ziel), Dialoge::Art::Information);
+        setzeStatus(0, QStringLiteral(" gespeichert unter"));
+    } else {
+        m_dialoge.meldung(
+            QStringLiteral("Datei %1\r konnte nicht gespeichert werden!\r Prüfe Verzeichnis / Datei!").arg(ziel),
+            Dialoge::Art::Information);
+        setzeStatus(0, QStringLiteral(" nicht gespeichert"));
+    }
+}
+
+void TTLM_Formular::LoeschenClick()
+{
+    if (m_dialoge.meldung(QStringLiteral("Soll Datei %1\r wirklich gelöscht werden?").arg(DateiName),
+                          Dialoge::Art::Bestaetigung)
+        != Dialoge::Antwort::Ja) {
+        setzeStatus(0, QStringLiteral(" Dialog abgebrochen"));
+        return;
+    }
+    if (!KatalogPflege::loeschen(DateiName)) {
+        m_dialoge.meldung(QStringLiteral("Datei %1\r konnte nicht gelöscht werden!").arg(DateiName),
+                          Dialoge::Art::Information);
+        return;
+    }
+    DateiSteuerungFreigeben(false);
+    ansichtLeeren();
+    KategorienZuruecksetzen();
+    for (QPushButton *k : {ui->Satz_Neu, ui->Satz_Speichern, ui->Satz_Loeschen})
+        k->setEnabled(false);
+    setzeStatus(0, QStringLiteral(" Datei gelöscht"));
+    setzeStatus(1, KeineDatei);
+    m_dialoge.meldung(QStringLiteral("Datei %1\r gelöscht!").arg(DateiName), Dialoge::Art::Information);
+}
+
+// ---- View options, help, info ----------------------------------------------------------
+// The menu item's check mark flips by itself when the item is chosen; the handler flips the
+// part it stands for.
+
+void TTLM_Formular::IkonsClick()
+{
+    ui->ButtonPanel->setVisible(ui->ButtonPanel->isHidden());
+}
+
+void TTLM_Formular::VolltextsucheClick()
+{
+    ui->PanelVolltextsuche->setVisible(ui->PanelVolltextsuche->isHidden());
+}
+
+void TTLM_Formular::StatusZeileClick()
+{
+    ui->StatusBar->setVisible(ui->StatusBar->isHidden());
+}
+
+void TTLM_Formular::TLMHilfeClick()
+{
+    const int ergebnis = m_shell.ausfuehren(this, QStringLiteral("open"), QStringLiteral("TLM.chm"), QString(),
+                                            QString(), Shell::Normal);
+    if (ergebnis <= 32)
+        m_dialoge.meldung(QStringLiteral("Fehler beim Anzeigen Hilfe TLM"), Dialoge::Art::Fehler);
+}
+
+void TTLM_Formular::InfoClick()
+{
+    if (m_infoForm)
+        m_dialoge.modalZeigen(*m_infoForm);
+}

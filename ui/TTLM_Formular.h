@@ -1,0 +1,111 @@
+#pragma once
+
+#include "store/TSatz.h"
+#include "view/Ansicht.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+namespace Ui {
+class TTLM_Formular;
+}
+class Dialoge;
+class Shell;
+class QDialog;
+class QFileDialog;
+class QLabel;
+class KategorieBaumModell;
+class MemoBegrenzung;
+class ProgrammListeModell;
+
+// The main window: browse controls, record editor, file commands. It holds the state that all
+// commands share; every command runs to its end inside one handler, and a failure in it ends
+// in the stop box, never in Qt's event loop.
+class TTLM_Formular : public QMainWindow {
+    Q_OBJECT
+public:
+    // Boxes and file dialogs go through `dialoge`, the help document through `shell`; tests
+    // pass stand-ins that answer them.
+    TTLM_Formular(Dialoge &dialoge, Shell &shell, QWidget *parent = nullptr);
+    ~TTLM_Formular() override;
+
+    // The info dialog, created after the window and shown by InfoClick.
+    void setzeInfoForm(QDialog *infoForm) { m_infoForm = infoForm; }
+
+    // Shared state
+    QString DateiName;
+    TSatz Satz{};
+    std::size_t AnzahlSaetze = 0;
+    std::size_t AnzahlKategorien = 0;
+    std::size_t AnzahlKnoten = 0;
+
+    QString statusText(int panel) const;
+
+    // View
+    void AnzeigeAufbauen(const QString &Auswahl, bool Suche);
+    void KategorienZuruecksetzen();
+    void DateiSteuerungFreigeben(bool Wert);
+    void FelderZuruecksetzen();
+    std::uint64_t SchluesselErmitteln() const;
+    void SatzAnzeigen();
+
+    // Handlers
+    void FormCreate();
+    void NeuClick();
+    void OeffnenClick();
+    void DateiErzeugen();
+    void SpeichernClick();
+    void SpeichernUnterClick();
+    void LoeschenClick();
+    void BeendenClick();
+    void IkonsClick();
+    void VolltextsucheClick();
+    void StatusZeileClick();
+    void TLMHilfeClick();
+    void InfoClick();
+    void ComboBoxKategorieClick(int item);
+    void EditSuchTextChange(const QString &text);
+    void ButtonSucheClick();
+    void ListBoxProgrammNameClick();
+    void BaumClick();
+    void Satz_NeuClick();
+    void Satz_SpeichernClick();
+    void Satz_LoeschenClick();
+    bool SatzSchreiben(char Modus);
+
+    Ui::TTLM_Formular *ui;
+    QFileDialog *OpenDialog;
+    QFileDialog *SaveDialog;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *objekt, QEvent *ereignis) override;
+
+private:
+    template <typename Handler>
+    void sicher(Handler &&handler);
+    void verbinden();
+    void statusZeileAnlegen();
+    void farbenUndSchriftSetzen();
+    void bilderSetzen();
+    QFileDialog *dateiDialogAnlegen(const QString &name, const QString &titel, bool speichern);
+
+    void setzeStatus(int panel, const QString &text);
+    void ansichtUebernehmen(std::shared_ptr<const Ansicht> ansicht);
+    void ansichtLeeren();
+    void eintragWaehlen(std::size_t zeile);
+    void felderZeigen(const TSatz &satz);
+    void katalogUebernehmen(const QString &pfad, bool erzeugen);
+    bool existiert(const QString &pfad) const;
+
+    Dialoge &m_dialoge;
+    Shell &m_shell;
+    QDialog *m_infoForm = nullptr;
+    ProgrammListeModell *m_liste;
+    KategorieBaumModell *m_baum;
+    MemoBegrenzung *m_memo;
+    QLabel *m_statusPanel[3];
+    std::shared_ptr<const Ansicht> m_ansicht;
+    bool m_auswahlDurchProgramm = false;
+};
