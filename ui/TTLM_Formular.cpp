@@ -387,7 +387,11 @@ void TTLM_Formular::FelderZuruecksetzen()
 
 void TTLM_Formular::ComboBoxKategorieClick(int item)
 {
-    AnzeigeAufbauen(ui->ComboBoxKategorie->itemText(item), false);
+    const QString kategorie = ui->ComboBoxKategorie->itemText(item);
+    AnzeigeAufbauen(kategorie, false);
+    // The rebuilt selector points at the chosen category again (its text stays hidden under
+    // the filter panel), so that the next arrow key moves on from there.
+    ui->ComboBoxKategorie->setCurrentIndex(ui->ComboBoxKategorie->findText(kategorie, Qt::MatchExactly | Qt::MatchCaseSensitive));
     setzeStatus(0, QStringLiteral(" Kategorie gewählt"));
 }
 
