@@ -1,0 +1,186 @@
+#include "Fensterzugriff.h"
+#include "Katalogbau.h"
+#include "TestDialoge.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QRegularExpression>
+#include <QTest>
+
+Q_DECLARE_METATYPE(Dialoge::Antwort)
+
+// "Neu" and "Öffnen..." with every answer: which catalogue is current afterwards, what it
+// holds, and what the user was asked and told.
+class TestKatalogwahl : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_ordner;
+    QString m_vorher;
+
+    QString pfad(const char *name) const { return m_ordner.filePath(QString::fromLatin1(name)); }
+
+    // A window with a catalogue of one record open, the one every failed choice must leave.
+    std::unique_ptr<TTLM_Formular> fensterMitKatalog(TestDialoge &d, TestShell &s)
+    {
+        auto f = std::make_unique<TTLM_Formular>(d, s);
+        m_vorher = pfad("vorher.tmd");
+        katalogSchreiben(m_vorher, {{"Tools", "Vorher"}});
+        f->DateiName = m_vorher;
+        f->AnzeigeAufbauen(QStringLiteral("Alles"), false);
+        return f;
+    }
+
+private slots:
+    void wahl_data()
+    {
+        using A = Dialoge::Antwort;
+        QTest::addColumn<bool>("oeffnen");      // false: "Neu"
+        QTest::addColumn<bool>("existiert");
+        QTest::addColumn<A>("antwort");
+        QTest::addColumn<QString>("frage");     // empty: no question
+        QTest::addColumn<bool>("gewechselt");
+        QTest::addColumn<QString>("status");
+
+        const QString bearbeiten = "Datei existiert bereits!\r\rSoll Datei: %1 bearbeitet werden?";
+        const QString erzeugen = "Datei existiert nicht!\r\rSoll Datei: %1 erzeugt werden?";
+        QTest::newRow("Neu, new path") << false << false << A::Ja << "" << true << " Datei erzeugt";
+        QTest::newRow("Neu, existing, Ja") << false << true << A::Ja << bearbeiten << true << " Datei geöffnet";
+        QTest::newRow("Neu, existing, Nein") << false << true << A::Nein << bearbeiten << false << " Dialog abgebrochen";
+        QTest::newRow("Neu, existing, closed") << false << true << A::Abgebrochen << bearbeiten << false << " Dialog abgebrochen";
+        QTest::newRow("Öffnen, existing") << true << true << A::Ja << "" << true << " Datei geöffnet";
+        QTest::newRow("Öffnen, new path, Ja") << true << false << A::Ja << erzeugen << true << " Datei erzeugt";
+        QTest::newRow("Öffnen, new path, Nein") << true << false << A::Nein << erzeugen << false << " Dialog abgebrochen";
+        QTest::newRow("Öffnen, new path, closed") << true << false << A::Abgebrochen << erzeugen << false << " Dialog abgebrochen";
+    }
+
+    void wahl()
+    {
+        QFETCH(bool, oeffnen);
+        QFETCH(bool, existiert);
+        QFETCH(Dialoge::Antwort, antwort);
+        QFETCH(QString, frage);
+        QFETCH(bool, gewechselt);
+        QFETCH(QString, status);
+
+        TestDialoge d;
+        TestShell s;
+        auto f = fensterMitKatalog(d, s);
+        const QString ziel = pfad(QTest::currentDataTag()) + QStringLiteral(".tmd");
+        QFile::remove(ziel);
+        if (existiert)
+            katalogSchreiben(ziel, {{"Spiele", "Solitaer"}, {"Spiele", "Schach"}});
+        const QByteArray inhalt = dateiInhalt(ziel);
+        d.dateien = {ziel};
+        d.antworten = {antwort};
+
+        (oeffnen ? f->ui->SpeedButtonOeffnen : f->ui->SpeedButtonNeu)->click();
+
+        QCOMPARE(d.meldungen.size(), frage.isEmpty() ? 0 : 1);
+        if (!frage.isEmpty())
+            QCOMPARE(d.letzteMeldung(), frage.arg(ziel));
+        QCOMPARE(f->statusText(0), status);
+        QVERIFY(d.stopps.isEmpty());
+        QCOMPARE(f->DateiName, gewechselt ? ziel : m_vorher);
+        if (gewechselt) {
+            QCOMPARE(dateiInhalt(ziel), inhalt); // opening never empties a catalogue
+            QVERIFY(QFile::exists(ziel));
+            const QString zaehler = existiert ? "[Sätze:2, Kategorien:1]" : "[Sätze:0, Kategorien:0]";
+            QCOMPARE(f->statusText(1), " Datei: " + ziel + " " + zaehler);
+        } else {
+            QCOMPARE(QFile::exists(ziel), existiert);
+            QCOMPARE(listenEintraege(*f), QStringList{"Vorher~~~0"});
+        }
+    }
+
+    void dialogAbgebrochen()
+    {
+        TestDialoge d;
+        TestShell s;
+        auto f = fensterMitKatalog(d, s);
+        for (QAction *befehl : {f->ui->Neu, f->ui->Oeffnen}) {
+            befehl->trigger();
+            QCOMPARE(f->statusText(0), QStringLiteral(" Dialog abgebrochen"));
+            QCOMPARE(f->DateiName, m_vorher);
+        }
+        QVERIFY(d.meldungen.isEmpty());
+    }
+
+    // Creating in a folder that is not there, or opening what is no catalogue file, fails in
+    // the stop box; the previous catalogue stays current with its view.
+    void fehlschlag_BisherigerKatalogBleibt_data()
+    {
+        QTest::addColumn<bool>("oeffnen");
+        QTest::addColumn<QString>("ziel");
+        QTest::addColumn<QString>("stopp");
+        QTest::newRow("Neu in a missing folder") << false << "fehlt/neu.tmd" << "Ungültiger Dateiname.";
+        QTest::newRow("Öffnen, create in a missing folder") << true << "fehlt/neu.tmd" << "Ungültiger Dateiname.";
+        QTest::newRow("Öffnen of a folder") << true << "ordner.tmd" << "Dateizugriff verweigert.";
+    }
+    void fehlschlag_BisherigerKatalogBleibt()
+    {
+        QFETCH(bool, oeffnen);
+        QFETCH(QString, ziel);
+        QFETCH(QString, stopp);
+        TestDialoge d;
+        TestShell s;
+        auto f = fensterMitKatalog(d, s);
+        QDir(m_ordner.path()).mkpath(QStringLiteral("ordner.tmd"));
+        d.dateien = {m_ordner.filePath(ziel)};
+        (oeffnen ? f->ui->Oeffnen : f->ui->Neu)->trigger();
+
+        QCOMPARE(d.stopps, QStringList{stopp});
+        QCOMPARE(f->DateiName, m_vorher);
+        QCOMPARE(listenEintraege(*f), QStringList{"Vorher~~~0"});
+        QCOMPARE(f->statusText(1), " Datei: " + m_vorher + " [Sätze:1, Kategorien:1]");
+    }
+
+    void oeffnenDialog_ErstProgrammordnerDannLetzterPfad()
+    {
+        TestDialoge d;
+        TestShell s;
+        QDir::setCurrent(QDir::tempPath());
+        TTLM_Formular f(d, s);
+        QCOMPARE(f.OpenDialog->defaultSuffix(), QStringLiteral("TMD"));
+        QCOMPARE(f.OpenDialog->nameFilters(), QStringList{QStringLiteral("TalmiroDatei TMD (*.tmd)")});
+        QCOMPARE(f.OpenDialog->fileMode(), QFileDialog::AnyFile);
+
+        const QString erster = pfad("erster.tmd");
+        d.dateien = {erster, std::nullopt};
+        f.ui->Oeffnen->trigger();
+        f.ui->Oeffnen->trigger();
+        QCOMPARE(d.dialogTitel, (QStringList{"Datei öffnen", "Datei öffnen"}));
+        QCOMPARE(d.dialogOrdner.first(), QDir(QCoreApplication::applicationDirPath()).absolutePath());
+        QCOMPARE(d.dialogVorgaben.last(), erster);
+    }
+
+    void start_Statuszeile()
+    {
+        TestDialoge d;
+        TestShell s;
+        const QTime vorher = QTime::currentTime();
+        TTLM_Formular f(d, s);
+        QCOMPARE(f.windowTitle(), QStringLiteral("   Talmiro (TLM)"));
+        QCOMPARE(f.statusText(0), QStringLiteral(" Programm gestartet"));
+        QCOMPARE(f.statusText(1), QStringLiteral(" keine Datei gewählt"));
+        const QString start = f.statusText(2);
+        QVERIFY2(QRegularExpression(QStringLiteral("^ StartZeit: \\d\\d:\\d\\d:\\d\\d$")).match(start).hasMatch(), qPrintable(start));
+        const QTime zeit = QTime::fromString(start.mid(12), QStringLiteral("HH:mm:ss"));
+        QVERIFY(qAbs(zeit.secsTo(vorher)) <= 2);
+    }
+
+    void beenden_OhneFrage()
+    {
+        TestDialoge d;
+        TestShell s;
+        auto f = fensterMitKatalog(d, s);
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        f->ui->SpeedButtonBeenden->click();
+        QVERIFY(!f->isVisible());
+        QVERIFY(d.meldungen.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestKatalogwahl)
+#include "tst_katalogwahl.moc"

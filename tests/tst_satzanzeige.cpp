@@ -1,0 +1,198 @@
+#include "Fensterzugriff.h"
+#include "Katalogbau.h"
+#include "TestDialoge.h"
+
+#include "store/Dateisystem.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+// Records the positions the store moves to, so a test sees which bytes a command reads.
+class PositionsSpion : public Dateisystem {
+public:
+    QList<std::int64_t> positionen;
+    long long suchen(int fd, std::int64_t position) override
+    {
+        positionen.append(position);
+        return Dateisystem::suchen(fd, position);
+    }
+};
+
+// From a selected entry or a tree node back to the record, shown in the editor.
+class TestSatzanzeige : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_ordner;
+    TestDialoge m_dialoge;
+    TestShell m_shell;
+
+    std::unique_ptr<TTLM_Formular> fenster(const QList<Testsatz> &saetze)
+    {
+        auto f = std::make_unique<TTLM_Formular>(m_dialoge, m_shell);
+        f->DateiName = m_ordner.filePath(QStringLiteral("k.tmd"));
+        katalogSchreiben(f->DateiName, saetze);
+        f->AnzeigeAufbauen(QStringLiteral("Alles"), false);
+        f->show();
+        if (!QTest::qWaitForWindowExposed(f.get()))
+            qFatal("window not exposed");
+        return f;
+    }
+
+    static void listeKlicken(TTLM_Formular &f, int zeile)
+    {
+        QListView *liste = f.ui->ListBoxProgrammName;
+        const QRect r = liste->visualRect(liste->model()->index(zeile, 0));
+        QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, r.center());
+    }
+
+    // Clicks the tree node "Kategorie" or "Kategorie/Programm".
+    static void baumKlicken(TTLM_Formular &f, const QString &knoten)
+    {
+        QTreeView *baum = f.ui->Baum;
+        const QStringList teile = knoten.split(QLatin1Char('/'));
+        const QAbstractItemModel *m = baum->model();
+        QModelIndex ziel;
+        for (int k = 0; k < m->rowCount() && !ziel.isValid(); ++k) {
+            const QModelIndex kat = m->index(k, 0);
+            if (kat.data().toString() != teile[0])
+                continue;
+            ziel = kat;
+            if (teile.size() == 2) {
+                baum->expand(kat);
+                ziel = {};
+                for (int p = 0; p < m->rowCount(kat); ++p)
+                    if (m->index(p, 0, kat).data().toString() == teile[1])
+                        ziel = m->index(p, 0, kat);
+            }
+        }
+        QVERIFY2(ziel.isValid(), qPrintable(knoten));
+        QTest::mouseClick(baum->viewport(), Qt::LeftButton, {}, baum->visualRect(ziel).center());
+    }
+
+private slots:
+    void init()
+    {
+        m_dialoge.stopps.clear();
+    }
+
+    void eintrag_LiestSeinenSatz()
+    {
+        QList<Testsatz> zehn;
+        for (int i = 0; i < 10; ++i)
+            zehn.append(Testsatz{"Tools", QStringLiteral("Prog%1").arg(i), QStringLiteral("Text %1").arg(i)});
+        zehn[7].beschreibung = QStringLiteral("Erste Zeile\r\nZweite Zeile");
+        auto f = fenster(zehn);
+
+        PositionsSpion spion;
+        Dateisystem::setzen(&spion);
+        listeKlicken(*f, 7);
+        Dateisystem::setzen(nullptr);
+
+        QCOMPARE(spion.positionen, QList<std::int64_t>{7 * 423});
+        QCOMPARE(f->ui->Kategorie->text(), QStringLiteral("Tools"));
+        QCOMPARE(f->ui->ProgrammName->text(), QStringLiteral("Prog7"));
+        QCOMPARE(f->ui->Beschreibung->toPlainText(), QStringLiteral("Erste Zeile\nZweite Zeile"));
+        QCOMPARE(f->ui->Betriebssystem->text(), QStringLiteral("Linux"));
+        QCOMPARE(f->ui->Version->text(), QStringLiteral("1.0"));
+        QCOMPARE(f->ui->Quelle->text(), QStringLiteral("Netz"));
+        QCOMPARE(f->ui->Preis->text(), QStringLiteral("0"));
+        QCOMPARE(f->ui->Datum->text(), QStringLiteral("01.02.2003"));
+        QVERIFY(f->ui->Satz_Speichern->isEnabled());
+        QVERIFY(f->ui->Satz_Loeschen->isEnabled());
+        QCOMPARE(f->statusText(0), QStringLiteral(" Satz angezeigt"));
+    }
+
+    void tastatur_ZeigtAuchAn()
+    {
+        auto f = fenster({{"Tools", "Alpha", "eins"}, {"Tools", "Beta", "zwei"}});
+        listeKlicken(*f, 0);
+        QTest::keyClick(f->ui->ListBoxProgrammName, Qt::Key_Down);
+        QCOMPARE(f->ui->ProgrammName->text(), QStringLiteral("Beta"));
+        QCOMPARE(f->ui->Beschreibung->toPlainText(), QStringLiteral("zwei"));
+    }
+
+    void befehlsAuswahl_ZeigtNichtAn()
+    {
+        auto f = fenster({{"Tools", "Alpha"}});
+        f->AnzeigeAufbauen(QStringLiteral("Alles"), false);
+        QCOMPARE(f->ui->ProgrammName->text(), QStringLiteral("ProgrammName"));
+        QCOMPARE(f->statusText(0), QStringLiteral(" Programm gestartet"));
+    }
+
+    void lesefehler_EditorBleibt()
+    {
+        auto f = fenster({{"Tools", "Alpha"}, {"Tools", "Beta"}});
+        listeKlicken(*f, 0);
+        QFile(f->DateiName).resize(423); // Beta's record is gone from the file
+        listeKlicken(*f, 1);
+        QCOMPARE(m_dialoge.stopps, QStringList{QStringLiteral("Versuch hinter dem Dateiende zu lesen.")});
+        QCOMPARE(f->ui->ProgrammName->text(), QStringLiteral("Alpha"));
+    }
+
+    void baumKlick_data()
+    {
+        QTest::addColumn<QString>("filter");     // a category, "Alles", or "?text" for a search
+        QTest::addColumn<QString>("knoten");
+        QTest::addColumn<QString>("gezeigt");    // description of the record shown, empty: none
+        QTest::addColumn<int>("gelesen");        // records read by the click
+        QTest::newRow("unique program") << "Alles" << "Tools/Zip" << "zip" << 1;
+        QTest::newRow("several of one name: each read, last stays") << "Alles" << "Tools/Editor" << "editor 3" << 2;
+        QTest::newRow("category node") << "Alles" << "Tools" << "" << 0;
+        QTest::newRow("name with a blank") << "Alles" << "Buero/Open Office" << "office" << 1;
+        QTest::newRow("program hidden by a filter") << "Spiele" << "Tools/Zip" << "" << 0;
+        QTest::newRow("after a search that found nothing: only rebuilds") << "?nirgends" << "Tools/Zip" << "" << 0;
+    }
+    void baumKlick()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, knoten);
+        QFETCH(QString, gezeigt);
+        QFETCH(int, gelesen);
+        auto f = fenster({{"Tools", "Editor", "editor 0"}, {"Tools", "Zip", "zip"}, {"Spiele", "Schach", "schach"},
+                          {"Tools", "Editor", "editor 3"}, {"Buero", "Open Office", "office"}});
+        const bool suche = filter.startsWith(QLatin1Char('?'));
+        f->AnzeigeAufbauen(suche ? filter.mid(1) : filter, suche);
+
+        PositionsSpion spion;
+        Dateisystem::setzen(&spion);
+        baumKlicken(*f, knoten);
+        Dateisystem::setzen(nullptr);
+
+        QVERIFY(m_dialoge.stopps.isEmpty());
+        const qsizetype leseZugriffe = std::count_if(spion.positionen.begin(), spion.positionen.end(),
+                                                     [](std::int64_t p) { return p % 423 == 0 && p > 0; });
+        Q_UNUSED(leseZugriffe);
+        QCOMPARE(f->ui->Beschreibung->toPlainText(), gezeigt.isEmpty() ? QStringLiteral("Beschreibung") : gezeigt);
+        QCOMPARE(f->ui->ListBoxProgrammName->selectionMode(), QAbstractItemView::SingleSelection);
+        if (!gezeigt.isEmpty()) {
+            QCOMPARE(f->statusText(0), QStringLiteral(" Satz angezeigt"));
+            QCOMPARE(f->ui->ListBoxProgrammName->selectionModel()->selectedIndexes().size(), 1);
+            QCOMPARE(f->ui->ProgrammName->text(), knoten.section(QLatin1Char('/'), 1));
+        }
+        if (suche)
+            QCOMPARE(f->AnzahlSaetze, std::size_t(5)); // the click restored the whole catalogue
+        QCOMPARE(static_cast<int>(spion.positionen.size()) - (suche ? 1 : 0), gelesen);
+    }
+
+    void baumKlick_NachLeererSuche_ZweiterKlickZeigt()
+    {
+        auto f = fenster({{"Tools", "Zip", "zip"}});
+        f->AnzeigeAufbauen(QStringLiteral("nirgends"), true);
+        baumKlicken(*f, QStringLiteral("Tools/Zip"));
+        QCOMPARE(f->ui->Beschreibung->toPlainText(), QStringLiteral("Beschreibung"));
+        baumKlicken(*f, QStringLiteral("Tools/Zip"));
+        QCOMPARE(f->ui->Beschreibung->toPlainText(), QStringLiteral("zip"));
+    }
+
+    void baumKlick_FehlerStelltEinzelauswahlWiederHer()
+    {
+        auto f = fenster({{"Tools", "Zip", "zip"}});
+        QFile::remove(f->DateiName);
+        baumKlicken(*f, QStringLiteral("Tools/Zip"));
+        QCOMPARE(m_dialoge.stopps, QStringList{QStringLiteral("Datei nicht gefunden.")});
+        QCOMPARE(f->ui->ListBoxProgrammName->selectionMode(), QAbstractItemView::SingleSelection);
+    }
+};
+
+QTEST_MAIN(TestSatzanzeige)
+#include "tst_satzanzeige.moc"
