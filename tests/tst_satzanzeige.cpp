@@ -7,14 +7,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-// Records the positions the store moves to, so a test sees which bytes a command reads.
-class PositionsSpion : public Dateisystem {
+#include <unistd.h>
+
+// Records every read of the store as "offset+length", so a test sees which bytes a command read.
+class LeseSpion : public Dateisystem {
 public:
-    QList<std::int64_t> positionen;
-    long long suchen(int fd, std::int64_t position) override
+    QStringList gelesen;
+    long long lesen(int fd, void *ziel, std::size_t anzahl) override
     {
-        positionen.append(position);
-        return Dateisystem::suchen(fd, position);
+        const off_t stelle = ::lseek(fd, 0, SEEK_CUR);
+        const long long n = Dateisystem::lesen(fd, ziel, anzahl);
+        gelesen.append(QStringLiteral("%1+%2").arg(stelle).arg(n));
+        return n;
     }
 };
 
@@ -83,12 +87,12 @@ private slots:
         zehn[7].beschreibung = QStringLiteral("Erste Zeile\r\nZweite Zeile");
         auto f = fenster(zehn);
 
-        PositionsSpion spion;
+        LeseSpion spion;
         Dateisystem::setzen(&spion);
         listeKlicken(*f, 7);
         Dateisystem::setzen(nullptr);
 
-        QCOMPARE(spion.positionen, QList<std::int64_t>{7 * 423});
+        QCOMPARE(spion.gelesen, QStringList{QStringLiteral("2961+423")});
         QCOMPARE(f->ui->Kategorie->text(), QStringLiteral("Tools"));
         QCOMPARE(f->ui->ProgrammName->text(), QStringLiteral("Prog7"));
         QCOMPARE(f->ui->Beschreibung->toPlainText(), QStringLiteral("Erste Zeile\nZweite Zeile"));
@@ -134,34 +138,33 @@ private slots:
         QTest::addColumn<QString>("filter");     // a category, "Alles", or "?text" for a search
         QTest::addColumn<QString>("knoten");
         QTest::addColumn<QString>("gezeigt");    // description of the record shown, empty: none
-        QTest::addColumn<int>("gelesen");        // records read by the click
-        QTest::newRow("unique program") << "Alles" << "Tools/Zip" << "zip" << 1;
-        QTest::newRow("several of one name: each read, last stays") << "Alles" << "Tools/Editor" << "editor 3" << 2;
-        QTest::newRow("category node") << "Alles" << "Tools" << "" << 0;
-        QTest::newRow("name with a blank") << "Alles" << "Buero/Open Office" << "office" << 1;
-        QTest::newRow("program hidden by a filter") << "Spiele" << "Tools/Zip" << "" << 0;
-        QTest::newRow("after a search that found nothing: only rebuilds") << "?nirgends" << "Tools/Zip" << "" << 0;
+        QTest::addColumn<QStringList>("gelesen"); // single records read by the click
+        QTest::newRow("unique program") << "Alles" << "Tools/Zip" << "zip" << QStringList{"423+423"};
+        QTest::newRow("several of one name: each read, last stays") << "Alles" << "Tools/Editor" << "editor 3"
+                                                                     << QStringList{"0+423", "1269+423"};
+        QTest::newRow("category node") << "Alles" << "Tools" << "" << QStringList{};
+        QTest::newRow("name with a blank") << "Alles" << "Buero/Open Office" << "office" << QStringList{"1692+423"};
+        QTest::newRow("program hidden by a filter") << "Spiele" << "Tools/Zip" << "" << QStringList{};
+        QTest::newRow("after a search that found nothing: only rebuilds") << "?nirgends" << "Tools/Zip" << ""
+                                                                          << QStringList{};
     }
     void baumKlick()
     {
         QFETCH(QString, filter);
         QFETCH(QString, knoten);
         QFETCH(QString, gezeigt);
-        QFETCH(int, gelesen);
+        QFETCH(QStringList, gelesen);
         auto f = fenster({{"Tools", "Editor", "editor 0"}, {"Tools", "Zip", "zip"}, {"Spiele", "Schach", "schach"},
                           {"Tools", "Editor", "editor 3"}, {"Buero", "Open Office", "office"}});
         const bool suche = filter.startsWith(QLatin1Char('?'));
         f->AnzeigeAufbauen(suche ? filter.mid(1) : filter, suche);
 
-        PositionsSpion spion;
+        LeseSpion spion;
         Dateisystem::setzen(&spion);
         baumKlicken(*f, knoten);
         Dateisystem::setzen(nullptr);
 
         QVERIFY(m_dialoge.stopps.isEmpty());
-        const qsizetype leseZugriffe = std::count_if(spion.positionen.begin(), spion.positionen.end(),
-                                                     [](std::int64_t p) { return p % 423 == 0 && p > 0; });
-        Q_UNUSED(leseZugriffe);
         QCOMPARE(f->ui->Beschreibung->toPlainText(), gezeigt.isEmpty() ? QStringLiteral("Beschreibung") : gezeigt);
         QCOMPARE(f->ui->ListBoxProgrammName->selectionMode(), QAbstractItemView::SingleSelection);
         if (!gezeigt.isEmpty()) {
@@ -171,7 +174,10 @@ private slots:
         }
         if (suche)
             QCOMPARE(f->AnzahlSaetze, std::size_t(5)); // the click restored the whole catalogue
-        QCOMPARE(static_cast<int>(spion.positionen.size()) - (suche ? 1 : 0), gelesen);
+        // A rebuild reads the whole file from 0 in blocks; the rest are single records.
+        if (suche)
+            spion.gelesen.removeIf([](const QString &r) { return !r.endsWith(QLatin1String("+423")); });
+        QCOMPARE(spion.gelesen, gelesen);
     }
 
     void baumKlick_NachLeererSuche_ZweiterKlickZeigt()

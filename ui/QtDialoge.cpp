@@ -27,3 +27,8 @@ std::optional<QString> QtDialoge::dateiWaehlen(QFileDialog &dialog)
         return std::nullopt;
     return QDir::cleanPath(QFileInfo(gewaehlt.first()).absoluteFilePath());
 }
+
+void QtDialoge::modalZeigen(QDialog &dialog)
+{
+    dialog.exec();
+}

@@ -9,10 +9,13 @@
 class QtDialoge : public Dialoge {
 public:
     explicit QtDialoge(QWidget *eltern);
+    // The window the boxes belong to, known only once it exists.
+    void setzeEltern(QWidget *eltern) { m_eltern = eltern; }
 
     Antwort meldung(const QString &text, Art art) override;
     void stoppMeldung(const QString &text) override;
     std::optional<QString> dateiWaehlen(QFileDialog &dialog) override;
+    void modalZeigen(QDialog &dialog) override;
 
 private:
     QPointer<QWidget> m_eltern;

@@ -1,21 +1,15 @@
 #include "TInfoForm.h"
 #include "ui_TInfoForm.h"
 
+#include "ui/Fensterschrift.h"
+
 #include <QIcon>
 #include <QKeyEvent>
 #include <QPalette>
 
-// The pictures live in a static library, whose resources must be registered by hand
-// (outside any namespace).
-static void bilderLaden()
-{
-    Q_INIT_RESOURCE(info);
-}
-
 TInfoForm::TInfoForm(QWidget *parent)
     : QDialog(parent), ui(new Ui::TInfoForm)
 {
-    bilderLaden();
     ui->setupUi(this);
     fensterEinrichten();
     logoZeigen();
@@ -39,9 +33,7 @@ void TInfoForm::fensterEinrichten()
                    | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(size());
 
-    QFont schrift = font();
-    schrift.setStyleHint(QFont::SansSerif); // when "MS Sans Serif" is missing
-    setFont(schrift);
+    setFont(fensterSchrift());
 
     QPalette farben = palette();
     farben.setColor(QPalette::Window, farben.color(QPalette::Button));

@@ -8,6 +8,7 @@
 #include "store/KatalogPflege.h"
 #include "store/Verdichtung.h"
 #include "ui/Dialoge.h"
+#include "ui/Fensterschrift.h"
 #include "ui/MemoBegrenzung.h"
 #include "ui/Shell.h"
 #include "ui/SpeicherbarValidator.h"
@@ -110,10 +111,7 @@ void TTLM_Formular::statusZeileAnlegen()
 
 void TTLM_Formular::farbenUndSchriftSetzen()
 {
-    QFont schrift(QStringLiteral("MS Sans Serif"));
-    schrift.setStyleHint(QFont::SansSerif);
-    schrift.setPointSize(8);
-    setFont(schrift);
+    setFont(fensterSchrift());
 
     auto grund = [](QWidget *w, QPalette::ColorRole rolle, const QColor &farbe) {
         QPalette p = w->palette();
@@ -127,7 +125,7 @@ void TTLM_Formular::farbenUndSchriftSetzen()
     grund(ui->ComboBoxKategorie, QPalette::Base, standard.color(QPalette::Inactive, QPalette::Button));
     grund(ui->PanelOverKategorie, QPalette::Window, standard.color(QPalette::Midlight));
     grund(ui->Kategorie, QPalette::Base, standard.color(QPalette::Midlight));
-    grund(ui->Kategorie, QPalette::Text, standard.color(QPalette::Shadow));
+    grund(ui->Kategorie, QPalette::Text, standard.color(QPalette::WindowText));
     grund(ui->ProgrammName, QPalette::Base, infoGrund);
     grund(ui->ProgrammName, QPalette::Text, Qt::black);
     QFont normal = ui->PanelOverKategorie->font();
