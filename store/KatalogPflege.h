@@ -11,9 +11,9 @@ namespace KatalogPflege {
 // Writes a byte-for-byte copy of `quelle` under `ziel`, replacing a file there in one step.
 // Fails before writing anything when `ziel` is `quelle` itself, under whatever path or link;
 // after any failure an existing target is as it was.
-bool kopieren(const QString &quelle, const QString &ziel);
+[[nodiscard]] bool kopieren(const QString &quelle, const QString &ziel);
 
 // Deletes the file.
-bool loeschen(const QString &pfad);
+[[nodiscard]] bool loeschen(const QString &pfad);
 
 } // namespace KatalogPflege

@@ -14,9 +14,15 @@
 class Verdichtung {
 public:
     // Step 1. Empty when the catalogue holds no whole record; then nothing has been created.
-    static std::optional<Verdichtung> vorbereiten(const QString &katalog);
+    [[nodiscard]] static std::optional<Verdichtung> vorbereiten(const QString &katalog);
     // Step 2.
     void ersetzen();
+
+    Verdichtung(Verdichtung &&) noexcept = default;
+    Verdichtung &operator=(Verdichtung &&) noexcept = default;
+    Verdichtung(const Verdichtung &) = delete;
+    Verdichtung &operator=(const Verdichtung &) = delete;
+    ~Verdichtung() = default;
 
 private:
     explicit Verdichtung(TempDatei temp);
