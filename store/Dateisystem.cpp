@@ -1,6 +1,7 @@
 #include "store/Dateisystem.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,9 +27,9 @@ bool fremdGesperrt(int fd)
     return sperre.l_type != F_UNLCK;
 }
 
-int geteiltOeffnen(const QByteArray &pfad, int zusatz)
+int geteiltOeffnen(const QByteArray &pfad, int art)
 {
-    const int fd = ::open(pfad.constData(), O_RDWR | O_CLOEXEC | zusatz, 0666);
+    const int fd = ::open(pfad.constData(), art | O_CLOEXEC, 0666);
     if (fd < 0)
         return -errno;
     if (fremdGesperrt(fd)) {
@@ -40,8 +41,42 @@ int geteiltOeffnen(const QByteArray &pfad, int zusatz)
 
 } // namespace
 
-int Dateisystem::oeffnen(const QByteArray &pfad) { return geteiltOeffnen(pfad, 0); }
-int Dateisystem::erzeugen(const QByteArray &pfad) { return geteiltOeffnen(pfad, O_CREAT); }
+int Dateisystem::oeffnen(const QByteArray &pfad) { return geteiltOeffnen(pfad, O_RDWR); }
+int Dateisystem::erzeugen(const QByteArray &pfad) { return geteiltOeffnen(pfad, O_RDWR | O_CREAT); }
+int Dateisystem::lesendOeffnen(const QByteArray &pfad) { return geteiltOeffnen(pfad, O_RDONLY); }
+
+int Dateisystem::neuErzeugen(const QByteArray &pfad, unsigned rechte)
+{
+    const int fd = ::open(pfad.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(rechte));
+    return fd < 0 ? -errno : fd;
+}
+
+int Dateisystem::rechteSetzen(int fd, unsigned rechte)
+{
+    return static_cast<int>(ergebnis(::fchmod(fd, static_cast<mode_t>(rechte))));
+}
+
+int Dateisystem::eigenschaften(const QByteArray &pfad, Eigenschaften &ziel)
+{
+    struct stat info {};
+    if (::stat(pfad.constData(), &info) != 0)
+        return -errno;
+    ziel.geraet = info.st_dev;
+    ziel.knoten = info.st_ino;
+    ziel.rechte = info.st_mode & 07777;
+    ziel.normaleDatei = S_ISREG(info.st_mode);
+    return 0;
+}
+
+int Dateisystem::echterPfad(const QByteArray &pfad, QByteArray &ziel)
+{
+    char *echt = ::realpath(pfad.constData(), nullptr);
+    if (!echt)
+        return -errno;
+    ziel = QByteArray(echt);
+    ::free(echt);
+    return 0;
+}
 
 long long Dateisystem::lesen(int fd, void *ziel, std::size_t anzahl)
 {

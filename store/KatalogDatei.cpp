@@ -67,6 +67,12 @@ void KatalogDatei::leerErzeugen(const QString &pfad)
     datei.schliessen();
 }
 
+void KatalogDatei::offenPruefen() const
+{
+    if (m_fd < 0)
+        throw DateiFehler::ausNummer(DateiFehler::NichtGeoeffnet);
+}
+
 void KatalogDatei::pufferFuellen()
 {
     Dateisystem &fs = Dateisystem::aktuell();
@@ -88,6 +94,7 @@ void KatalogDatei::pufferFuellen()
 
 void KatalogDatei::naechsterLesen(TSatz &satz)
 {
+    offenPruefen();
     const auto groesse = static_cast<std::int64_t>(SatzGroesse);
     if (m_position < m_pufferAnfang || m_position + groesse > m_pufferEnde)
         pufferFuellen();
@@ -99,6 +106,7 @@ void KatalogDatei::naechsterLesen(TSatz &satz)
 
 void KatalogDatei::positionieren(std::uint64_t index)
 {
+    offenPruefen();
     if (const long long rc = Dateisystem::aktuell().suchen(m_fd, static_cast<std::int64_t>(index * SatzGroesse)); rc < 0)
         fehler(rc);
     m_position = static_cast<std::int64_t>(index * SatzGroesse);
@@ -106,6 +114,7 @@ void KatalogDatei::positionieren(std::uint64_t index)
 
 void KatalogDatei::schreiben(const TSatz &satz)
 {
+    offenPruefen();
     Dateisystem &fs = Dateisystem::aktuell();
     const std::int64_t alteGroesse = m_groesse;
     // Whatever happens below, the read-ahead no longer shows the file.
@@ -137,6 +146,7 @@ void KatalogDatei::schreiben(const TSatz &satz)
 
 void KatalogDatei::schliessen()
 {
+    offenPruefen();
     Dateisystem &fs = Dateisystem::aktuell();
     const int fd = m_fd;
     m_fd = -1;

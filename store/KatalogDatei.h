@@ -40,6 +40,8 @@ public:
 private:
     KatalogDatei(QString pfad, int fd);
     [[noreturn]] void fehler(long long rc) const;
+    // A closed or moved-from file fails with 103 instead of acting on a stale descriptor.
+    void offenPruefen() const;
     void pufferFuellen();
 
     QString m_pfad;

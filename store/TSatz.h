@@ -14,8 +14,9 @@ template <std::size_t N>
 struct KurzText {
     static constexpr std::size_t Kapazitaet = N;
 
-    std::uint8_t Laenge;
-    char Zeichen[N];
+    // A fresh record holds empty texts rather than whatever lay in memory.
+    std::uint8_t Laenge = 0;
+    char Zeichen[N] = {};
 
     // A length byte beyond the capacity (a damaged or foreign file) is read as the capacity.
     std::size_t laenge() const { return Laenge > N ? N : Laenge; }

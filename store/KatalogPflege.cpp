@@ -1,0 +1,116 @@
+#include "store/KatalogPflege.h"
+
+#include "store/DateiFehler.h"
+#include "store/Dateisystem.h"
+#include "store/TempDatei.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <exception>
+#include <vector>
+
+namespace KatalogPflege {
+namespace {
+
+constexpr std::size_t BlockGroesse = 256 * 1024;
+
+QByteArray nativ(const QString &pfad)
+{
+    return QFile::encodeName(pfad);
+}
+
+// The source stays open only while it is copied.
+class Quelle {
+public:
+    explicit Quelle(const QString &pfad) : m_pfad(pfad), m_fd(Dateisystem::aktuell().lesendOeffnen(nativ(pfad)))
+    {
+        if (m_fd < 0)
+            throw DateiFehler::ausSystemfehler(-m_fd, pfad);
+    }
+    Quelle(const Quelle &) = delete;
+    Quelle &operator=(const Quelle &) = delete;
+    ~Quelle()
+    {
+        if (m_fd >= 0)
+            Dateisystem::aktuell().schliessen(m_fd);
+    }
+
+    // Reads the next block; 0 at the end of the file.
+    std::size_t lesen(std::vector<char> &block)
+    {
+        const long long n = Dateisystem::aktuell().lesen(m_fd, block.data(), block.size());
+        if (n < 0)
+            throw DateiFehler::ausSystemfehler(static_cast<int>(-n), m_pfad);
+        return static_cast<std::size_t>(n);
+    }
+
+    void schliessen()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        if (const int rc = Dateisystem::aktuell().schliessen(fd); rc < 0)
+            throw DateiFehler::ausSystemfehler(-rc, m_pfad);
+    }
+
+private:
+    QString m_pfad;
+    int m_fd;
+};
+
+// A copy needs a regular source and a target that is either missing or another regular file;
+// comparing the files themselves catches every other spelling, link or hard link of the source.
+bool zielErlaubt(const QString &quelle, const QString &ziel)
+{
+    Dateisystem &fs = Dateisystem::aktuell();
+    Dateisystem::Eigenschaften q, z;
+    if (fs.eigenschaften(nativ(quelle), q) < 0 || !q.normaleDatei)
+        return false;
+    const int rc = fs.eigenschaften(nativ(ziel), z);
+    if (rc == -ENOENT)
+        return true;
+    return rc == 0 && z.normaleDatei && !z.gleicheDatei(q);
+}
+
+void kopierenOderWerfen(const QString &quelle, const QString &ziel)
+{
+    Quelle ein(quelle);
+    TempDatei aus = TempDatei::neben(ziel);
+    std::vector<char> block(BlockGroesse);
+    while (const std::size_t n = ein.lesen(block))
+        aus.schreiben(block.data(), n);
+    ein.schliessen();
+    aus.abschliessen();
+    aus.anStelleDesZiels();
+}
+
+} // namespace
+
+bool kopieren(const QString &quelle, const QString &ziel)
+{
+    try {
+        if (!zielErlaubt(quelle, ziel))
+            return false;
+        kopierenOderWerfen(quelle, ziel);
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+bool loeschen(const QString &pfad)
+{
+    try {
+        Dateisystem &fs = Dateisystem::aktuell();
+        if (fs.loeschen(nativ(pfad)) < 0)
+            return false;
+        // The file is gone for every reader already; durability is best effort.
+        fs.ordnerSynchronisieren(nativ(QFileInfo(pfad).absolutePath()));
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+} // namespace KatalogPflege

@@ -1,0 +1,135 @@
+#pragma once
+
+// Fixtures for the store's tests: records written out byte by byte, files and what the
+// process holds open.
+
+#include "store/TSatz.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace StoreTest {
+
+constexpr int Satz = 423;
+
+// A record by hand: Kategorie at offset 0 and ProgrammName at offset 31, each a length byte and
+// its letters; every other byte is `fuell`, standing for meaningless remains.
+inline QByteArray rohSatz(const QByteArray &kategorie, const QByteArray &name, char fuell = '\xAA')
+{
+    QByteArray roh(Satz, fuell);
+    roh[0] = static_cast<char>(kategorie.size());
+    roh.replace(1, kategorie.size(), kategorie);
+    roh[31] = static_cast<char>(name.size());
+    roh.replace(32, name.size(), name);
+    return roh;
+}
+
+inline QByteArray rohSaetze(int anzahl)
+{
+    QByteArray roh;
+    for (int i = 0; i < anzahl; ++i)
+        roh += rohSatz("Kat" + QByteArray::number(i % 3), "Programm" + QByteArray::number(i), char('a' + i % 26));
+    return roh;
+}
+
+inline bool schreibeDatei(const QString &pfad, const QByteArray &inhalt)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(inhalt) == inhalt.size();
+}
+
+inline QByteArray leseDatei(const QString &pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
+}
+
+inline QStringList ordnerInhalt(const QString &ordner)
+{
+    return QDir(ordner).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+inline int offeneDeskriptoren()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size());
+}
+
+// A write lock by another holder of the file, the way a program that opened it without
+// sharing would hold it.
+class FremdeSperre {
+public:
+    explicit FremdeSperre(const QString &pfad) : m_fd(::open(QFile::encodeName(pfad).constData(), O_RDWR | O_CLOEXEC))
+    {
+        struct flock sperre {};
+        sperre.l_type = F_WRLCK;
+        sperre.l_whence = SEEK_SET;
+        m_gesperrt = m_fd >= 0 && ::fcntl(m_fd, F_OFD_SETLK, &sperre) == 0;
+    }
+    ~FremdeSperre()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FremdeSperre(const FremdeSperre &) = delete;
+    FremdeSperre &operator=(const FremdeSperre &) = delete;
+    bool gesperrt() const { return m_gesperrt; }
+
+private:
+    int m_fd;
+    bool m_gesperrt = false;
+};
+
+// Makes a file read-only for this process: by its mode bits, or, for root, whom those do not
+// stop, by the file system's immutable flag. wirksam() is false where neither is possible.
+class Schreibschutz {
+public:
+    explicit Schreibschutz(const QString &pfad) : m_pfad(QFile::encodeName(pfad))
+    {
+        if (::geteuid() != 0) {
+            m_wirksam = ::chmod(m_pfad.constData(), 0444) == 0;
+            return;
+        }
+        m_wirksam = unveraenderlich(true);
+    }
+    ~Schreibschutz()
+    {
+        if (::geteuid() != 0)
+            ::chmod(m_pfad.constData(), 0644);
+        else if (m_wirksam)
+            unveraenderlich(false);
+    }
+    Schreibschutz(const Schreibschutz &) = delete;
+    Schreibschutz &operator=(const Schreibschutz &) = delete;
+    bool wirksam() const { return m_wirksam; }
+
+private:
+    bool unveraenderlich(bool an)
+    {
+        const int fd = ::open(m_pfad.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (ok) {
+            flags = an ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return ok;
+    }
+
+    QByteArray m_pfad;
+    bool m_wirksam = false;
+};
+
+} // namespace StoreTest

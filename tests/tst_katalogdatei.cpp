@@ -1,0 +1,415 @@
+#include "store/DateiFehler.h"
+#include "store/KatalogDatei.h"
+
+#include "tests/FehlerDateisystem.h"
+#include "tests/StoreTestHilfe.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <cstring>
+
+using namespace StoreTest;
+
+namespace {
+
+QByteArray bytesVon(const TSatz &satz)
+{
+    return QByteArray(reinterpret_cast<const char *>(&satz), int(sizeof satz));
+}
+
+TSatz satzAus(const QByteArray &roh)
+{
+    TSatz satz;
+    std::memcpy(&satz, roh.constData(), sizeof satz);
+    return satz;
+}
+
+} // namespace
+
+#define QCOMPARE_FEHLER(aufruf, nummer_, text_)                                                     \
+    do {                                                                                           \
+        try {                                                                                      \
+            aufruf;                                                                                \
+            QFAIL("kein DateiFehler");                                                             \
+        } catch (const DateiFehler &f) {                                                           \
+            QCOMPARE(f.nummer(), nummer_);                                                         \
+            QCOMPARE(f.text(), QString(text_));                                                    \
+        }                                                                                          \
+    } while (false)
+
+class TstKatalogDatei : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void allesLesen_data();
+    void allesLesen();
+    void anhaengenUeberRest();
+    void oeffnenScheitert_data();
+    void oeffnenScheitert();
+    void systemfehlerNummer_data();
+    void systemfehlerNummer();
+    void satzNachIndex();
+    void ueberschreibenAnOrt();
+    void markierterSatzBehaeltIndex();
+    void schreibenScheitert_data();
+    void schreibenScheitert();
+    void deskriptorNachFehler_data();
+    void deskriptorNachFehler();
+    void leerErzeugen_data();
+    void leerErzeugen();
+    void geschlosseneDatei();
+
+private:
+    QString pfad(const QString &name = QStringLiteral("k.tmd")) const { return m_ordner->filePath(name); }
+
+    std::unique_ptr<QTemporaryDir> m_ordner;
+};
+
+void TstKatalogDatei::init()
+{
+    m_ordner = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_ordner->isValid());
+}
+
+void TstKatalogDatei::allesLesen_data()
+{
+    QTest::addColumn<QByteArray>("inhalt");
+    QTest::addColumn<int>("anzahl");
+    QTest::addColumn<bool>("restAmEnde");
+
+    QTest::newRow("leer") << QByteArray() << 0 << false;
+    QTest::newRow("drei Saetze") << rohSaetze(3) << 3 << false;
+    QTest::newRow("zwei Saetze und Rest") << rohSaetze(2) + QByteArray(100, 'r') << 2 << true;
+    QTest::newRow("nur Rest") << QByteArray(422, 'r') << 0 << true;
+}
+
+// Read all: records in order until at end; a trailing fragment fails the read after the last
+// whole record.
+void TstKatalogDatei::allesLesen()
+{
+    QFETCH(QByteArray, inhalt);
+    QFETCH(int, anzahl);
+    QFETCH(bool, restAmEnde);
+    QVERIFY(schreibeDatei(pfad(), inhalt));
+
+    KatalogDatei datei = KatalogDatei::oeffnen(pfad());
+    QCOMPARE(datei.anzahlSaetze(), std::uint64_t(anzahl));
+    TSatz satz;
+    for (int i = 0; i < anzahl; ++i) {
+        QVERIFY(!datei.amEnde());
+        datei.naechsterLesen(satz);
+        QCOMPARE(bytesVon(satz), inhalt.mid(i * Satz, Satz));
+    }
+    QCOMPARE(datei.amEnde(), !restAmEnde);
+    if (restAmEnde)
+        QCOMPARE_FEHLER(datei.naechsterLesen(satz), 100, "Versuch hinter dem Dateiende zu lesen");
+    datei.schliessen();
+    QCOMPARE(leseDatei(pfad()), inhalt);
+}
+
+void TstKatalogDatei::anhaengenUeberRest()
+{
+    const QByteArray zwei = rohSaetze(2);
+    QVERIFY(schreibeDatei(pfad(), zwei + QByteArray(100, 'r')));
+    const QByteArray neu = rohSatz("Neu", "Drei", '\0');
+
+    KatalogDatei datei = KatalogDatei::oeffnen(pfad());
+    datei.positionieren(datei.anzahlSaetze());
+    datei.schreiben(satzAus(neu));
+    datei.schliessen();
+
+    QCOMPARE(leseDatei(pfad()), zwei + neu);
+    QCOMPARE(KatalogDatei::oeffnen(pfad()).anzahlSaetze(), std::uint64_t(3));
+}
+
+void TstKatalogDatei::oeffnenScheitert_data()
+{
+    QTest::addColumn<QString>("fall");
+    QTest::addColumn<int>("nummer");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("Datei fehlt") << "fehlt" << 2 << "Datei nicht gefunden";
+    QTest::newRow("Ordner fehlt") << "ordnerFehlt" << 3 << "Ungültiger Dateiname";
+    QTest::newRow("schreibgeschützt") << "schreibgeschuetzt" << 5 << "Dateizugriff verweigert";
+    QTest::newRow("Zugriff verweigert") << "verweigert" << 5 << "Dateizugriff verweigert";
+    QTest::newRow("Ordner statt Datei") << "ordner" << 5 << "Dateizugriff verweigert";
+    QTest::newRow("fremd gesperrt") << "gesperrt" << 32 << "E/A-Fehler 32";
+}
+
+// Also a command that only reads opens for writing, so a read-only file fails as well. No
+// failure leaves a descriptor open or changes the file.
+void TstKatalogDatei::oeffnenScheitert()
+{
+    QFETCH(QString, fall);
+    QFETCH(int, nummer);
+    QFETCH(QString, text);
+
+    const QByteArray inhalt = rohSaetze(2);
+    QVERIFY(schreibeDatei(pfad(), inhalt));
+    QString ziel = pfad();
+    std::unique_ptr<Schreibschutz> schutz;
+    std::unique_ptr<FremdeSperre> sperre;
+    std::unique_ptr<FehlerDateisystem> fs;
+    if (fall == "fehlt")
+        ziel = pfad("anders.tmd");
+    else if (fall == "ordnerFehlt")
+        ziel = pfad("kein/k.tmd");
+    else if (fall == "ordner")
+        ziel = m_ordner->path();
+    else if (fall == "schreibgeschuetzt") {
+        schutz = std::make_unique<Schreibschutz>(ziel);
+        if (!schutz->wirksam())
+            QSKIP("this file system cannot make a file read-only for root");
+    } else if (fall == "verweigert")
+        fs = std::make_unique<FehlerDateisystem>(FehlerDateisystem::Oeffnen, EACCES);
+    else if (fall == "gesperrt") {
+        sperre = std::make_unique<FremdeSperre>(ziel);
+        QVERIFY(sperre->gesperrt());
+    }
+
+    const int deskriptoren = offeneDeskriptoren();
+    QCOMPARE_FEHLER(KatalogDatei::oeffnen(ziel), nummer, text);
+    QCOMPARE(offeneDeskriptoren(), deskriptoren);
+    sperre.reset();
+    schutz.reset();
+    QCOMPARE(leseDatei(pfad()), inhalt);
+}
+
+void TstKatalogDatei::systemfehlerNummer_data()
+{
+    QTest::addColumn<int>("fehlercode");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("nummer");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("ENOENT, Datei fehlt") << ENOENT << "k.tmd" << 2 << "Datei nicht gefunden";
+    QTest::newRow("ENOENT, Ordner fehlt") << ENOENT << "kein/k.tmd" << 3 << "Ungültiger Dateiname";
+    QTest::newRow("ENOTDIR") << ENOTDIR << "k.tmd" << 3 << "Ungültiger Dateiname";
+    QTest::newRow("EMFILE") << EMFILE << "k.tmd" << 4 << "Zu viele geöffnete Dateien";
+    QTest::newRow("EACCES") << EACCES << "k.tmd" << 5 << "Dateizugriff verweigert";
+    QTest::newRow("EROFS") << EROFS << "k.tmd" << 5 << "Dateizugriff verweigert";
+    QTest::newRow("EAGAIN") << EAGAIN << "k.tmd" << 32 << "E/A-Fehler 32";
+    QTest::newRow("ENOSPC") << ENOSPC << "k.tmd" << 112 << "E/A-Fehler 112";
+    QTest::newRow("EIO") << EIO << "k.tmd" << 5 << "E/A-Fehler 5";
+}
+
+void TstKatalogDatei::systemfehlerNummer()
+{
+    QFETCH(int, fehlercode);
+    QFETCH(QString, name);
+    QFETCH(int, nummer);
+    QFETCH(QString, text);
+
+    const DateiFehler f = DateiFehler::ausSystemfehler(fehlercode, pfad(name));
+    QCOMPARE(f.nummer(), nummer);
+    QCOMPARE(f.text(), text);
+}
+
+// Seeking goes back and forth, past what was read ahead.
+void TstKatalogDatei::satzNachIndex()
+{
+    const QByteArray inhalt = rohSaetze(10);
+    QVERIFY(schreibeDatei(pfad(), inhalt));
+
+    KatalogDatei datei = KatalogDatei::oeffnen(pfad());
+    TSatz satz;
+    for (int index : {7, 8, 2, 9, 0}) {
+        datei.positionieren(std::uint64_t(index));
+        datei.naechsterLesen(satz);
+        QCOMPARE(bytesVon(satz), inhalt.mid(index * Satz, Satz));
+    }
+    datei.positionieren(10);
+    QVERIFY(datei.amEnde());
+}
+
+void TstKatalogDatei::ueberschreibenAnOrt()
+{
+    const QByteArray inhalt = rohSaetze(3);
+    QVERIFY(schreibeDatei(pfad(), inhalt));
+    const QByteArray neu = rohSatz("Neu", "Eins", 'n');
+
+    KatalogDatei datei = KatalogDatei::oeffnen(pfad());
+    TSatz satz;
+    datei.naechsterLesen(satz); // fills the read-ahead, which the write must not leave stale
+    datei.positionieren(1);
+    datei.schreiben(satzAus(neu));
+    datei.positionieren(1);
+    datei.naechsterLesen(satz);
+    QCOMPARE(bytesVon(satz), neu);
+    QCOMPARE(datei.anzahlSaetze(), std::uint64_t(3));
+    datei.schliessen();
+
+    QCOMPARE(leseDatei(pfad()), inhalt.left(Satz) + neu + inhalt.mid(2 * Satz));
+}
+
+// Marking as the editor does it: read the record, change its category, write it back whole.
+void TstKatalogDatei::markierterSatzBehaeltIndex()
+{
+    const QByteArray inhalt = rohSaetze(3);
+    QVERIFY(schreibeDatei(pfad(), inhalt));
+    {
+        KatalogDatei datei = KatalogDatei::oeffnen(pfad());
+        TSatz satz;
+        datei.positionieren(1);
+        datei.naechsterLesen(satz);
+        satz.Kategorie.setzen(QStringLiteral("~L~"));
+        datei.positionieren(1);
+        datei.schreiben(satz);
+        datei.schliessen();
+    }
+    QByteArray erwartet = inhalt;
+    erwartet.replace(Satz, 4, "\x03~L~");
+    QCOMPARE(leseDatei(pfad()), erwartet);
+
+    KatalogDatei datei = KatalogDatei::oeffnen(pfad());
+    QCOMPARE(datei.anzahlSaetze(), std::uint64_t(3));
+    TSatz satz;
+    for (int index = 0; index < 3; ++index) {
+        datei.naechsterLesen(satz);
+        QCOMPARE(satz.istGeloescht(), index == 1);
+        QCOMPARE(satz.ProgrammName.text(), QStringLiteral("Programm%1").arg(index));
+    }
+    datei.positionieren(datei.anzahlSaetze());
+    datei.schreiben(satzAus(rohSatz("Neu", "Vier")));
+    QCOMPARE(datei.anzahlSaetze(), std::uint64_t(4));
+    datei.positionieren(3);
+    datei.naechsterLesen(satz);
+    QCOMPARE(satz.ProgrammName.text(), QStringLiteral("Vier"));
+}
+
+void TstKatalogDatei::schreibenScheitert_data()
+{
+    QTest::addColumn<int>("fehler");
+    QTest::addColumn<int>("abAufruf");
+    QTest::addColumn<int>("hoechstens");
+    QTest::addColumn<bool>("anhaengen");
+    QTest::addColumn<int>("nummer");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("Platte voll") << ENOSPC << 1 << Satz << true << 112 << "E/A-Fehler 112";
+    QTest::newRow("nichts geschrieben") << 0 << 1 << Satz << true << 101 << "Zu wenig Speicherplatz";
+    QTest::newRow("halb geschrieben, dann voll") << ENOSPC << 2 << 200 << true << 112 << "E/A-Fehler 112";
+    QTest::newRow("Überschreiben, E/A-Fehler") << EIO << 1 << Satz << false << 5 << "E/A-Fehler 5";
+}
+
+// A failed append leaves no fragment behind: the file keeps its old length.
+void TstKatalogDatei::schreibenScheitert()
+{
+    QFETCH(int, fehler);
+    QFETCH(int, abAufruf);
+    QFETCH(int, hoechstens);
+    QFETCH(bool, anhaengen);
+    QFETCH(int, nummer);
+    QFETCH(QString, text);
+
+    const QByteArray inhalt = rohSaetze(2);
+    QVERIFY(schreibeDatei(pfad(), inhalt));
+    {
+        FehlerDateisystem fs(FehlerDateisystem::Schreiben, fehler, abAufruf);
+        fs.schreibenHoechstens(std::size_t(hoechstens));
+        KatalogDatei datei = KatalogDatei::oeffnen(pfad());
+        datei.positionieren(anhaengen ? 2 : 0);
+        QCOMPARE_FEHLER(datei.schreiben(satzAus(rohSatz("Neu", "X"))), nummer, text);
+    }
+    QCOMPARE(leseDatei(pfad()), inhalt);
+}
+
+void TstKatalogDatei::deskriptorNachFehler_data()
+{
+    QTest::addColumn<QByteArray>("inhalt");
+    QTest::addColumn<int>("op");
+    QTest::addColumn<int>("nummer");
+
+    const QByteArray satz = rohSaetze(1);
+    QTest::newRow("Lesen hinter dem Ende") << QByteArray(100, 'r') << int(FehlerDateisystem::Keine) << 100;
+    QTest::newRow("Größe") << satz << int(FehlerDateisystem::Groesse) << 5;
+    QTest::newRow("Lesen") << satz << int(FehlerDateisystem::Lesen) << 5;
+    QTest::newRow("Suchen") << satz << int(FehlerDateisystem::Suchen) << 5;
+    QTest::newRow("Schreiben") << satz << int(FehlerDateisystem::Schreiben) << 5;
+    QTest::newRow("Synchronisieren") << satz << int(FehlerDateisystem::Synchronisieren) << 5;
+    QTest::newRow("Schliessen") << satz << int(FehlerDateisystem::Schliessen) << 5;
+}
+
+// An abandoned command closes the file; the next can open, rename and delete it.
+void TstKatalogDatei::deskriptorNachFehler()
+{
+    QFETCH(QByteArray, inhalt);
+    QFETCH(int, op);
+    QFETCH(int, nummer);
+    QVERIFY(schreibeDatei(pfad(), inhalt));
+
+    const int deskriptoren = offeneDeskriptoren();
+    try {
+        FehlerDateisystem fs(FehlerDateisystem::Op(op), EIO);
+        KatalogDatei datei = KatalogDatei::oeffnen(pfad());
+        TSatz satz;
+        datei.naechsterLesen(satz);
+        datei.positionieren(0);
+        datei.schreiben(satz);
+        datei.schliessen();
+        QFAIL("kein DateiFehler");
+    } catch (const DateiFehler &f) {
+        QCOMPARE(f.nummer(), nummer);
+    }
+    QCOMPARE(offeneDeskriptoren(), deskriptoren);
+
+    KatalogDatei::oeffnen(pfad()).schliessen();
+    QVERIFY(QFile::rename(pfad(), pfad("neu.tmd")));
+    QVERIFY(QFile::remove(pfad("neu.tmd")));
+}
+
+void TstKatalogDatei::leerErzeugen_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("vorher");
+    QTest::addColumn<bool>("sperren");
+    QTest::addColumn<int>("nummer");
+
+    QTest::newRow("kürzt eine Datei") << "k.tmd" << rohSaetze(3) << false << 0;
+    QTest::newRow("erzeugt eine neue") << "neu.tmd" << QByteArray() << false << 0;
+    QTest::newRow("Ordner fehlt") << "kein/k.tmd" << QByteArray() << false << 3;
+    QTest::newRow("fremd gesperrt") << "k.tmd" << rohSaetze(3) << true << 32;
+}
+
+void TstKatalogDatei::leerErzeugen()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, vorher);
+    QFETCH(bool, sperren);
+    QFETCH(int, nummer);
+    if (!vorher.isEmpty())
+        QVERIFY(schreibeDatei(pfad(name), vorher));
+    std::unique_ptr<FremdeSperre> sperre;
+    if (sperren)
+        sperre = std::make_unique<FremdeSperre>(pfad(name));
+
+    const int deskriptoren = offeneDeskriptoren();
+    if (nummer == 0) {
+        KatalogDatei::leerErzeugen(pfad(name));
+        QCOMPARE(leseDatei(pfad(name)), QByteArray());
+    } else {
+        QCOMPARE_FEHLER(KatalogDatei::leerErzeugen(pfad(name)), nummer, DateiFehler::textFuer(nummer));
+        QCOMPARE(QFile::exists(pfad(name)), !vorher.isEmpty());
+        if (!vorher.isEmpty())
+            QCOMPARE(leseDatei(pfad(name)), vorher);
+    }
+    QCOMPARE(offeneDeskriptoren(), deskriptoren);
+}
+
+void TstKatalogDatei::geschlosseneDatei()
+{
+    QVERIFY(schreibeDatei(pfad(), rohSaetze(2)));
+    KatalogDatei datei = KatalogDatei::oeffnen(pfad());
+    datei.schliessen();
+    TSatz satz;
+    QCOMPARE_FEHLER(datei.naechsterLesen(satz), 103, "Datei nicht geöffnet");
+    QCOMPARE_FEHLER(datei.schreiben(satz), 103, "Datei nicht geöffnet");
+    QCOMPARE_FEHLER(datei.schliessen(), 103, "Datei nicht geöffnet");
+}
+
+QTEST_APPLESS_MAIN(TstKatalogDatei)
+#include "tst_katalogdatei.moc"

@@ -1,0 +1,359 @@
+#include "store/DateiFehler.h"
+#include "store/KatalogDatei.h"
+#include "store/KatalogPflege.h"
+
+#include "tests/FehlerDateisystem.h"
+#include "tests/StoreTestHilfe.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace StoreTest;
+
+namespace {
+
+QByteArray markiert(int nummer)
+{
+    return rohSatz("~L~", "Weg" + QByteArray::number(nummer), 'm');
+}
+
+unsigned rechteVon(const QString &pfad)
+{
+    struct stat info {};
+    ::stat(QFile::encodeName(pfad).constData(), &info);
+    return info.st_mode & 07777;
+}
+
+} // namespace
+
+class TstKatalogPflege : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void verdichten_data();
+    void verdichten();
+    void verdichtenScheitert_data();
+    void verdichtenScheitert();
+    void verwerfenEntferntTempDatei();
+    void verdichtenDurchVerknuepfung();
+
+    void kopieren_data();
+    void kopieren();
+    void kopierenAufSichSelbst_data();
+    void kopierenAufSichSelbst();
+    void kopierenScheitert_data();
+    void kopierenScheitert();
+    void kopierenSchreibgeschuetzteQuelle();
+
+    void loeschen_data();
+    void loeschen();
+
+private:
+    QString pfad(const QString &name = QStringLiteral("k.tmd")) const { return m_ordner->filePath(name); }
+
+    std::unique_ptr<QTemporaryDir> m_ordner;
+};
+
+void TstKatalogPflege::init()
+{
+    m_ordner = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_ordner->isValid());
+}
+
+void TstKatalogPflege::verdichten_data()
+{
+    QTest::addColumn<QByteArray>("inhalt");
+    QTest::addColumn<bool>("leer");
+    QTest::addColumn<QByteArray>("erwartet");
+
+    const QByteArray a = rohSatz("Tools", "A"), b = rohSatz("Spiele", "B", 'b'), c = rohSatz("Tools", "C", 'c');
+    QTest::newRow("leere Datei") << QByteArray() << true << QByteArray();
+    QTest::newRow("kürzer als ein Satz") << QByteArray(422, 'r') << true << QByteArray(422, 'r');
+    QTest::newRow("nichts markiert") << a + b + c << false << a + b + c;
+    QTest::newRow("alles markiert") << markiert(0) + markiert(1) + markiert(2) << false << QByteArray();
+    QTest::newRow("gemischt") << markiert(0) + a + markiert(1) + markiert(2) + b + c + markiert(3) << false
+                              << a + b + c;
+}
+
+// Step 1 leaves the catalogue alone and builds the new content beside it; step 2 puts it in
+// place, records whole and in their old order.
+void TstKatalogPflege::verdichten()
+{
+    QFETCH(QByteArray, inhalt);
+    QFETCH(bool, leer);
+    QFETCH(QByteArray, erwartet);
+    QVERIFY(schreibeDatei(pfad(), inhalt));
+
+    std::optional<Verdichtung> verdichtung = Verdichtung::vorbereiten(pfad());
+    QCOMPARE(!verdichtung, leer);
+    QCOMPARE(leseDatei(pfad()), inhalt);
+    if (leer) {
+        QCOMPARE(ordnerInhalt(m_ordner->path()), QStringList{"k.tmd"});
+        return;
+    }
+    const QStringList zwischendurch = ordnerInhalt(m_ordner->path());
+    QCOMPARE(zwischendurch.size(), 2);
+    QVERIFY(QRegularExpression("^k\\.tmd\\.tmp-[A-Za-z0-9]{6}$").match(zwischendurch[1]).hasMatch());
+
+    verdichtung->ersetzen();
+    QCOMPARE(leseDatei(pfad()), erwartet);
+    QCOMPARE(ordnerInhalt(m_ordner->path()), QStringList{"k.tmd"});
+
+    KatalogDatei datei = KatalogDatei::oeffnen(pfad());
+    TSatz satz;
+    for (int index = 0; index < erwartet.size() / Satz; ++index) {
+        datei.positionieren(std::uint64_t(index));
+        datei.naechsterLesen(satz);
+        QVERIFY(!satz.istGeloescht());
+        QCOMPARE(satz.ProgrammName.text(), QString::fromLatin1(erwartet.mid(index * Satz + 32, 1)));
+    }
+}
+
+void TstKatalogPflege::verdichtenScheitert_data()
+{
+    QTest::addColumn<QByteArray>("inhalt");
+    QTest::addColumn<int>("op");
+    QTest::addColumn<int>("fehler");
+    QTest::addColumn<int>("nummer");
+    QTest::addColumn<QString>("text");
+
+    const QByteArray gemischt = rohSaetze(2) + markiert(0) + rohSaetze(1);
+    using F = FehlerDateisystem;
+    QTest::newRow("Rest hinter dem letzten Satz") << rohSaetze(2) + QByteArray(5, 'r') << int(F::Keine) << 0
+                                                  << 100 << "Versuch hinter dem Dateiende zu lesen";
+    QTest::newRow("Katalog gesperrt") << gemischt << int(F::Oeffnen) << EAGAIN << 32 << "E/A-Fehler 32";
+    QTest::newRow("Ordner nicht beschreibbar") << gemischt << int(F::NeuErzeugen) << EACCES << 5
+                                               << "Dateizugriff verweigert";
+    QTest::newRow("Rechte nicht übertragbar") << gemischt << int(F::RechteSetzen) << EPERM << 5
+                                              << "Dateizugriff verweigert";
+    QTest::newRow("Lesen") << gemischt << int(F::Lesen) << EIO << 5 << "E/A-Fehler 5";
+    QTest::newRow("Platte voll") << gemischt << int(F::Schreiben) << ENOSPC << 112 << "E/A-Fehler 112";
+    QTest::newRow("nichts geschrieben") << gemischt << int(F::Schreiben) << 0 << 101 << "Zu wenig Speicherplatz";
+    QTest::newRow("Synchronisieren") << gemischt << int(F::Synchronisieren) << EIO << 5 << "E/A-Fehler 5";
+    QTest::newRow("Schliessen") << gemischt << int(F::Schliessen) << EIO << 5 << "E/A-Fehler 5";
+    QTest::newRow("Umbenennen verweigert") << gemischt << int(F::Umbenennen) << EACCES << 5
+                                           << "Dateizugriff verweigert";
+    QTest::newRow("Umbenennen, Datei belegt") << gemischt << int(F::Umbenennen) << EBUSY << 32 << "E/A-Fehler 32";
+}
+
+// Whichever step fails, the catalogue stays as it was, byte for byte, and nothing is left
+// beside it.
+void TstKatalogPflege::verdichtenScheitert()
+{
+    QFETCH(QByteArray, inhalt);
+    QFETCH(int, op);
+    QFETCH(int, fehler);
+    QFETCH(int, nummer);
+    QFETCH(QString, text);
+    QVERIFY(schreibeDatei(pfad(), inhalt));
+
+    const int deskriptoren = offeneDeskriptoren();
+    {
+        FehlerDateisystem fs(FehlerDateisystem::Op(op), fehler);
+        try {
+            std::optional<Verdichtung> verdichtung = Verdichtung::vorbereiten(pfad());
+            QVERIFY(verdichtung);
+            verdichtung->ersetzen();
+            QFAIL("kein DateiFehler");
+        } catch (const DateiFehler &f) {
+            QCOMPARE(f.nummer(), nummer);
+            QCOMPARE(f.text(), text);
+        }
+        QCOMPARE(ordnerInhalt(m_ordner->path()), QStringList{"k.tmd"});
+    }
+    QCOMPARE(leseDatei(pfad()), inhalt);
+    QCOMPARE(offeneDeskriptoren(), deskriptoren);
+}
+
+// A compaction the user never completes leaves nothing behind; a moved one still completes.
+void TstKatalogPflege::verwerfenEntferntTempDatei()
+{
+    const QByteArray inhalt = rohSaetze(2) + markiert(0);
+    QVERIFY(schreibeDatei(pfad(), inhalt));
+
+    Verdichtung::vorbereiten(pfad()).reset();
+    QCOMPARE(ordnerInhalt(m_ordner->path()), QStringList{"k.tmd"});
+    QCOMPARE(leseDatei(pfad()), inhalt);
+
+    std::optional<Verdichtung> verschoben;
+    {
+        std::optional<Verdichtung> erste = Verdichtung::vorbereiten(pfad());
+        verschoben.emplace(std::move(*erste));
+    }
+    QCOMPARE(ordnerInhalt(m_ordner->path()).size(), 2);
+    verschoben->ersetzen();
+    QCOMPARE(leseDatei(pfad()), rohSaetze(2));
+    QCOMPARE(ordnerInhalt(m_ordner->path()), QStringList{"k.tmd"});
+}
+
+// Through a link the file itself is compacted, keeping its permissions; the link stays a link.
+void TstKatalogPflege::verdichtenDurchVerknuepfung()
+{
+    QVERIFY(QDir(m_ordner->path()).mkdir("echt"));
+    const QString echt = pfad("echt/k.tmd");
+    QVERIFY(schreibeDatei(echt, markiert(0) + rohSaetze(1)));
+    QVERIFY(::chmod(QFile::encodeName(echt).constData(), 0640) == 0);
+    QVERIFY(QFile::link(echt, pfad("link.tmd")));
+
+    Verdichtung::vorbereiten(pfad("link.tmd"))->ersetzen();
+
+    QVERIFY(QFileInfo(pfad("link.tmd")).isSymLink());
+    QCOMPARE(leseDatei(echt), rohSaetze(1));
+    QCOMPARE(rechteVon(echt), 0640u);
+    QCOMPARE(ordnerInhalt(pfad("echt")), QStringList{"k.tmd"});
+}
+
+void TstKatalogPflege::kopieren_data()
+{
+    QTest::addColumn<bool>("zielDa");
+    QTest::newRow("neues Ziel") << false;
+    QTest::newRow("bestehendes Ziel") << true;
+}
+
+// Byte for byte, marked records and meaningless bytes included; an existing target keeps its
+// permissions.
+void TstKatalogPflege::kopieren()
+{
+    QFETCH(bool, zielDa);
+    const QByteArray inhalt = rohSaetze(700) + markiert(0) + rohSaetze(1); // more than one block
+    QVERIFY(schreibeDatei(pfad(), inhalt));
+    if (zielDa) {
+        QVERIFY(schreibeDatei(pfad("ziel.tmd"), rohSaetze(1000)));
+        QVERIFY(::chmod(QFile::encodeName(pfad("ziel.tmd")).constData(), 0604) == 0);
+    }
+
+    QVERIFY(KatalogPflege::kopieren(pfad(), pfad("ziel.tmd")));
+
+    QCOMPARE(leseDatei(pfad("ziel.tmd")), inhalt);
+    QCOMPARE(leseDatei(pfad()), inhalt);
+    if (zielDa)
+        QCOMPARE(rechteVon(pfad("ziel.tmd")), 0604u);
+    QCOMPARE(ordnerInhalt(m_ordner->path()), (QStringList{"k.tmd", "ziel.tmd"}));
+}
+
+void TstKatalogPflege::kopierenAufSichSelbst_data()
+{
+    QTest::addColumn<QString>("ziel");
+    QTest::newRow("gleicher Pfad") << "k.tmd";
+    QTest::newRow("mit ./") << "./k.tmd";
+    QTest::newRow("mit ../") << "../%1/k.tmd";
+    QTest::newRow("doppelter Schrägstrich") << "sub//../k.tmd";
+    QTest::newRow("symbolische Verknüpfung") << "symlink.tmd";
+    QTest::newRow("harte Verknüpfung") << "hardlink.tmd";
+    QTest::newRow("Ordner über Verknüpfung") << "ordnerlink/k.tmd";
+}
+
+// Fails before anything is written: no temporary file is even created.
+void TstKatalogPflege::kopierenAufSichSelbst()
+{
+    QFETCH(QString, ziel);
+    const QByteArray inhalt = rohSaetze(2) + markiert(0);
+    QVERIFY(schreibeDatei(pfad(), inhalt));
+    QVERIFY(QDir(m_ordner->path()).mkdir("sub"));
+    QVERIFY(QFile::link(pfad(), pfad("symlink.tmd")));
+    QVERIFY(::link(QFile::encodeName(pfad()).constData(), QFile::encodeName(pfad("hardlink.tmd")).constData()) == 0);
+    QVERIFY(QFile::link(m_ordner->path(), pfad("ordnerlink")));
+    const QStringList vorher = ordnerInhalt(m_ordner->path());
+    const QString zielPfad = m_ordner->path() + '/' + ziel.arg(QFileInfo(m_ordner->path()).fileName());
+
+    FehlerDateisystem fs;
+    QVERIFY(!KatalogPflege::kopieren(pfad(), zielPfad));
+    QCOMPARE(fs.aufrufe(FehlerDateisystem::NeuErzeugen), 0);
+    QCOMPARE(fs.aufrufe(FehlerDateisystem::Schreiben), 0);
+    QCOMPARE(leseDatei(pfad()), inhalt);
+    QCOMPARE(ordnerInhalt(m_ordner->path()), vorher);
+}
+
+void TstKatalogPflege::kopierenScheitert_data()
+{
+    QTest::addColumn<QString>("quelle");
+    QTest::addColumn<QString>("ziel");
+    QTest::addColumn<int>("op");
+    QTest::addColumn<int>("fehler");
+
+    using F = FehlerDateisystem;
+    QTest::newRow("Ordner fehlt") << "k.tmd" << "kein/ziel.tmd" << int(F::Keine) << 0;
+    QTest::newRow("Ziel ist ein Ordner") << "k.tmd" << "sub" << int(F::Keine) << 0;
+    QTest::newRow("Quelle fehlt") << "fehlt.tmd" << "ziel.tmd" << int(F::Keine) << 0;
+    QTest::newRow("Quelle gesperrt") << "k.tmd" << "ziel.tmd" << int(F::LesendOeffnen) << EAGAIN;
+    QTest::newRow("Ordner nicht beschreibbar") << "k.tmd" << "ziel.tmd" << int(F::NeuErzeugen) << EACCES;
+    QTest::newRow("Lesen") << "k.tmd" << "ziel.tmd" << int(F::Lesen) << EIO;
+    QTest::newRow("Platte voll") << "k.tmd" << "ziel.tmd" << int(F::Schreiben) << ENOSPC;
+    QTest::newRow("nichts geschrieben") << "k.tmd" << "ziel.tmd" << int(F::Schreiben) << 0;
+    QTest::newRow("Synchronisieren") << "k.tmd" << "ziel.tmd" << int(F::Synchronisieren) << EIO;
+    QTest::newRow("Umbenennen") << "k.tmd" << "ziel.tmd" << int(F::Umbenennen) << EACCES;
+}
+
+// A failed copy leaves source and existing target as they were and nothing beside them.
+void TstKatalogPflege::kopierenScheitert()
+{
+    QFETCH(QString, quelle);
+    QFETCH(QString, ziel);
+    QFETCH(int, op);
+    QFETCH(int, fehler);
+    const QByteArray inhalt = rohSaetze(3), alt = rohSaetze(5);
+    QVERIFY(schreibeDatei(pfad(), inhalt));
+    QVERIFY(schreibeDatei(pfad("ziel.tmd"), alt));
+    QVERIFY(QDir(m_ordner->path()).mkdir("sub"));
+    const QStringList vorher = ordnerInhalt(m_ordner->path());
+
+    const int deskriptoren = offeneDeskriptoren();
+    {
+        FehlerDateisystem fs(FehlerDateisystem::Op(op), fehler);
+        QVERIFY(!KatalogPflege::kopieren(pfad(quelle), pfad(ziel)));
+    }
+    QCOMPARE(offeneDeskriptoren(), deskriptoren);
+    QCOMPARE(leseDatei(pfad()), inhalt);
+    QCOMPARE(leseDatei(pfad("ziel.tmd")), alt);
+    QCOMPARE(ordnerInhalt(m_ordner->path()), vorher);
+    QVERIFY(ordnerInhalt(pfad("sub")).isEmpty());
+}
+
+// Copying only reads the source.
+void TstKatalogPflege::kopierenSchreibgeschuetzteQuelle()
+{
+    const QByteArray inhalt = rohSaetze(2);
+    QVERIFY(schreibeDatei(pfad(), inhalt));
+    Schreibschutz schutz(pfad());
+    if (!schutz.wirksam())
+        QSKIP("this file system cannot make a file read-only for root");
+
+    QVERIFY(KatalogPflege::kopieren(pfad(), pfad("ziel.tmd")));
+    QCOMPARE(leseDatei(pfad("ziel.tmd")), inhalt);
+}
+
+void TstKatalogPflege::loeschen_data()
+{
+    QTest::addColumn<bool>("vorhanden");
+    QTest::addColumn<int>("fehler");
+    QTest::addColumn<bool>("erfolg");
+
+    QTest::newRow("vorhandene Datei") << true << 0 << true;
+    QTest::newRow("fehlende Datei") << false << 0 << false;
+    QTest::newRow("Löschen verweigert") << true << EACCES << false;
+}
+
+void TstKatalogPflege::loeschen()
+{
+    QFETCH(bool, vorhanden);
+    QFETCH(int, fehler);
+    QFETCH(bool, erfolg);
+    if (vorhanden)
+        QVERIFY(schreibeDatei(pfad(), rohSaetze(1)));
+
+    {
+        FehlerDateisystem fs(fehler ? FehlerDateisystem::Loeschen : FehlerDateisystem::Keine, fehler);
+        QCOMPARE(KatalogPflege::loeschen(pfad()), erfolg);
+    }
+    QCOMPARE(QFile::exists(pfad()), vorhanden && !erfolg);
+}
+
+QTEST_APPLESS_MAIN(TstKatalogPflege)
+#include "tst_katalogpflege.moc"
