@@ -25,7 +25,7 @@ KatalogDatei::KatalogDatei(KatalogDatei &&anderes) noexcept
     : m_pfad(std::move(anderes.m_pfad)), m_fd(anderes.m_fd), m_position(anderes.m_position),
       m_groesse(anderes.m_groesse), m_geschrieben(anderes.m_geschrieben),
       m_puffer(std::move(anderes.m_puffer)), m_pufferAnfang(anderes.m_pufferAnfang),
-      m_pufferEnde(anderes.m_pufferEnde)
+      m_pufferEnde(anderes.m_pufferEnde), m_nachSprung(anderes.m_nachSprung)
 {
     anderes.m_fd = -1;
 }
@@ -78,7 +78,11 @@ void KatalogDatei::pufferFuellen()
     Dateisystem &fs = Dateisystem::aktuell();
     if (const long long rc = fs.suchen(m_fd, m_position); rc < 0)
         fehler(rc);
-    m_puffer.resize(static_cast<std::size_t>(PufferSaetze * static_cast<std::int64_t>(SatzGroesse)));
+    // Reading in order is a pass over the file: read ahead. A read right after a jump wants one
+    // record: read exactly that.
+    const bool durchlauf = !m_nachSprung;
+    m_nachSprung = false;
+    m_puffer.resize(static_cast<std::size_t>((durchlauf ? PufferSaetze : 1) * static_cast<std::int64_t>(SatzGroesse)));
     std::size_t gelesen = 0;
     while (gelesen < m_puffer.size()) {
         const long long n = fs.lesen(m_fd, m_puffer.data() + gelesen, m_puffer.size() - gelesen);
@@ -109,6 +113,7 @@ void KatalogDatei::positionieren(std::uint64_t index)
     offenPruefen();
     if (const long long rc = Dateisystem::aktuell().suchen(m_fd, static_cast<std::int64_t>(index * SatzGroesse)); rc < 0)
         fehler(rc);
+    m_nachSprung = true;
     m_position = static_cast<std::int64_t>(index * SatzGroesse);
 }
 

@@ -54,4 +54,5 @@ private:
     std::vector<char> m_puffer;
     std::int64_t m_pufferAnfang = 0;
     std::int64_t m_pufferEnde = 0;
+    bool m_nachSprung = false;
 };
