@@ -1,0 +1,215 @@
+#include "FehlerDateisystem.h"
+#include "Fensterzugriff.h"
+#include "Katalogbau.h"
+#include "TestDialoge.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+Q_DECLARE_METATYPE(Dialoge::Antwort)
+
+// "Speichern", "Speichern unter..." and "Löschen" of the file menu on the real window.
+class TestDateipflege : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_ordner;
+    TestDialoge m_dialoge;
+    TestShell m_shell;
+
+    std::unique_ptr<TTLM_Formular> fenster(const QList<Testsatz> &saetze)
+    {
+        auto f = std::make_unique<TTLM_Formular>(m_dialoge, m_shell);
+        f->DateiName = m_ordner->filePath(QStringLiteral("k.tmd"));
+        katalogSchreiben(f->DateiName, saetze);
+        f->AnzeigeAufbauen(QStringLiteral("Alles"), false);
+        return f;
+    }
+    QStringList ordnerInhalt() const { return QDir(m_ordner->path()).entryList(QDir::Files | QDir::Hidden); }
+
+private slots:
+    void init()
+    {
+        m_ordner = std::make_unique<QTemporaryDir>();
+        m_dialoge = TestDialoge();
+    }
+
+    void verdichten_data()
+    {
+        QTest::addColumn<QList<Testsatz>>("saetze");
+        QTest::addColumn<QStringList>("danach"); // list entries afterwards
+        QTest::newRow("one of two marked") << QList<Testsatz>{{"~L~", "Weg"}, {"Tools", "Bleibt"}} << QStringList{"Bleibt~~~0"};
+        QTest::newRow("none marked") << QList<Testsatz>{{"Tools", "A"}, {"Tools", "B"}} << QStringList{"A~~~0", "B~~~1"};
+        QTest::newRow("keys dense") << QList<Testsatz>{{"Tools", "A"}, {"~L~", "x"}, {"~L~", "y"}, {"Tools", "D"}, {"~L~", "z"}, {"Tools", "F"}}
+                                    << QStringList{"A~~~0", "D~~~1", "F~~~2"};
+    }
+    void verdichten()
+    {
+        QFETCH(QList<Testsatz>, saetze);
+        QFETCH(QStringList, danach);
+        auto f = fenster(saetze);
+        const QByteArray vorher = dateiInhalt(f->DateiName);
+        f->ui->SpeedButtonSpeichern->click();
+
+        QCOMPARE(m_dialoge.letzteMeldung(),
+                 "Aus Datei " + f->DateiName + "\r wurden die als gelöscht markierten Datensätze entfernt.");
+        QCOMPARE(m_dialoge.meldungen.last().art, Dialoge::Art::Information);
+        QByteArray erwartet;
+        for (int i = 0; i < saetze.size(); ++i)
+            if (saetze[i].kategorie != QLatin1String("~L~"))
+                erwartet += vorher.mid(i * 423, 423);
+        QCOMPARE(dateiInhalt(f->DateiName), erwartet);
+        QCOMPARE(listenEintraege(*f), danach);
+        QCOMPARE(f->statusText(0), QStringLiteral(" Datei gespeichert"));
+        QCOMPARE(ordnerInhalt(), QStringList{"k.tmd"});
+    }
+
+    void verdichten_Leer()
+    {
+        auto f = fenster({});
+        f->ui->Speichern->trigger();
+        QCOMPARE(m_dialoge.letzteMeldung(), "Datei " + f->DateiName + " ist leer!");
+        QCOMPARE(f->statusText(0), QStringLiteral(" leer gespeichert"));
+        QCOMPARE(dateiInhalt(f->DateiName), QByteArray());
+        QCOMPARE(ordnerInhalt(), QStringList{"k.tmd"});
+    }
+
+    void verdichten_Fehlschlag_KatalogBleibt()
+    {
+        auto f = fenster({{"~L~", "Weg"}, {"Tools", "Bleibt"}});
+        const QByteArray vorher = dateiInhalt(f->DateiName);
+        const QString status = f->statusText(0);
+        {
+            FehlerDateisystem fs(FehlerDateisystem::Umbenennen, EACCES);
+            f->ui->Speichern->trigger();
+        }
+        QCOMPARE(m_dialoge.stopps, QStringList{QStringLiteral("Dateizugriff verweigert.")});
+        QCOMPARE(dateiInhalt(f->DateiName), vorher);
+        QCOMPARE(f->statusText(0), status);
+        QCOMPARE(ordnerInhalt(), QStringList{"k.tmd"});
+    }
+
+    void kopieren_data()
+    {
+        QTest::addColumn<QString>("ziel");           // in the folder; "=" the catalogue itself
+        QTest::addColumn<bool>("zielDa");
+        QTest::addColumn<Dialoge::Antwort>("antwort");
+        QTest::addColumn<QString>("status");
+        using A = Dialoge::Antwort;
+        QTest::newRow("new target") << "kopie.tmd" << false << A::Ja << " gespeichert unter";
+        QTest::newRow("existing, Ja") << "kopie.tmd" << true << A::Ja << " gespeichert unter";
+        QTest::newRow("existing, Nein") << "kopie.tmd" << true << A::Nein << " nicht überschrieben";
+        QTest::newRow("existing, closed") << "kopie.tmd" << true << A::Abgebrochen << " nicht überschrieben";
+        QTest::newRow("onto itself") << "=" << true << A::Ja << " nicht gespeichert";
+        QTest::newRow("onto itself, other spelling") << "./../%1/k.tmd" << true << A::Ja << " nicht gespeichert";
+        QTest::newRow("missing folder") << "fehlt/kopie.tmd" << false << A::Ja << " nicht gespeichert";
+    }
+    void kopieren()
+    {
+        QFETCH(QString, ziel);
+        QFETCH(bool, zielDa);
+        QFETCH(Dialoge::Antwort, antwort);
+        QFETCH(QString, status);
+        auto f = fenster({{"Tools", "A"}, {"~L~", "B"}});
+        const QByteArray katalog = dateiInhalt(f->DateiName);
+        const QString pfad = ziel == QLatin1String("=") ? f->DateiName
+                             : m_ordner->filePath(ziel.arg(QDir(m_ordner->path()).dirName()));
+        if (zielDa && ziel != QLatin1String("=") && !ziel.contains(QLatin1String("k.tmd")))
+            katalogSchreiben(pfad, {{"Alt", "Alt"}});
+        const QByteArray zielVorher = dateiInhalt(pfad);
+        m_dialoge.dateien = {pfad};
+        m_dialoge.antworten = {antwort};
+
+        f->ui->SpeedButtonSpeichernUnter->click();
+
+        QCOMPARE(m_dialoge.dialogTitel, QStringList{"Datei speichern"});
+        QCOMPARE(m_dialoge.dialogVorgaben, QStringList{f->DateiName});
+        QCOMPARE(f->statusText(0), status);
+        QCOMPARE(dateiInhalt(f->DateiName), katalog);
+        if (zielDa)
+            QCOMPARE(m_dialoge.meldungen.first().text, "Datei " + pfad + " existiert bereits!\r Soll Datei überschrieben werden?");
+        if (status == QLatin1String(" gespeichert unter")) {
+            QCOMPARE(dateiInhalt(pfad), katalog); // marked records included
+            QCOMPARE(m_dialoge.letzteMeldung(), "Datei unter " + pfad + "\r gespeichert!");
+        } else if (status == QLatin1String(" nicht gespeichert")) {
+            QCOMPARE(m_dialoge.letzteMeldung(),
+                     "Datei " + pfad + "\r konnte nicht gespeichert werden!\r Prüfe Verzeichnis / Datei!");
+        } else {
+            QCOMPARE(dateiInhalt(pfad), zielVorher);
+        }
+        QCOMPARE(f->DateiName, m_ordner->filePath(QStringLiteral("k.tmd")));
+        QVERIFY(m_dialoge.stopps.isEmpty());
+        for (const QString &datei : ordnerInhalt())
+            QVERIFY2(!datei.contains(QLatin1String(".tmp")), qPrintable(datei));
+    }
+
+    void kopieren_Abgebrochen()
+    {
+        auto f = fenster({{"Tools", "A"}});
+        f->ui->SpeichernUnter->trigger();
+        QCOMPARE(f->statusText(0), QStringLiteral(" Dialog abgebrochen"));
+        QVERIFY(m_dialoge.meldungen.isEmpty());
+    }
+
+    void loeschen_data()
+    {
+        QTest::addColumn<Dialoge::Antwort>("antwort");
+        QTest::newRow("Nein") << Dialoge::Antwort::Nein;
+        QTest::newRow("closed") << Dialoge::Antwort::Abgebrochen;
+    }
+    void loeschen()
+    {
+        QFETCH(Dialoge::Antwort, antwort);
+        auto f = fenster({{"Tools", "A"}});
+        m_dialoge.antworten = {antwort};
+        f->ui->Loeschen->trigger();
+        QCOMPARE(m_dialoge.letzteMeldung(), "Soll Datei " + f->DateiName + "\r wirklich gelöscht werden?");
+        QCOMPARE(f->statusText(0), QStringLiteral(" Dialog abgebrochen"));
+        QVERIFY(QFile::exists(f->DateiName));
+    }
+
+    void loeschen_Ja_ZustaendeDanach()
+    {
+        auto f = fenster({{"Tools", "A"}, {"Spiele", "B"}});
+        f->ui->EditSuchText->setText(QStringLiteral("a")); // "Suche" enabled: it keeps that state
+        m_dialoge.antworten = {Dialoge::Antwort::Ja};
+        f->ui->SpeedButtonLoeschen->click();
+
+        QVERIFY(!QFile::exists(f->DateiName));
+        QCOMPARE(m_dialoge.letzteMeldung(), "Datei " + f->DateiName + "\r gelöscht!");
+        QCOMPARE(listenEintraege(*f), QStringList{});
+        QCOMPARE(baumText(*f), QString());
+        QCOMPARE(auswahlPunkte(*f), QStringList{"Alles"});
+        QCOMPARE(f->AnzahlKategorien, std::size_t(1));
+        for (QWidget *w : {static_cast<QWidget *>(f->ui->Baum), static_cast<QWidget *>(f->ui->EditSuchText),
+                           static_cast<QWidget *>(f->ui->SpeedButtonSpeichern),
+                           static_cast<QWidget *>(f->ui->SpeedButtonSpeichernUnter),
+                           static_cast<QWidget *>(f->ui->SpeedButtonLoeschen), static_cast<QWidget *>(f->ui->Satz_Neu),
+                           static_cast<QWidget *>(f->ui->Satz_Speichern), static_cast<QWidget *>(f->ui->Satz_Loeschen)})
+            QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+        QVERIFY(!f->ui->Speichern->isEnabled() && !f->ui->SpeichernUnter->isEnabled() && !f->ui->Loeschen->isEnabled());
+        QVERIFY(f->ui->ButtonSuche->isEnabled());
+        QCOMPARE(f->ui->ProgrammName->text(), QStringLiteral("ProgrammName"));
+        QCOMPARE(f->statusText(0), QStringLiteral(" Datei gelöscht"));
+        QCOMPARE(f->statusText(1), QStringLiteral(" keine Datei gewählt"));
+
+        // What is left that reads the catalogue fails plainly.
+        f->ui->ComboBoxKategorie->activated(0);
+        QCOMPARE(m_dialoge.stopps, QStringList{QStringLiteral("Datei nicht gefunden.")});
+    }
+
+    void loeschen_Fehlschlag()
+    {
+        auto f = fenster({{"Tools", "A"}});
+        const QString status = f->statusText(0);
+        QFile::remove(f->DateiName);
+        m_dialoge.antworten = {Dialoge::Antwort::Ja};
+        f->ui->Loeschen->trigger();
+        QCOMPARE(m_dialoge.letzteMeldung(), "Datei " + f->DateiName + "\r konnte nicht gelöscht werden!");
+        QCOMPARE(f->statusText(0), status);
+        QVERIFY(f->ui->Loeschen->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestDateipflege)
+#include "tst_dateipflege.moc"

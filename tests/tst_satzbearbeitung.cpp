@@ -1,0 +1,296 @@
+#include "Fensterzugriff.h"
+#include "Katalogbau.h"
+#include "TestDialoge.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QTest>
+
+Q_DECLARE_METATYPE(Dialoge::Antwort)
+
+// The record editor end to end on the real window: checks, storing new and changed records,
+// marking deleted, and what the fields let the user type.
+class TestSatzbearbeitung : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_ordner;
+    TestDialoge m_dialoge;
+    TestShell m_shell;
+
+    std::unique_ptr<TTLM_Formular> fenster(const QList<Testsatz> &saetze)
+    {
+        auto f = std::make_unique<TTLM_Formular>(m_dialoge, m_shell);
+        f->DateiName = m_ordner.filePath(QStringLiteral("k.tmd"));
+        katalogSchreiben(f->DateiName, saetze);
+        f->AnzeigeAufbauen(QStringLiteral("Alles"), false);
+        f->show();
+        if (!QTest::qWaitForWindowExposed(f.get()))
+            qFatal("window not exposed");
+        return f;
+    }
+
+    // Shows the record with key `schluessel` as a click on its entry would.
+    static void zeigen(TTLM_Formular &f, int schluessel)
+    {
+        const QStringList eintraege = listenEintraege(f);
+        for (int z = 0; z < eintraege.size(); ++z)
+            if (eintraege[z].endsWith(QStringLiteral("~~~%1").arg(schluessel))) {
+                QListView *liste = f.ui->ListBoxProgrammName;
+                QTest::mouseClick(liste->viewport(), Qt::LeftButton, {},
+                                  liste->visualRect(liste->model()->index(z, 0)).center());
+                return;
+            }
+        QFAIL("no such entry");
+    }
+
+    static void eingeben(TTLM_Formular &f, const QString &kategorie, const QString &name)
+    {
+        f.ui->Kategorie->setText(kategorie);
+        f.ui->ProgrammName->setText(name);
+    }
+
+    // Types any characters, also those beyond what QTest's key names cover.
+    static void tippen(QWidget *ziel, const QString &text)
+    {
+        for (const QChar c : text) {
+            QKeyEvent druck(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QKeyEvent los(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(ziel, &druck);
+            QApplication::sendEvent(ziel, &los);
+        }
+    }
+
+    static QString gewaehlterEintrag(const TTLM_Formular &f)
+    {
+        const int z = gewaehlteZeile(f);
+        return z < 0 ? QString() : listenEintraege(f).value(z);
+    }
+
+private slots:
+    void init()
+    {
+        m_dialoge.stopps.clear();
+        m_dialoge.meldungen.clear();
+    }
+
+    void pruefungen_data()
+    {
+        QTest::addColumn<QString>("kategorie");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("status"); // empty: stored
+        QTest::newRow("name missing") << "Tools" << "" << " Programmname fehlt!";
+        QTest::newRow("name missing comes first") << "~L~" << "" << " Programmname fehlt!";
+        QTest::newRow("deletion marker as category") << "~L~" << "Editor" << " Kategorie mit ~L~!";
+        QTest::newRow("separator in the name") << "Tools" << "a~~~b" << " ProgrammName ~~~!";
+        QTest::newRow("lower-case marker accepted") << "~l~" << "Editor" << "";
+        QTest::newRow("longer category accepted") << "~L~x" << "Editor" << "";
+    }
+    void pruefungen()
+    {
+        QFETCH(QString, kategorie);
+        QFETCH(QString, name);
+        QFETCH(QString, status);
+        auto f = fenster({{"Tools", "Alt", "alter Text"}});
+        zeigen(*f, 0); // an entry is selected: a refused store must not re-read it over the input
+        const QByteArray vorher = dateiInhalt(f->DateiName);
+        eingeben(*f, kategorie, name);
+        f->ui->Beschreibung->setPlainText(QStringLiteral("getippt"));
+
+        QTest::mouseClick(f->ui->Satz_Neu, Qt::LeftButton);
+
+        if (status.isEmpty()) {
+            QCOMPARE(dateiInhalt(f->DateiName).size(), vorher.size() + 423);
+            QCOMPARE(f->statusText(0), QStringLiteral(" Satz angezeigt"));
+        } else {
+            QCOMPARE(dateiInhalt(f->DateiName), vorher);
+            QCOMPARE(f->statusText(0), status);
+            QCOMPARE(f->ui->ProgrammName->text(), name);
+            QCOMPARE(f->ui->Beschreibung->toPlainText(), QStringLiteral("getippt"));
+        }
+        QVERIFY(m_dialoge.stopps.isEmpty());
+    }
+
+    void neu_HaengtAnUndZeigtDenNeuenSatz()
+    {
+        auto f = fenster({{"Tools", "Editor"}, {"Spiele", "Schach"}});
+        eingeben(*f, QStringLiteral("Büro"), QStringLiteral("Open Office"));
+        f->ui->Beschreibung->setPlainText(QStringLiteral("Zeile 1\nZeile 2"));
+        f->ui->Betriebssystem->setText(QStringLiteral("Linux"));
+        f->ui->Version->setText(QStringLiteral("7.4"));
+        f->ui->Quelle->setText(QStringLiteral("Debian"));
+        f->ui->Preis->setText(QStringLiteral("0 €"));
+        f->ui->Datum->setText(QStringLiteral("31.12.1999"));
+
+        QTest::mouseClick(f->ui->Satz_Neu, Qt::LeftButton);
+
+        const QByteArray datei = dateiInhalt(f->DateiName);
+        QCOMPARE(datei.size(), 3 * 423);
+        const QByteArray satz = datei.mid(2 * 423);
+        auto feld = [&](int offset) { return satz.mid(offset + 1, static_cast<unsigned char>(satz[offset])); };
+        QCOMPARE(feld(0), QByteArray("B\xFCro"));
+        QCOMPARE(feld(31), QByteArray("Open Office"));
+        QCOMPARE(feld(62), QByteArray("Zeile 1\r\nZeile 2"));
+        QCOMPARE(feld(318), QByteArray("Linux"));
+        QCOMPARE(feld(349), QByteArray("7.4"));
+        QCOMPARE(feld(365), QByteArray("Debian"));
+        QCOMPARE(feld(396), QByteArray("0 \x80"));
+        QCOMPARE(feld(412), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toLatin1());
+
+        QCOMPARE(gewaehlterEintrag(*f), QStringLiteral("Open Office~~~2"));
+        QCOMPARE(f->ui->ProgrammName->text(), QStringLiteral("Open Office"));
+        QCOMPARE(f->ui->Datum->text(), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+        QCOMPARE(f->statusText(0), QStringLiteral(" Satz angezeigt"));
+        QCOMPARE(f->statusText(1), " Datei: " + f->DateiName + " [Sätze:3, Kategorien:3]");
+    }
+
+    // Among records of the same name, the one just stored is selected, not the last entry.
+    void neu_GleicherName_WaehltDenGespeicherten()
+    {
+        QList<Testsatz> saetze;
+        for (int i = 0; i < 10; ++i)
+            saetze.append(Testsatz{"Tools", "Editor", QStringLiteral("alt %1").arg(i)});
+        auto f = fenster(saetze);
+        eingeben(*f, QStringLiteral("Tools"), QStringLiteral("Editor"));
+        f->ui->Beschreibung->setPlainText(QStringLiteral("neu"));
+        QTest::mouseClick(f->ui->Satz_Neu, Qt::LeftButton);
+        QCOMPARE(gewaehlterEintrag(*f), QStringLiteral("Editor~~~10"));
+        QCOMPARE(f->ui->Beschreibung->toPlainText(), QStringLiteral("neu"));
+    }
+
+    void speichern_BehaeltDenSchluessel()
+    {
+        auto f = fenster({{"Tools", "Editor", "eins"}, {"Tools", "Zip", "zwei"}, {"Spiele", "Schach", "drei"}});
+        const QByteArray vorher = dateiInhalt(f->DateiName);
+        zeigen(*f, 1);
+        f->ui->ProgrammName->setText(QStringLiteral("Zip Pro"));
+        f->ui->Beschreibung->setPlainText(QStringLiteral("geändert"));
+        QTest::mouseClick(f->ui->Satz_Speichern, Qt::LeftButton);
+
+        const QByteArray nachher = dateiInhalt(f->DateiName);
+        QCOMPARE(nachher.size(), vorher.size());
+        QCOMPARE(nachher.left(423), vorher.left(423));
+        QCOMPARE(nachher.mid(2 * 423), vorher.mid(2 * 423));
+        QCOMPARE(nachher.mid(423 + 31, 8), QByteArray("\x07Zip Pro"));
+        QCOMPARE(gewaehlterEintrag(*f), QStringLiteral("Zip Pro~~~1"));
+        QCOMPARE(f->ui->Beschreibung->toPlainText(), QStringLiteral("geändert"));
+    }
+
+    void speichern_OhneAuswahl_Stoppbox()
+    {
+        auto f = fenster({{"Tools", "Editor"}});
+        const QByteArray vorher = dateiInhalt(f->DateiName);
+        f->ui->Satz_Speichern->setEnabled(true); // as a failed rebuild may leave it
+        eingeben(*f, QStringLiteral("Tools"), QStringLiteral("X"));
+        QTest::mouseClick(f->ui->Satz_Speichern, Qt::LeftButton);
+        QCOMPARE(m_dialoge.stopps, QStringList{QStringLiteral("Der Index der Liste überschreitet das Maximum (-1)")});
+        QCOMPARE(dateiInhalt(f->DateiName), vorher);
+    }
+
+    void schreibfehler_EingabeBleibt()
+    {
+        auto f = fenster({{"Tools", "Editor"}});
+        eingeben(*f, QStringLiteral("Tools"), QStringLiteral("Neu"));
+        QFile::remove(f->DateiName);
+        const QString status = f->statusText(0);
+        QTest::mouseClick(f->ui->Satz_Neu, Qt::LeftButton);
+        QCOMPARE(m_dialoge.stopps, QStringList{QStringLiteral("Datei nicht gefunden.")});
+        QCOMPARE(f->ui->ProgrammName->text(), QStringLiteral("Neu"));
+        QCOMPARE(f->statusText(0), status);
+        QVERIFY(!QFile::exists(f->DateiName));
+    }
+
+    void loeschen_data()
+    {
+        QTest::addColumn<Dialoge::Antwort>("antwort");
+        QTest::newRow("Ja") << Dialoge::Antwort::Ja;
+        QTest::newRow("Nein") << Dialoge::Antwort::Nein;
+        QTest::newRow("closed") << Dialoge::Antwort::Abgebrochen;
+    }
+    void loeschen()
+    {
+        QFETCH(Dialoge::Antwort, antwort);
+        auto f = fenster({{"Tools", "Editor"}, {"Spiele", "Schach"}, {"Tools", "Zip"}});
+        const QByteArray vorher = dateiInhalt(f->DateiName);
+        zeigen(*f, 1);
+        f->ui->ProgrammName->setText(QStringLiteral("getippt, nicht gespeichert"));
+        m_dialoge.antworten = {antwort};
+        QTest::mouseClick(f->ui->Satz_Loeschen, Qt::LeftButton);
+
+        QCOMPARE(m_dialoge.letzteMeldung(), QStringLiteral("Soll der selektierte Satz wirklich gelöscht werden?"));
+        const QByteArray nachher = dateiInhalt(f->DateiName);
+        if (antwort != Dialoge::Antwort::Ja) {
+            QCOMPARE(nachher, vorher);
+            QCOMPARE(f->statusText(0), QStringLiteral(" Dialog abgebrochen"));
+            return;
+        }
+        QCOMPARE(nachher.size(), vorher.size());
+        QCOMPARE(nachher.mid(423, 4), QByteArray("\x03~L~"));
+        QByteArray erwartet = vorher;
+        erwartet.replace(423, 4, QByteArray("\x03~L~"));
+        QCOMPARE(nachher, erwartet); // the other 419 bytes of the record as they were
+        QCOMPARE(listenEintraege(*f), (QStringList{"Editor~~~0", "Zip~~~2"}));
+        QCOMPARE(auswahlPunkte(*f), (QStringList{"Alles", "Tools"}));
+        QCOMPARE(baumText(*f), QStringLiteral("Tools(Editor,Zip)"));
+        QCOMPARE(f->statusText(0), QStringLiteral(" Satz gelöscht"));
+        QVERIFY(!f->ui->Satz_Loeschen->isEnabled());
+    }
+
+    void knopfZustaende()
+    {
+        TTLM_Formular f(m_dialoge, m_shell);
+        for (QPushButton *k : {f.ui->Satz_Neu, f.ui->Satz_Speichern, f.ui->Satz_Loeschen})
+            QVERIFY(!k->isEnabled());
+        auto g = fenster({{"Tools", "Editor"}});
+        QVERIFY(g->ui->Satz_Neu->isEnabled() && !g->ui->Satz_Speichern->isEnabled());
+        zeigen(*g, 0);
+        QVERIFY(g->ui->Satz_Speichern->isEnabled() && g->ui->Satz_Loeschen->isEnabled());
+    }
+
+    void eingabegrenzen_data()
+    {
+        QTest::addColumn<QString>("feld");
+        QTest::addColumn<int>("grenze");
+        for (const auto &[name, grenze] : {std::pair{"Kategorie", 30}, {"ProgrammName", 30}, {"Betriebssystem", 30},
+                                           {"Version", 15}, {"Quelle", 30}, {"Preis", 15}, {"Datum", 10}})
+            QTest::newRow(name) << QString::fromLatin1(name) << grenze;
+    }
+    void eingabegrenzen()
+    {
+        QFETCH(QString, feld);
+        QFETCH(int, grenze);
+        TTLM_Formular f(m_dialoge, m_shell);
+        auto *edit = f.findChild<QLineEdit *>(feld);
+        edit->clear();
+        QTest::keyClicks(edit, QString(grenze + 5, QLatin1Char('x')));
+        QCOMPARE(edit->text().size(), grenze);
+        edit->clear();
+        tippen(edit, QStringLiteral("ä€→日"));
+        QCOMPARE(edit->text(), QStringLiteral("ä€")); // no catalogue can hold the last two
+    }
+
+    void memo_Grenze()
+    {
+        TTLM_Formular f(m_dialoge, m_shell);
+        QPlainTextEdit *memo = f.ui->Beschreibung;
+        memo->clear();
+        memo->setFocus();
+        QTest::keyClicks(memo, QString(300, QLatin1Char('x')));
+        QCOMPARE(memo->toPlainText().size(), 255);
+
+        memo->clear();
+        QTest::keyClicks(memo, QString(254, QLatin1Char('x')));
+        QTest::keyClick(memo, Qt::Key_Return); // a line break takes two characters in the file
+        QCOMPARE(memo->toPlainText(), QString(254, QLatin1Char('x')));
+
+        memo->clear();
+        QTest::keyClicks(memo, QStringLiteral("a"));
+        QTest::keyClick(memo, Qt::Key_Return);
+        tippen(memo, QStringLiteral("b日c"));
+        QCOMPARE(memo->toPlainText(), QStringLiteral("a\nbc"));
+    }
+};
+
+QTEST_MAIN(TestSatzbearbeitung)
+#include "tst_satzbearbeitung.moc"
