@@ -2,7 +2,6 @@
 # Installs the Debian packages needed to build, run and test Talmiro, but only those missing.
 set -euo pipefail
 pakete=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev libbenchmark-dev clang libclang-rt-14-dev fonts-liberation)
-[ "${1:-}" = "--gui" ] && pakete+=(qt6-qpa-plugins)
 fehlend=()
 for p in "${pakete[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || fehlend+=("$p")
