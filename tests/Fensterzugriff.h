@@ -50,3 +50,33 @@ inline int gewaehlteZeile(const TTLM_Formular &f)
     const QModelIndexList s = f.ui->ListBoxProgrammName->selectionModel()->selectedIndexes();
     return s.size() == 1 ? s.first().row() : -1;
 }
+
+#include "Katalogbau.h"
+
+#include <QListView>
+#include <QTest>
+
+#include <memory>
+
+// A main window on a catalogue written for the test at `pfad`, rebuilt with "Alles" and, with
+// `zeigen`, shown offscreen so that clicks reach its controls.
+inline std::unique_ptr<TTLM_Formular> fensterMitKatalog(Dialoge &dialoge, Shell &shell, const QString &pfad,
+                                                        const QList<Testsatz> &saetze, bool zeigen = true)
+{
+    auto f = std::make_unique<TTLM_Formular>(dialoge, shell);
+    f->DateiName = pfad;
+    katalogSchreiben(pfad, saetze);
+    f->AnzeigeAufbauen(QStringLiteral("Alles"), false);
+    if (zeigen) {
+        f->show();
+        if (!QTest::qWaitForWindowExposed(f.get()))
+            qFatal("window not exposed");
+    }
+    return f;
+}
+
+inline void zeileKlicken(TTLM_Formular &f, int zeile)
+{
+    QListView *liste = f.ui->ListBoxProgrammName;
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualRect(liste->model()->index(zeile, 0)).center());
+}

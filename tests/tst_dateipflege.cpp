@@ -19,11 +19,7 @@ class TestDateipflege : public QObject {
 
     std::unique_ptr<TTLM_Formular> fenster(const QList<Testsatz> &saetze)
     {
-        auto f = std::make_unique<TTLM_Formular>(m_dialoge, m_shell);
-        f->DateiName = m_ordner->filePath(QStringLiteral("k.tmd"));
-        katalogSchreiben(f->DateiName, saetze);
-        f->AnzeigeAufbauen(QStringLiteral("Alles"), false);
-        return f;
+        return fensterMitKatalog(m_dialoge, m_shell, m_ordner->filePath(QStringLiteral("k.tmd")), saetze, false);
     }
     QStringList ordnerInhalt() const { return QDir(m_ordner->path()).entryList(QDir::Files | QDir::Hidden); }
 

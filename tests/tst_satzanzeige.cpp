@@ -32,22 +32,9 @@ class TestSatzanzeige : public QObject {
 
     std::unique_ptr<TTLM_Formular> fenster(const QList<Testsatz> &saetze)
     {
-        auto f = std::make_unique<TTLM_Formular>(m_dialoge, m_shell);
-        f->DateiName = m_ordner.filePath(QStringLiteral("k.tmd"));
-        katalogSchreiben(f->DateiName, saetze);
-        f->AnzeigeAufbauen(QStringLiteral("Alles"), false);
-        f->show();
-        if (!QTest::qWaitForWindowExposed(f.get()))
-            qFatal("window not exposed");
-        return f;
+        return fensterMitKatalog(m_dialoge, m_shell, m_ordner.filePath(QStringLiteral("k.tmd")), saetze);
     }
 
-    static void listeKlicken(TTLM_Formular &f, int zeile)
-    {
-        QListView *liste = f.ui->ListBoxProgrammName;
-        const QRect r = liste->visualRect(liste->model()->index(zeile, 0));
-        QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, r.center());
-    }
 
     // Clicks the tree node "Kategorie" or "Kategorie/Programm".
     static void baumKlicken(TTLM_Formular &f, const QString &knoten)
@@ -89,7 +76,7 @@ private slots:
 
         LeseSpion spion;
         Dateisystem::setzen(&spion);
-        listeKlicken(*f, 7);
+        zeileKlicken(*f, 7);
         Dateisystem::setzen(nullptr);
 
         QCOMPARE(spion.gelesen, QStringList{QStringLiteral("2961+423")});
@@ -109,7 +96,7 @@ private slots:
     void tastatur_ZeigtAuchAn()
     {
         auto f = fenster({{"Tools", "Alpha", "eins"}, {"Tools", "Beta", "zwei"}});
-        listeKlicken(*f, 0);
+        zeileKlicken(*f, 0);
         QTest::keyClick(f->ui->ListBoxProgrammName, Qt::Key_Down);
         QCOMPARE(f->ui->ProgrammName->text(), QStringLiteral("Beta"));
         QCOMPARE(f->ui->Beschreibung->toPlainText(), QStringLiteral("zwei"));
@@ -126,9 +113,9 @@ private slots:
     void lesefehler_EditorBleibt()
     {
         auto f = fenster({{"Tools", "Alpha"}, {"Tools", "Beta"}});
-        listeKlicken(*f, 0);
+        zeileKlicken(*f, 0);
         QFile(f->DateiName).resize(423); // Beta's record is gone from the file
-        listeKlicken(*f, 1);
+        zeileKlicken(*f, 1);
         QCOMPARE(m_dialoge.stopps, QStringList{QStringLiteral("Versuch hinter dem Dateiende zu lesen.")});
         QCOMPARE(f->ui->ProgrammName->text(), QStringLiteral("Alpha"));
     }

@@ -21,14 +21,7 @@ class TestSatzbearbeitung : public QObject {
 
     std::unique_ptr<TTLM_Formular> fenster(const QList<Testsatz> &saetze)
     {
-        auto f = std::make_unique<TTLM_Formular>(m_dialoge, m_shell);
-        f->DateiName = m_ordner.filePath(QStringLiteral("k.tmd"));
-        katalogSchreiben(f->DateiName, saetze);
-        f->AnzeigeAufbauen(QStringLiteral("Alles"), false);
-        f->show();
-        if (!QTest::qWaitForWindowExposed(f.get()))
-            qFatal("window not exposed");
-        return f;
+        return fensterMitKatalog(m_dialoge, m_shell, m_ordner.filePath(QStringLiteral("k.tmd")), saetze);
     }
 
     // Shows the record with key `schluessel` as a click on its entry would.
@@ -36,12 +29,8 @@ class TestSatzbearbeitung : public QObject {
     {
         const QStringList eintraege = listenEintraege(f);
         for (int z = 0; z < eintraege.size(); ++z)
-            if (eintraege[z].endsWith(QStringLiteral("~~~%1").arg(schluessel))) {
-                QListView *liste = f.ui->ListBoxProgrammName;
-                QTest::mouseClick(liste->viewport(), Qt::LeftButton, {},
-                                  liste->visualRect(liste->model()->index(z, 0)).center());
-                return;
-            }
+            if (eintraege[z].endsWith(QStringLiteral("~~~%1").arg(schluessel)))
+                return zeileKlicken(f, z);
         QFAIL("no such entry");
     }
 

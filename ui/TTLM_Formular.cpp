@@ -520,12 +520,8 @@ void TTLM_Formular::Satz_SpeichernClick()
 
 void TTLM_Formular::Satz_LoeschenClick()
 {
-    if (m_dialoge.meldung(QStringLiteral("Soll der selektierte Satz wirklich gelöscht werden?"),
-                          Dialoge::Art::Bestaetigung)
-        != Dialoge::Antwort::Ja) {
-        setzeStatus(0, QStringLiteral(" Dialog abgebrochen"));
+    if (!bestaetigt(QStringLiteral("Soll der selektierte Satz wirklich gelöscht werden?")))
         return;
-    }
     TSatz markiert = Satz;
     markiert.Kategorie.setzenBytes(TSatz::Loeschmarke);
     const std::uint64_t schluessel = SchluesselErmitteln();
@@ -559,52 +555,52 @@ void TTLM_Formular::katalogUebernehmen(const QString &pfad, bool erzeugen)
         AnzeigeAufbauen(Ansicht::Alles, false);
 }
 
-void TTLM_Formular::NeuClick()
+// Runs the open dialog; the chosen path is preset for the next run. Cancelled: nothing.
+std::optional<QString> TTLM_Formular::pfadWaehlen()
 {
     const std::optional<QString> gewaehlt = m_dialoge.dateiWaehlen(*OpenDialog);
-    if (!gewaehlt) {
+    if (gewaehlt)
+        OpenDialog->selectFile(*gewaehlt);
+    else
         setzeStatus(0, QStringLiteral(" Dialog abgebrochen"));
+    return gewaehlt;
+}
+
+bool TTLM_Formular::bestaetigt(const QString &frage)
+{
+    if (m_dialoge.meldung(frage, Dialoge::Art::Bestaetigung) == Dialoge::Antwort::Ja)
+        return true;
+    setzeStatus(0, QStringLiteral(" Dialog abgebrochen"));
+    return false;
+}
+
+void TTLM_Formular::NeuClick()
+{
+    const std::optional<QString> pfad = pfadWaehlen();
+    if (!pfad)
+        return;
+    if (!existiert(*pfad)) {
+        katalogUebernehmen(*pfad, true);
         return;
     }
-    const QString &pfad = *gewaehlt;
-    OpenDialog->selectFile(pfad);
-    if (!existiert(pfad)) {
-        katalogUebernehmen(pfad, true);
+    if (!bestaetigt(QStringLiteral("Datei existiert bereits!\r\rSoll Datei: %1 bearbeitet werden?").arg(*pfad)))
         return;
-    }
-    const auto antwort = m_dialoge.meldung(
-        QStringLiteral("Datei existiert bereits!\r\rSoll Datei: %1 bearbeitet werden?").arg(pfad),
-        Dialoge::Art::Bestaetigung);
-    if (antwort != Dialoge::Antwort::Ja) {
-        setzeStatus(0, QStringLiteral(" Dialog abgebrochen"));
-        return;
-    }
-    katalogUebernehmen(pfad, false);
+    katalogUebernehmen(*pfad, false);
     setzeStatus(0, QStringLiteral(" Datei geöffnet"));
 }
 
 void TTLM_Formular::OeffnenClick()
 {
-    const std::optional<QString> gewaehlt = m_dialoge.dateiWaehlen(*OpenDialog);
-    if (!gewaehlt) {
-        setzeStatus(0, QStringLiteral(" Dialog abgebrochen"));
+    const std::optional<QString> pfad = pfadWaehlen();
+    if (!pfad)
         return;
-    }
-    const QString &pfad = *gewaehlt;
-    OpenDialog->selectFile(pfad);
-    if (existiert(pfad)) {
-        katalogUebernehmen(pfad, false);
+    if (existiert(*pfad)) {
+        katalogUebernehmen(*pfad, false);
         setzeStatus(0, QStringLiteral(" Datei geöffnet"));
         return;
     }
-    const auto antwort = m_dialoge.meldung(
-        QStringLiteral("Datei existiert nicht!\r\rSoll Datei: %1 erzeugt werden?").arg(pfad),
-        Dialoge::Art::Bestaetigung);
-    if (antwort != Dialoge::Antwort::Ja) {
-        setzeStatus(0, QStringLiteral(" Dialog abgebrochen"));
-        return;
-    }
-    katalogUebernehmen(pfad, true);
+    if (bestaetigt(QStringLiteral("Datei existiert nicht!\r\rSoll Datei: %1 erzeugt werden?").arg(*pfad)))
+        katalogUebernehmen(*pfad, true);
 }
 
 void TTLM_Formular::DateiErzeugen()
@@ -664,12 +660,8 @@ void TTLM_Formular::SpeichernUnterClick()
 
 void TTLM_Formular::LoeschenClick()
 {
-    if (m_dialoge.meldung(QStringLiteral("Soll Datei %1\r wirklich gelöscht werden?").arg(DateiName),
-                          Dialoge::Art::Bestaetigung)
-        != Dialoge::Antwort::Ja) {
-        setzeStatus(0, QStringLiteral(" Dialog abgebrochen"));
+    if (!bestaetigt(QStringLiteral("Soll Datei %1\r wirklich gelöscht werden?").arg(DateiName)))
         return;
-    }
     if (!KatalogPflege::loeschen(DateiName)) {
         m_dialoge.meldung(QStringLiteral("Datei %1\r konnte nicht gelöscht werden!").arg(DateiName),
                           Dialoge::Art::Information);

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class TTLM_Formular;
@@ -96,6 +97,8 @@ private:
     void ansichtLeeren();
     void eintragWaehlen(std::size_t zeile);
     void felderZeigen(const TSatz &satz);
+    std::optional<QString> pfadWaehlen();
+    bool bestaetigt(const QString &frage);
     void katalogUebernehmen(const QString &pfad, bool erzeugen);
     bool existiert(const QString &pfad) const;
 
