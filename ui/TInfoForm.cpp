@@ -46,6 +46,9 @@ void TInfoForm::logoZeigen()
     // The icon holds 48 and 32 pixel images; the box shows the standard icon size unstretched.
     const QIcon logo(QStringLiteral(":/info/logo.ico"));
     ui->ImageLogo->setPixmap(logo.pixmap(QSize(32, 32), 1.0));
+    // Pictures have no text: name them for assistive technology.
+    ui->ImageLogo->setAccessibleName(QStringLiteral("Logo TLM"));
+    ui->Image->setAccessibleName(ui->Image->toolTip());
 }
 
 void TInfoForm::showEvent(QShowEvent *event)

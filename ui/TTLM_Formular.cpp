@@ -150,6 +150,8 @@ void TTLM_Formular::bilderSetzen()
         {ui->SpeedButtonBeenden, ui->Beenden, ":/bilder/beenden.png"},
     };
     for (const auto &p : paare) {
+        // A button that shows only a picture is named by its hint for assistive technology.
+        p.knopf->setAccessibleName(p.knopf->toolTip());
         if (!p.bild)
             continue;
         const QIcon bild{QString::fromLatin1(p.bild)};
