@@ -22,7 +22,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
-#include <QStatusTipEvent>
 #include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -161,7 +160,7 @@ private slots:
     void anfangsinhalte();
     void menue_data();
     void menue();
-    void menueOhneTastenUndAnzeigeDerHinweise();
+    void menueHinweiseNirgendsGezeigt();
     void disketteZeigtZweitbildNurAmKnopf();
     void gesperrteKnoepfeGrau();
     void fokusReihenfolge_data();
@@ -398,7 +397,7 @@ void TstLayout::menue()
 
 // The hints of menu items are stored but shown nowhere: a hovered item leaves the status line
 // with its three panels as it was.
-void TstLayout::menueOhneTastenUndAnzeigeDerHinweise()
+void TstLayout::menueHinweiseNirgendsGezeigt()
 {
     auto f = gezeigtesFenster();
     const QStringList vorher = {f->statusText(0), f->statusText(1), f->statusText(2)};
