@@ -65,6 +65,10 @@ TTLM_Formular::TTLM_Formular(Dialoge &dialoge, Shell &shell, QWidget *parent)
     ui->Baum->viewport()->installEventFilter(this);
     ui->Baum->installEventFilter(this);
     ui->ComboBoxKategorie->setEditText(Ansicht::Alles);
+    // Typing changes only the selector's text, hidden under the filter panel: neither Enter nor
+    // leaving the field may choose the item that text names. Only its list and the arrow keys do.
+    disconnect(ui->ComboBoxKategorie->lineEdit(), &QLineEdit::returnPressed, ui->ComboBoxKategorie, nullptr);
+    disconnect(ui->ComboBoxKategorie->lineEdit(), &QLineEdit::editingFinished, ui->ComboBoxKategorie, nullptr);
     m_memo = new MemoBegrenzung(ui->Beschreibung, BeschreibungGrenze);
     for (QLineEdit *feld : {ui->Kategorie, ui->ProgrammName, ui->Betriebssystem, ui->Version, ui->Quelle,
                             ui->Preis, ui->Datum})
@@ -96,16 +100,21 @@ TTLM_Formular::~TTLM_Formular()
 
 void TTLM_Formular::statusZeileAnlegen()
 {
+    // The panels stand at fixed places, side by side with a small gap, the last one reaching
+    // the right edge: the status bar's own item layout would push them into one another.
     const int breiten[3] = {220, 430, 0};
     const QString entwurf[3] = {QStringLiteral(" Status "), QStringLiteral(" Datei / [Anzahl Sätze, Anzahl Kategorien]"),
                                 QStringLiteral(" StartZeit")};
+    constexpr int abstand = 2;
+    const QRect zeile = ui->StatusBar->rect();
+    int x = 0;
     for (int i = 0; i < 3; ++i) {
         m_statusPanel[i] = new QLabel(entwurf[i], ui->StatusBar);
         m_statusPanel[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         m_statusPanel[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        if (breiten[i] > 0)
-            m_statusPanel[i]->setFixedWidth(breiten[i]);
-        ui->StatusBar->addWidget(m_statusPanel[i], breiten[i] > 0 ? 0 : 1);
+        const int breite = breiten[i] > 0 ? breiten[i] : zeile.width() - x;
+        m_statusPanel[i]->setGeometry(x, abstand, breite, zeile.height() - 2 * abstand);
+        x += breite + abstand;
     }
 }
 

@@ -1,0 +1,813 @@
+#include "Fensterzugriff.h"
+#include "Katalogbau.h"
+#include "TestDialoge.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFontInfo>
+#include <QHelpEvent>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QStyleOptionComboBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QToolTip>
+#include <QTreeView>
+#include <QWheelEvent>
+
+#include <memory>
+
+// The main window as it stands right after start, checked control by control against the
+// layout written out here by hand.
+
+namespace {
+
+QWidget *teil(const TTLM_Formular &f, const QString &name)
+{
+    auto *w = f.findChild<QWidget *>(name);
+    if (!w)
+        qFatal("part %s missing", qPrintable(name));
+    return w;
+}
+
+// What the user reads on a control: caption, text or the memo's plain text.
+QString beschriftung(const QWidget *w)
+{
+    if (auto *l = qobject_cast<const QLabel *>(w))
+        return l->text();
+    if (auto *e = qobject_cast<const QLineEdit *>(w))
+        return e->text();
+    if (auto *b = qobject_cast<const QAbstractButton *>(w))
+        return b->text();
+    if (auto *m = qobject_cast<const QPlainTextEdit *>(w))
+        return m->toPlainText();
+    if (auto *c = qobject_cast<const QComboBox *>(w))
+        return c->currentText();
+    return {};
+}
+
+// The tooltip a resting mouse shows at the middle of `w`: the event goes to the innermost
+// widget there, as the platform sends it.
+// On a container the mouse rests on a spot between its controls.
+QString gezeigterHinweis(QWidget *w)
+{
+    QPoint stelle = w->rect().center();
+    if (qstrcmp(w->metaObject()->className(), "QFrame") == 0)
+        for (int y = 1; y < w->height() - 1 && w->childAt(stelle); ++y)
+            stelle = QPoint(w->width() / 2, y);
+    QWidget *ziel = w->childAt(stelle);
+    if (!ziel)
+        ziel = w;
+    const QPoint punkt = ziel->mapFrom(w, stelle);
+    QToolTip::hideText();
+    QHelpEvent ereignis(QEvent::ToolTip, punkt, ziel->mapToGlobal(punkt));
+    QApplication::sendEvent(ziel, &ereignis);
+    const QString text = QToolTip::isVisible() ? QToolTip::text() : QString();
+    QToolTip::hideText();
+    return text;
+}
+
+// The named control that holds the keyboard focus (the focus may sit in an inner part,
+// such as the selector's edit part).
+QString fokusName(const QStringList &namen)
+{
+    for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (namen.contains(w->objectName()))
+            return w->objectName();
+    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("(none)");
+}
+
+// A capital I has a plain stem in a sans-serif font; serifs widen it at its foot.
+bool ohneSerifen(QFont schrift)
+{
+    schrift.setPixelSize(120);
+    QImage bild(200, 200, QImage::Format_RGB32);
+    bild.fill(Qt::white);
+    QPainter maler(&bild);
+    maler.setFont(schrift);
+    maler.setPen(Qt::black);
+    maler.drawText(60, 160, QStringLiteral("I"));
+    maler.end();
+    auto breite = [&bild](int y) {
+        int links = -1, rechts = -1;
+        for (int x = 0; x < bild.width(); ++x)
+            if (qGray(bild.pixel(x, y)) < 128) {
+                if (links < 0)
+                    links = x;
+                rechts = x;
+            }
+        return links < 0 ? 0 : rechts - links + 1;
+    };
+    int oben = -1, unten = -1;
+    for (int y = 0; y < bild.height(); ++y)
+        if (breite(y) > 0) {
+            if (oben < 0)
+                oben = y;
+            unten = y;
+        }
+    if (oben < 0 || unten - oben < 40)
+        return false;
+    const int stamm = breite((oben + unten) / 2);
+    const int fuss = breite(unten - 2);
+    return stamm > 0 && fuss <= stamm + 2;
+}
+
+QImage bildVon(const QIcon &icon, QIcon::Mode modus = QIcon::Normal)
+{
+    return icon.pixmap(QSize(16, 16), modus).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+const QStringList fokusReihe = {"ListBoxProgrammName", "ComboBoxKategorie", "EditSuchText", "ButtonSuche",
+                                "Kategorie", "ProgrammName", "Beschreibung", "Betriebssystem", "Version",
+                                "Quelle", "Preis", "Datum", "Satz_Neu", "Satz_Speichern", "Satz_Loeschen",
+                                "Baum"};
+
+} // namespace
+
+class TstLayout : public QObject {
+    Q_OBJECT
+
+    TestDialoge m_dialoge;
+    TestShell m_shell;
+
+    std::unique_ptr<TTLM_Formular> gezeigtesFenster()
+    {
+        auto f = std::make_unique<TTLM_Formular>(m_dialoge, m_shell);
+        f->show();
+        if (!QTest::qWaitForWindowActive(f.get()))
+            qWarning("window did not become active");
+        return f;
+    }
+
+private slots:
+    void steuerelemente_data();
+    void steuerelemente();
+    void anfangsinhalte();
+    void menue_data();
+    void menue();
+    void menueHinweiseNirgendsGezeigt();
+    void disketteZeigtZweitbildNurAmKnopf();
+    void gesperrteKnoepfeGrau();
+    void fokusReihenfolge_data();
+    void fokusReihenfolge();
+    void fenster();
+    void schrift();
+    void stapelung();
+    void strichVerbindetUeberschriften();
+    void auswahlOeffnetNurMitPfeil();
+    void auswahlTippenOhneWirkung();
+    void listeRolltNichtSeitwaerts();
+    void baumUndListe();
+    void memo();
+    void tippenEndetAnGrenze_data();
+    void tippenEndetAnGrenze();
+    void statusZeile();
+    void dateiDialoge_data();
+    void dateiDialoge();
+};
+
+void TstLayout::steuerelemente_data()
+{
+    QTest::addColumn<QString>("klasse");
+    QTest::addColumn<QString>("behaelter"); // "" for the window
+    QTest::addColumn<QRect>("lage");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("hinweis");
+    QTest::addColumn<QString>("gezeigt"); // the tooltip that shows
+    QTest::addColumn<bool>("frei");       // enabled
+    QTest::addColumn<bool>("fokus");      // can take the keyboard focus
+    QTest::addColumn<QString>("schrift"); // "" window font, "fett" bold, "system" the status bar's own
+    QTest::addColumn<int>("hoechstens");  // most characters of an edit field, 0 where none applies
+
+    const QString leer;
+    const QString bp = QStringLiteral("ButtonPanel");
+    const QString vs = QStringLiteral("PanelVolltextsuche");
+    auto zeile = [](const char *name) -> QTestData & { return QTest::newRow(name); };
+
+    zeile("ButtonPanel") << "QFrame" << leer << QRect(0, 0, 753, 81) << "" << "" << "" << true << false << "" << 0;
+    zeile("SpeedButtonNeu") << "QToolButton" << bp << QRect(8, 8, 23, 22) << "" << "Datei Neu" << "Datei Neu" << true << false << "" << 0;
+    zeile("SpeedButtonOeffnen") << "QToolButton" << bp << QRect(40, 8, 23, 22) << "" << "Datei Öffnen..." << "Datei Öffnen..." << true << false << "" << 0;
+    zeile("SpeedButtonSpeichern") << "QToolButton" << bp << QRect(72, 8, 23, 22) << "" << "Datei Speichern" << "Datei Speichern" << false << false << "" << 0;
+    zeile("SpeedButtonSpeichernUnter") << "QToolButton" << bp << QRect(104, 8, 23, 22) << "" << "Datei Speichern unter..." << "Datei Speichern unter..." << false << false << "" << 0;
+    zeile("SpeedButtonLoeschen") << "QToolButton" << bp << QRect(136, 8, 23, 22) << "" << "Datei Löschen" << "Datei Löschen" << false << false << "" << 0;
+    zeile("SpeedButtonHilfe") << "QToolButton" << bp << QRect(632, 8, 23, 22) << "" << "Hilfe TLM-Hilfe" << "Hilfe TLM-Hilfe" << true << false << "" << 0;
+    zeile("SpeedButtonInfo") << "QToolButton" << bp << QRect(664, 8, 23, 22) << "" << "Hilfe Info..." << "Hilfe Info..." << true << false << "" << 0;
+    zeile("SpeedButtonBeenden") << "QToolButton" << bp << QRect(720, 8, 23, 22) << "" << "Datei Beenden" << "Datei Beenden" << true << false << "" << 0;
+    zeile("LabelStrich1") << "QLabel" << bp << QRect(200, 56, 18, 13) << "___" << "" << "" << true << false << "" << 0;
+    zeile("LabelStrich2") << "QLabel" << bp << QRect(408, 56, 36, 13) << "______" << "" << "" << true << false << "" << 0;
+    zeile("LabelStrich3") << "QLabel" << bp << QRect(536, 56, 12, 13) << "__" << "" << "" << true << false << "" << 0;
+
+    zeile("PanelBaum") << "QLabel" << leer << QRect(16, 56, 185, 17) << "Baumstruktur Kategorie" << "" << "" << true << false << "fett" << 0;
+    zeile("PanelAuswahlKategorie") << "QLabel" << leer << QRect(216, 56, 193, 17) << "Kategorie / Suchtext" << "" << "" << true << false << "fett" << 0;
+    zeile("PanelStruktur") << "QLabel" << leer << QRect(440, 56, 97, 17) << "Struktur" << "" << "" << true << false << "fett" << 0;
+    zeile("PanelDatensatz") << "QLabel" << leer << QRect(544, 56, 193, 17) << "Datensatz" << "" << "" << true << false << "fett" << 0;
+
+    zeile("Baum") << "QTreeView" << leer << QRect(16, 88, 185, 401) << "" << "" << "" << false << true << "" << 0;
+    zeile("ComboBoxKategorie") << "QComboBox" << leer << QRect(216, 88, 209, 21) << "Alles" << "Auswahl Kategorie" << "Auswahl Kategorie" << true << true << "" << 0;
+    zeile("PanelOverKategorie") << "QLabel" << leer << QRect(216, 88, 193, 25) << "Alles" << "gewählte Kategorie" << "gewählte Kategorie" << true << false << "" << 0;
+    zeile("PanelAuswahlProgrammName") << "QLabel" << leer << QRect(216, 120, 193, 17) << "Auswahl Programmname" << "" << "" << true << false << "fett" << 0;
+    zeile("ListBoxProgrammName") << "QListView" << leer << QRect(216, 144, 193, 249) << "" << "" << "" << true << true << "" << 0;
+    zeile("PanelVolltextsuche") << "QFrame" << leer << QRect(216, 408, 193, 81) << "" << "Volltextsuche" << "Volltextsuche" << true << false << "" << 0;
+    zeile("PanelBeschriftung") << "QLabel" << vs << QRect(8, 8, 177, 17) << "Volltextsuche" << "" << "Volltextsuche" << true << false << "fett" << 0;
+    zeile("EditSuchText") << "QLineEdit" << vs << QRect(8, 32, 177, 21) << "SuchText" << "Eingabe Suchtext" << "Eingabe Suchtext" << false << true << "" << 32767;
+    zeile("ButtonSuche") << "QPushButton" << vs << QRect(56, 56, 75, 17) << "Suche" << "Suche in Datei" << "Suche in Datei" << false << true << "" << 0;
+
+    zeile("PanelKategorie") << "QLabel" << leer << QRect(440, 88, 97, 17) << "Kategorie" << "" << "" << true << false << "" << 0;
+    zeile("PanelProgrammName") << "QLabel" << leer << QRect(440, 120, 97, 17) << "Programmname" << "" << "" << true << false << "fett" << 0;
+    zeile("PanelBeschreibung") << "QLabel" << leer << QRect(440, 160, 97, 17) << "Beschreibung" << "" << "" << true << false << "" << 0;
+    zeile("PanelBetriebssystem") << "QLabel" << leer << QRect(440, 304, 97, 17) << "Betriebssystem" << "" << "" << true << false << "" << 0;
+    zeile("PanelVersion") << "QLabel" << leer << QRect(440, 344, 97, 17) << "Version" << "" << "" << true << false << "" << 0;
+    zeile("PanelQuelle") << "QLabel" << leer << QRect(440, 384, 97, 17) << "Quelle" << "" << "" << true << false << "" << 0;
+    zeile("PanelPreis") << "QLabel" << leer << QRect(440, 424, 97, 17) << "Preis / Datum" << "" << "" << true << false << "" << 0;
+
+    zeile("Kategorie") << "QLineEdit" << leer << QRect(544, 88, 193, 21) << "Kategorie" << "" << "" << true << true << "" << 30;
+    zeile("ProgrammName") << "QLineEdit" << leer << QRect(544, 120, 193, 21) << "ProgrammName" << "" << "" << true << true << "" << 30;
+    zeile("Beschreibung") << "QPlainTextEdit" << leer << QRect(544, 160, 193, 121) << "Beschreibung" << "" << "" << true << true << "" << 0;
+    zeile("Betriebssystem") << "QLineEdit" << leer << QRect(544, 304, 193, 21) << "Betriebssystem" << "" << "" << true << true << "" << 30;
+    zeile("Version") << "QLineEdit" << leer << QRect(544, 344, 105, 21) << "Version" << "" << "" << true << true << "" << 15;
+    zeile("Quelle") << "QLineEdit" << leer << QRect(544, 384, 193, 21) << "Quelle" << "" << "" << true << true << "" << 30;
+    zeile("Preis") << "QLineEdit" << leer << QRect(544, 424, 105, 21) << "Preis" << "" << "" << true << true << "" << 15;
+    zeile("Datum") << "QLineEdit" << leer << QRect(664, 424, 73, 21) << "Datum" << "" << "" << true << true << "" << 10;
+
+    zeile("Satz_Neu") << "QPushButton" << leer << QRect(480, 464, 81, 25) << "Neu" << "Satz neu in Datei" << "Satz neu in Datei" << false << true << "fett" << 0;
+    zeile("Satz_Speichern") << "QPushButton" << leer << QRect(568, 464, 81, 25) << "Speichern" << "Satz speichern in Datei" << "Satz speichern in Datei" << false << true << "fett" << 0;
+    zeile("Satz_Loeschen") << "QPushButton" << leer << QRect(656, 464, 81, 25) << "Loeschen" << "Satz löschen aus Datei" << "Satz löschen aus Datei" << false << true << "fett" << 0;
+
+    zeile("StatusBar") << "QStatusBar" << leer << QRect(0, 506, 753, 26) << "" << "StatusZeile" << "StatusZeile" << true << false << "system" << 0;
+}
+
+void TstLayout::steuerelemente()
+{
+    QFETCH(QString, klasse);
+    QFETCH(QString, behaelter);
+    QFETCH(QRect, lage);
+    QFETCH(QString, text);
+    QFETCH(QString, hinweis);
+    QFETCH(QString, gezeigt);
+    QFETCH(bool, frei);
+    QFETCH(bool, fokus);
+    QFETCH(QString, schrift);
+    QFETCH(int, hoechstens);
+
+    auto f = gezeigtesFenster();
+    QWidget *w = teil(*f, QString::fromLatin1(QTest::currentDataTag()));
+    QCOMPARE(w->metaObject()->className(), klasse);
+    QCOMPARE(w->parentWidget(), behaelter.isEmpty() ? f->centralWidget() : teil(*f, behaelter));
+    QCOMPARE(w->geometry(), lage);
+    QCOMPARE(beschriftung(w), text);
+    QCOMPARE(w->toolTip(), hinweis);
+    QCOMPARE(gezeigterHinweis(w), gezeigt);
+    QCOMPARE(w->isEnabled(), frei);
+    QVERIFY(w->isVisibleTo(f.get()));
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->focusPolicy() != Qt::NoFocus, fokus);
+
+    if (schrift != QLatin1String("system")) {
+        QCOMPARE(QFontInfo(w->font()).family(), QFontInfo(f->font()).family());
+        QCOMPARE(w->font().pointSize(), 8);
+        QCOMPARE(w->font().bold(), schrift == QLatin1String("fett"));
+        QCOMPARE(w->font().italic(), false);
+    }
+
+    if (auto *feld = qobject_cast<QLineEdit *>(w))
+        QCOMPARE(feld->maxLength(), hoechstens);
+
+    // Panels: raised bevel one pixel wide, caption centred.
+    if (w->objectName().contains(QLatin1String("Panel"))) {
+        auto *panel = qobject_cast<QFrame *>(w);
+        QVERIFY(panel);
+        QCOMPARE(panel->frameShape(), QFrame::Panel);
+        QCOMPARE(panel->frameShadow(), QFrame::Raised);
+        QCOMPARE(panel->lineWidth(), 1);
+        if (auto *label = qobject_cast<QLabel *>(w))
+            QCOMPARE(label->alignment(), Qt::AlignCenter);
+    }
+    // Picture buttons: a 16 x 16 picture and no text.
+    if (auto *knopf = qobject_cast<QToolButton *>(w)) {
+        QCOMPARE(knopf->iconSize(), QSize(16, 16));
+        QVERIFY(!knopf->icon().isNull());
+        QCOMPARE(knopf->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    }
+}
+
+void TstLayout::anfangsinhalte()
+{
+    auto f = gezeigtesFenster();
+    QCOMPARE(f->ui->ListBoxProgrammName->model()->rowCount(), 0);
+    QCOMPARE(f->ui->Baum->model()->rowCount(), 0);
+    QCOMPARE(f->ui->ComboBoxKategorie->count(), 0);
+    QCOMPARE(f->ui->ComboBoxKategorie->currentText(), QStringLiteral("Alles"));
+    QCOMPARE(f->ui->PanelOverKategorie->text(), QStringLiteral("Alles"));
+    // Every control the window names is one of the 44 of the layout, three status panels aside.
+    QStringList benannt;
+    for (QWidget *w : f->centralWidget()->findChildren<QWidget *>())
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"))
+            && !w->objectName().startsWith(QLatin1String("StatusPanel")) && w->parentWidget()
+            && (w->parentWidget() == f->centralWidget() || w->parentWidget() == f->ui->ButtonPanel
+                || w->parentWidget() == f->ui->PanelVolltextsuche))
+            benannt << w->objectName();
+    QCOMPARE(benannt.size(), 44);
+}
+
+void TstLayout::menue_data()
+{
+    QTest::addColumn<QString>("menue"); // "" for the menu bar
+    QTest::addColumn<int>("stelle");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("strich");
+    QTest::addColumn<bool>("frei");
+    QTest::addColumn<bool>("haken"); // checkable, and checked at start
+    QTest::addColumn<QString>("hinweis");
+    QTest::addColumn<QString>("knopf"); // the tool strip button whose picture it shows
+
+    QTest::newRow("bar Datei") << "" << 0 << "Datei" << "Datei" << false << true << false << "" << "";
+    QTest::newRow("bar Optionen") << "" << 1 << "Optionen1" << "Optionen" << false << true << false << "" << "";
+    QTest::newRow("bar Hilfe") << "" << 2 << "Hilfe1" << "Hilfe" << false << true << false << "" << "";
+    QTest::newRow("Neu") << "Datei" << 0 << "Neu" << "Neu" << false << true << false << "" << "SpeedButtonNeu";
+    QTest::newRow("Oeffnen") << "Datei" << 1 << "Oeffnen" << "Öffnen..." << false << true << false << "Datei öffnen" << "SpeedButtonOeffnen";
+    QTest::newRow("Speichern") << "Datei" << 2 << "Speichern" << "Speichern" << false << false << false << "" << "SpeedButtonSpeichern";
+    QTest::newRow("SpeichernUnter") << "Datei" << 3 << "SpeichernUnter" << "Speichern unter..." << false << false << false << "" << "SpeedButtonSpeichernUnter";
+    QTest::newRow("Strich1") << "Datei" << 4 << "Strich1" << "-" << true << true << false << "" << "";
+    QTest::newRow("Loeschen") << "Datei" << 5 << "Loeschen" << "Löschen" << false << false << false << "" << "SpeedButtonLoeschen";
+    QTest::newRow("Strich2") << "Datei" << 6 << "Strich2" << "-" << true << true << false << "" << "";
+    QTest::newRow("Beenden") << "Datei" << 7 << "Beenden" << "Beenden" << false << true << false << "" << "SpeedButtonBeenden";
+    QTest::newRow("Ikons") << "Optionen1" << 0 << "Ikons" << "Ikons" << false << true << true << "" << "";
+    QTest::newRow("Volltextsuche") << "Optionen1" << 1 << "Volltextsuche" << "Volltextsuche" << false << true << true << "" << "";
+    QTest::newRow("StatusZeile") << "Optionen1" << 2 << "StatusZeile" << "StatusZeile" << false << true << true << "" << "";
+    QTest::newRow("TLMHilfe") << "Hilfe1" << 0 << "TLMHilfe" << "TLM-Hilfe" << false << true << false << "Anzeige Hilfe TLM" << "SpeedButtonHilfe";
+    QTest::newRow("Info") << "Hilfe1" << 1 << "Info" << "Info..." << false << true << false << "" << "SpeedButtonInfo";
+}
+
+void TstLayout::menue()
+{
+    QFETCH(QString, menue);
+    QFETCH(int, stelle);
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(bool, strich);
+    QFETCH(bool, frei);
+    QFETCH(bool, haken);
+    QFETCH(QString, hinweis);
+    QFETCH(QString, knopf);
+
+    auto f = gezeigtesFenster();
+    QCOMPARE(f->menuBar(), f->ui->MainMenu);
+    QWidget *traeger = menue.isEmpty() ? static_cast<QWidget *>(f->ui->MainMenu) : f->findChild<QMenu *>(menue);
+    QVERIFY(traeger);
+    const QList<QAction *> eintraege = traeger->actions();
+    const QHash<QString, int> anzahl = {{"", 3}, {"Datei", 8}, {"Optionen1", 3}, {"Hilfe1", 2}};
+    QCOMPARE(eintraege.size(), anzahl.value(menue));
+    QAction *a = eintraege.at(stelle);
+    QCOMPARE(a->menu() ? a->menu()->objectName() : a->objectName(), name);
+    QCOMPARE(a->text(), text);
+    QCOMPARE(a->isSeparator(), strich);
+    QCOMPARE(a->isEnabled(), frei);
+    QCOMPARE(a->isCheckable(), haken);
+    QCOMPARE(a->isChecked(), haken);
+    QCOMPARE(a->statusTip(), hinweis);
+    QVERIFY(a->shortcut().isEmpty());
+    QVERIFY(!a->text().contains(QLatin1Char('&')));
+
+    if (knopf.isEmpty()) {
+        QVERIFY(a->icon().isNull());
+    } else {
+        auto *k = f->findChild<QToolButton *>(knopf);
+        QVERIFY(k);
+        QVERIFY(!a->icon().isNull());
+        QCOMPARE(bildVon(a->icon()), bildVon(k->icon()));
+        QCOMPARE(a->isEnabled(), k->isEnabled());
+    }
+}
+
+// The hints of menu items are stored but shown nowhere: a hovered item leaves the status line
+// with its three panels as it was.
+void TstLayout::menueHinweiseNirgendsGezeigt()
+{
+    auto f = gezeigtesFenster();
+    const QStringList vorher = {f->statusText(0), f->statusText(1), f->statusText(2)};
+    for (QAction *a : {f->ui->Oeffnen, f->ui->TLMHilfe}) {
+        a->showStatusText(f->ui->MainMenu);
+        a->showStatusText(f->ui->Datei);
+        a->showStatusText(f.get());
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(f->ui->StatusBar->currentMessage(), QString());
+    const QStringList nachher = {f->statusText(0), f->statusText(1), f->statusText(2)};
+    QCOMPARE(nachher, vorher);
+    for (QLabel *panel : f->ui->StatusBar->findChildren<QLabel *>())
+        QVERIFY(panel->isVisible());
+}
+
+// The diskette's picture holds its normal and its disabled image side by side: the button
+// uses both, the menu item the normal one only.
+void TstLayout::disketteZeigtZweitbildNurAmKnopf()
+{
+    auto f = gezeigtesFenster();
+    const QImage beide = QImage(QStringLiteral(":/bilder/speichernunter.png")).convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(beide.size(), QSize(32, 16));
+    const QImage normal = beide.copy(0, 0, 16, 16);
+    const QImage gesperrt = beide.copy(16, 0, 16, 16);
+    QCOMPARE(bildVon(f->ui->SpeedButtonSpeichernUnter->icon()), normal);
+    QCOMPARE(bildVon(f->ui->SpeedButtonSpeichernUnter->icon(), QIcon::Disabled), gesperrt);
+    QCOMPARE(bildVon(f->ui->SpeichernUnter->icon()), normal);
+    QVERIFY(bildVon(f->ui->SpeichernUnter->icon(), QIcon::Disabled) != gesperrt);
+}
+
+// While disabled, a picture button draws its picture greyed.
+void TstLayout::gesperrteKnoepfeGrau()
+{
+    auto f = gezeigtesFenster();
+    for (QToolButton *k : {f->ui->SpeedButtonSpeichern, f->ui->SpeedButtonSpeichernUnter, f->ui->SpeedButtonLoeschen}) {
+        QVERIFY(!k->isEnabled());
+        const QImage bild = k->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        int bunt = 0;
+        for (int y = 0; y < bild.height(); ++y)
+            for (int x = 0; x < bild.width(); ++x) {
+                const QColor c = QColor::fromRgba(bild.pixel(x, y));
+                bunt += c.hsvSaturation() > 40 && c.value() > 40;
+            }
+        QVERIFY2(bunt == 0, qPrintable(k->objectName() + QStringLiteral(": %1 coloured pixels").arg(bunt)));
+        // Enabled, the same button shows its colours.
+        k->setEnabled(true);
+        const QImage frei = k->grab().toImage();
+        QVERIFY(frei != bild.convertToFormat(frei.format()));
+        k->setEnabled(false);
+    }
+}
+
+void TstLayout::fokusReihenfolge_data()
+{
+    QTest::addColumn<bool>("alleFrei");
+    QTest::addColumn<bool>("rueckwaerts");
+    QTest::addColumn<QStringList>("reihe"); // one round, from the list on
+
+    const QStringList anfang = {"ListBoxProgrammName", "ComboBoxKategorie", "Kategorie", "ProgrammName",
+                                "Beschreibung", "Betriebssystem", "Version", "Quelle", "Preis", "Datum"};
+    QTest::newRow("at start, Tab") << false << false << anfang;
+    QTest::newRow("at start, Shift+Tab") << false << true << anfang;
+    QTest::newRow("all enabled, Tab") << true << false << fokusReihe;
+    QTest::newRow("all enabled, Shift+Tab") << true << true << fokusReihe;
+}
+
+void TstLayout::fokusReihenfolge()
+{
+    QFETCH(bool, alleFrei);
+    QFETCH(bool, rueckwaerts);
+    QFETCH(QStringList, reihe);
+
+    auto f = gezeigtesFenster();
+    if (alleFrei)
+        for (const QString &name : fokusReihe)
+            teil(*f, name)->setEnabled(true);
+    QCOMPARE(fokusName(fokusReihe), QStringLiteral("ListBoxProgrammName"));
+
+    QStringList erwartet;
+    for (int i = 1; i <= reihe.size(); ++i)
+        erwartet << reihe.at((rueckwaerts ? reihe.size() - i : i) % reihe.size());
+    QStringList besucht;
+    for (int i = 0; i < reihe.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, rueckwaerts ? Qt::ShiftModifier : Qt::NoModifier);
+        besucht << fokusName(fokusReihe);
+    }
+    QCOMPARE(besucht, erwartet);
+}
+
+void TstLayout::fenster()
+{
+    auto f = gezeigtesFenster();
+    QCOMPARE(f->windowTitle(), QStringLiteral("   Talmiro (TLM)"));
+    QCOMPARE(f->centralWidget()->size(), QSize(753, 532));
+    QCOMPARE(f->centralWidget()->pos().x(), 0);
+    QCOMPARE(f->minimumSize(), f->maximumSize());
+    QCOMPARE(f->size(), f->minimumSize());
+    QCOMPARE(f->size(), QSize(753, 532 + f->ui->MainMenu->height()));
+    const Qt::WindowFlags flags = f->windowFlags();
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(flags & Qt::WindowSystemMenuHint);
+    QVERIFY(!f->windowIcon().isNull());
+    QVERIFY(f->windowIcon().availableSizes().contains(QSize(32, 32)));
+
+    // Centred on the screen when first shown.
+    const QRect schirm = f->screen()->availableGeometry();
+    const QPoint abweichung = f->frameGeometry().center() - schirm.center();
+    QVERIFY2(qAbs(abweichung.x()) <= 3 && qAbs(abweichung.y()) <= 3,
+             qPrintable(QStringLiteral("%1,%2").arg(f->frameGeometry().center().x()).arg(f->frameGeometry().center().y())));
+
+    // Minimised and restored, everything stands where it stood.
+    QHash<QWidget *, QRect> lagen;
+    for (QWidget *w : f->centralWidget()->findChildren<QWidget *>())
+        lagen.insert(w, w->geometry());
+    f->showMinimized();
+    QCoreApplication::processEvents();
+    f->showNormal();
+    QCoreApplication::processEvents();
+    QCOMPARE(f->size(), f->minimumSize());
+    for (auto it = lagen.cbegin(); it != lagen.cend(); ++it)
+        QCOMPARE(it.key()->geometry(), it.value());
+}
+
+void TstLayout::schrift()
+{
+    auto f = gezeigtesFenster();
+    const QFont s = f->font();
+    QCOMPARE(s.pointSize(), 8);
+    QCOMPARE(s.bold(), false);
+    QCOMPARE(s.italic(), false);
+    const QFontInfo aufgeloest(s);
+    QVERIFY2(!aufgeloest.fixedPitch(), qPrintable(aufgeloest.family()));
+    QVERIFY2(ohneSerifen(s), qPrintable(aufgeloest.family()));
+
+    // The check above tells the kinds apart where a serif font is at hand.
+    QFont serif;
+    serif.setFamilies({QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif"), QStringLiteral("serif")});
+    serif.setStyleHint(QFont::Serif);
+    if (QFontInfo(serif).family() != aufgeloest.family())
+        QVERIFY2(!ohneSerifen(serif), qPrintable(QFontInfo(serif).family()));
+}
+
+// Where controls overlap, the later one lies in front.
+void TstLayout::stapelung()
+{
+    auto f = gezeigtesFenster();
+    QWidget *flaeche = f->centralWidget();
+    const QRect auswahl = f->ui->ComboBoxKategorie->geometry();
+    const QRect panel = f->ui->PanelOverKategorie->geometry();
+
+    // The panel hides the selector's edit part completely ...
+    for (int y = auswahl.top(); y <= auswahl.bottom(); ++y)
+        for (int x = auswahl.left(); x <= panel.right(); ++x)
+            if (flaeche->childAt(x, y) != f->ui->PanelOverKategorie)
+                QFAIL(qPrintable(QStringLiteral("%1,%2 is not the filter panel").arg(x).arg(y)));
+    // ... and leaves its rightmost 16 pixels, the arrow, uncovered.
+    QCOMPARE(auswahl.right() - panel.right(), 16);
+    QStyleOptionComboBox option;
+    option.initFrom(f->ui->ComboBoxKategorie);
+    option.editable = true;
+    option.subControls = QStyle::SC_All;
+    // Inside the selector's two-pixel frame, the strip is all arrow.
+    for (int y = auswahl.top() + 2; y <= auswahl.bottom() - 2; ++y)
+        for (int x = panel.right() + 1; x <= auswahl.right() - 2; ++x) {
+            if (flaeche->childAt(x, y) != f->ui->ComboBoxKategorie)
+                QFAIL(qPrintable(QStringLiteral("%1,%2 is not the selector's arrow").arg(x).arg(y)));
+            const QPoint innen = f->ui->ComboBoxKategorie->mapFrom(flaeche, QPoint(x, y));
+            if (f->ui->ComboBoxKategorie->style()->hitTestComplexControl(QStyle::CC_ComboBox, &option, innen,
+                                                                          f->ui->ComboBoxKategorie)
+                != QStyle::SC_ComboBoxArrow)
+                QFAIL(qPrintable(QStringLiteral("%1,%2 opens no list").arg(x).arg(y)));
+        }
+
+    // The column captions lie in front of the tool strip.
+    for (QLabel *kopf : {f->ui->PanelBaum, f->ui->PanelAuswahlKategorie, f->ui->PanelStruktur, f->ui->PanelDatensatz}) {
+        const QRect r = kopf->geometry();
+        for (const QPoint &p : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight(), r.center()})
+            QCOMPARE(flaeche->childAt(p), kopf);
+    }
+}
+
+// The three underscore labels fill the gaps between the four captions, so that one rule
+// joins them.
+void TstLayout::strichVerbindetUeberschriften()
+{
+    auto f = gezeigtesFenster();
+    const QList<QLabel *> koepfe = {f->ui->PanelBaum, f->ui->PanelAuswahlKategorie, f->ui->PanelStruktur,
+                                    f->ui->PanelDatensatz};
+    const QList<QLabel *> striche = {f->ui->LabelStrich1, f->ui->LabelStrich2, f->ui->LabelStrich3};
+    for (int i = 0; i < striche.size(); ++i) {
+        QLabel *strich = striche.at(i);
+        const QRect lage(f->ui->ButtonPanel->mapTo(f->centralWidget(), strich->geometry().topLeft()), strich->size());
+        const int ende = lage.left() + qMin(strich->fontMetrics().horizontalAdvance(strich->text()), lage.width());
+        QVERIFY2(lage.left() <= koepfe.at(i)->geometry().right() + 1, qPrintable(strich->objectName()));
+        QVERIFY2(ende >= koepfe.at(i + 1)->geometry().left(), qPrintable(strich->objectName()));
+        // Seen in the gap, not hidden by a caption.
+        const QPoint luecke((koepfe.at(i)->geometry().right() + koepfe.at(i + 1)->geometry().left()) / 2, lage.center().y());
+        QCOMPARE(f->centralWidget()->childAt(luecke), strich);
+    }
+}
+
+// A click on the filter panel does nothing; the arrow opens the selector's list.
+void TstLayout::auswahlOeffnetNurMitPfeil()
+{
+    QTemporaryDir ordner;
+    const QString pfad = ordner.filePath(QStringLiteral("k.tmd"));
+    katalogSchreiben(pfad, {{"Tools", "Editor"}, {"Spiele", "Schach"}});
+    auto f = gezeigtesFenster();
+    f->DateiName = pfad;
+    f->AnzeigeAufbauen(QStringLiteral("Alles"), false);
+    QComboBox *auswahl = f->ui->ComboBoxKategorie;
+    QWidget *flaeche = f->centralWidget();
+    const QString status = f->statusText(0);
+
+    const QPoint aufPanel = f->ui->PanelOverKategorie->geometry().center();
+    QTest::mouseClick(flaeche->childAt(aufPanel), Qt::LeftButton, {},
+                      flaeche->childAt(aufPanel)->mapFrom(flaeche, aufPanel));
+    QVERIFY(!auswahl->view()->isVisible());
+    QCOMPARE(f->ui->PanelOverKategorie->text(), QStringLiteral("Alles"));
+    QCOMPARE(f->statusText(0), status);
+
+    const QPoint aufPfeil(auswahl->geometry().right() - 7, auswahl->geometry().center().y());
+    QCOMPARE(flaeche->childAt(aufPfeil), auswahl);
+    QTest::mouseClick(auswahl, Qt::LeftButton, {}, auswahl->mapFrom(flaeche, aufPfeil));
+    QTRY_VERIFY(auswahl->view()->isVisible());
+    QCOMPARE(auswahl->view()->model()->rowCount(), 3);
+    auswahl->hidePopup();
+    QCOMPARE(f->ui->PanelOverKategorie->text(), QStringLiteral("Alles"));
+}
+
+// Typing into the selector changes only its hidden text: no filter, no rebuild, no status.
+void TstLayout::auswahlTippenOhneWirkung()
+{
+    QTemporaryDir ordner;
+    const QString pfad = ordner.filePath(QStringLiteral("k.tmd"));
+    katalogSchreiben(pfad, {{"Tools", "Editor"}, {"Spiele", "Schach"}});
+    auto f = gezeigtesFenster();
+    f->DateiName = pfad;
+    f->AnzeigeAufbauen(QStringLiteral("Alles"), false);
+    const QString status = f->statusText(0);
+    m_dialoge.stopps.clear();
+
+    QComboBox *auswahl = f->ui->ComboBoxKategorie;
+    auswahl->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Spiele"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // and leaves the field
+    QCOMPARE(fokusName(fokusReihe), QStringLiteral("EditSuchText"));
+    QCOMPARE(f->ui->PanelOverKategorie->text(), QStringLiteral("Alles"));
+    QCOMPARE(f->ui->ListBoxProgrammName->model()->rowCount(), 2);
+    QCOMPARE(f->statusText(0), status);
+    QCOMPARE(auswahl->count(), 3);
+    QVERIFY(m_dialoge.stopps.isEmpty());
+}
+
+// Only program names are ever seen: the list has no sideways scroll bar and does not scroll
+// sideways, not even for a name wider than itself.
+void TstLayout::listeRolltNichtSeitwaerts()
+{
+    QTemporaryDir ordner;
+    const QString pfad = ordner.filePath(QStringLiteral("k.tmd"));
+    const QString breit(30, QLatin1Char('W'));
+    katalogSchreiben(pfad, {{"Tools", breit}, {"Tools", "Editor"}});
+    auto f = gezeigtesFenster();
+    f->DateiName = pfad;
+    f->AnzeigeAufbauen(QStringLiteral("Alles"), false);
+
+    QListView *liste = f->ui->ListBoxProgrammName;
+    QCOMPARE(liste->selectionMode(), QAbstractItemView::SingleSelection);
+    QVERIFY(liste->fontMetrics().horizontalAdvance(breit) > liste->viewport()->width());
+    liste->setFocus();
+    QTest::keyClick(liste, Qt::Key_Home);
+    QTest::keyClick(liste, Qt::Key_Right);
+    QTest::keyClick(liste, Qt::Key_End);
+    QWheelEvent seitwaerts(QPointF(10, 10), liste->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(-240, 0),
+                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(liste->viewport(), &seitwaerts);
+    QVERIFY(!liste->horizontalScrollBar()->isVisible());
+    QCOMPARE(liste->horizontalScrollBar()->value(), 0);
+    QCOMPARE(liste->visualRect(liste->model()->index(0, 0)).left(), 0);
+}
+
+void TstLayout::baumUndListe()
+{
+    auto f = gezeigtesFenster();
+    QTreeView *baum = f->ui->Baum;
+    QCOMPARE(baum->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QCOMPARE(baum->indentation(), 19);
+    QVERIFY(baum->rootIsDecorated());
+    QVERIFY(baum->itemsExpandable());
+    QCOMPARE(f->ui->ListBoxProgrammName->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QVERIFY(f->ui->ComboBoxKategorie->isEditable());
+    QCOMPARE(f->ui->ComboBoxKategorie->maxVisibleItems(), 8);
+}
+
+// Several lines that wrap, no scroll bars, Enter starts a new line.
+void TstLayout::memo()
+{
+    auto f = gezeigtesFenster();
+    QPlainTextEdit *memo = f->ui->Beschreibung;
+    QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    memo->setFocus();
+    memo->moveCursor(QTextCursor::End);
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, QStringLiteral("zwei"));
+    QCOMPARE(memo->toPlainText(), QStringLiteral("Beschreibung\nzwei"));
+    QCOMPARE(fokusName(fokusReihe), QStringLiteral("Beschreibung"));
+}
+
+void TstLayout::tippenEndetAnGrenze_data()
+{
+    QTest::addColumn<QString>("feld");
+    QTest::addColumn<int>("grenze");
+    QTest::newRow("Kategorie") << "Kategorie" << 30;
+    QTest::newRow("ProgrammName") << "ProgrammName" << 30;
+    QTest::newRow("Betriebssystem") << "Betriebssystem" << 30;
+    QTest::newRow("Quelle") << "Quelle" << 30;
+    QTest::newRow("Version") << "Version" << 15;
+    QTest::newRow("Preis") << "Preis" << 15;
+    QTest::newRow("Datum") << "Datum" << 10;
+    QTest::newRow("Beschreibung") << "Beschreibung" << 255;
+    QTest::newRow("EditSuchText takes any length") << "EditSuchText" << 400;
+}
+
+void TstLayout::tippenEndetAnGrenze()
+{
+    QFETCH(QString, feld);
+    QFETCH(int, grenze);
+    auto f = gezeigtesFenster();
+    QWidget *w = teil(*f, feld);
+    w->setEnabled(true);
+    w->setFocus();
+    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(w, Qt::Key_Delete);
+    QTest::keyClicks(w, QString(grenze + 5, QLatin1Char('a')));
+    const QString ergebnis = beschriftung(w);
+    QCOMPARE(ergebnis.size(), feld == QLatin1String("EditSuchText") ? grenze + 5 : grenze);
+}
+
+// Three text panels of 220, 430 and at least 60 pixels, side by side; the last reaches the
+// right edge, and what they say fits in them.
+void TstLayout::statusZeile()
+{
+    auto f = gezeigtesFenster();
+    QStatusBar *zeile = f->ui->StatusBar;
+    QVERIFY(!zeile->isSizeGripEnabled());
+    QList<QLabel *> panels;
+    for (QLabel *l : zeile->findChildren<QLabel *>())
+        if (l->isVisible())
+            panels << l;
+    QCOMPARE(panels.size(), 3);
+    std::sort(panels.begin(), panels.end(), [](QLabel *a, QLabel *b) { return a->x() < b->x(); });
+    QCOMPARE(panels.at(0)->width(), 220);
+    QCOMPARE(panels.at(1)->width(), 430);
+    QVERIFY(panels.at(2)->width() >= 60);
+    QVERIFY(panels.at(0)->x() <= 2);
+    for (int i = 1; i < 3; ++i) {
+        const int luecke = panels.at(i)->x() - panels.at(i - 1)->geometry().right() - 1;
+        QVERIFY2(luecke >= 0 && luecke <= 4, qPrintable(QString::number(luecke)));
+    }
+    QVERIFY2(zeile->width() - 1 - panels.at(2)->geometry().right() <= 2,
+             qPrintable(QString::number(panels.at(2)->geometry().right())));
+    for (int i = 0; i < 3; ++i) {
+        QLabel *panel = panels.at(i);
+        QCOMPARE(panel->text(), f->statusText(i));
+        QVERIFY2(panel->fontMetrics().horizontalAdvance(panel->text()) <= panel->contentsRect().width(),
+                 qPrintable(panel->text()));
+        QVERIFY(zeile->rect().contains(panel->geometry()));
+    }
+}
+
+void TstLayout::dateiDialoge_data()
+{
+    QTest::addColumn<bool>("speichern");
+    QTest::addColumn<QString>("titel");
+    QTest::newRow("OpenDialog") << false << "Datei öffnen";
+    QTest::newRow("SaveDialog") << true << "Datei speichern";
+}
+
+void TstLayout::dateiDialoge()
+{
+    QFETCH(bool, speichern);
+    QFETCH(QString, titel);
+    auto f = gezeigtesFenster();
+    QFileDialog *d = speichern ? f->SaveDialog : f->OpenDialog;
+    QCOMPARE(d->objectName(), QString::fromLatin1(QTest::currentDataTag()));
+    QCOMPARE(d->windowTitle(), titel);
+    QCOMPARE(d->nameFilters(), QStringList{QStringLiteral("TalmiroDatei TMD (*.tmd)")});
+    QCOMPARE(d->defaultSuffix(), QStringLiteral("TMD"));
+    QCOMPARE(d->directory().absolutePath(), QDir(QCoreApplication::applicationDirPath()).absolutePath());
+    QCOMPARE(d->acceptMode(), speichern ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    // The commands make their own checks: the file need not exist, replacing asks nothing.
+    QCOMPARE(d->fileMode(), QFileDialog::AnyFile);
+    QVERIFY(d->testOption(QFileDialog::DontConfirmOverwrite));
+    QVERIFY(d->isSizeGripEnabled());
+    QCOMPARE(d->parentWidget(), f.get());
+
+    // A typed name without extension gets the default one; one with an extension keeps it.
+    QTemporaryDir ordner;
+    d->setDirectory(ordner.path());
+    d->selectFile(QStringLiteral("katalog"));
+    QCOMPARE(QFileInfo(d->selectedFiles().value(0)).fileName(), QStringLiteral("katalog.TMD"));
+    d->selectFile(QStringLiteral("alt.tmd"));
+    QCOMPARE(QFileInfo(d->selectedFiles().value(0)).fileName(), QStringLiteral("alt.tmd"));
+}
+
+QTEST_MAIN(TstLayout)
+#include "tst_layout.moc"
