@@ -32,6 +32,9 @@ public:
         m_art = art;
     }
 
+    // Every write transfers at most this many bytes, as a nearly full disk may cause.
+    void schreibenHoechstens(std::size_t bytes) { m_hoechstens = bytes; }
+
     // Every operation so far, in order.
     const QList<Op> &protokoll() const { return m_protokoll; }
     bool erreicht() const { return m_erreicht; }
@@ -63,7 +66,7 @@ public:
     }
     long long schreiben(int fd, const void *q, std::size_t n) override
     {
-        return scheitert(Op::Schreiben) ? -m_fehler : Dateisystem::schreiben(fd, q, n);
+        return scheitert(Op::Schreiben) ? -m_fehler : Dateisystem::schreiben(fd, q, n < m_hoechstens ? n : m_hoechstens);
     }
     long long suchen(int fd, std::int64_t p) override
     {
@@ -123,6 +126,7 @@ private:
     int m_k = 0;
     int m_fehler = EIO;
     Op m_art = Op::Alle;
+    std::size_t m_hoechstens = static_cast<std::size_t>(-1);
     int m_gezaehlt = 0;
     bool m_erreicht = false;
     Op m_gescheitert = Op::Alle;

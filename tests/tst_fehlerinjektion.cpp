@@ -1,13 +1,12 @@
-#include "Fensterzugriff.h"
+#include "Befehlslauf.h"
 #include "InjektionsDateisystem.h"
 #include "Katalogbau.h"
+#include "Ordnerabbild.h"
 #include "StoreTestHilfe.h"
 #include "TestDialoge.h"
 
 #include "store/Fehler.h"
 
-#include <QCryptographicHash>
-#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,25 +15,6 @@
 using Op = InjektionsDateisystem::Op;
 
 namespace {
-
-// Every command of the main window that touches a file.
-enum class Befehl {
-    DateiNeu, DateiNeuVorhanden, OeffnenVorhanden, OeffnenNeu, SatzZeigen, BaumProgramm, BaumNachLeererSuche,
-    KategorieWaehlen, Suche, SatzNeu, SatzSpeichern, SatzLoeschen, Verdichten, KopierenNeu, KopierenVorhanden,
-    DateiLoeschen
-};
-
-// The folder as "name size hash" lines: equal lists mean the same files with the same bytes.
-QStringList abbild(const QString &ordner)
-{
-    QStringList zeilen;
-    for (const QString &name : StoreTest::ordnerInhalt(ordner)) {
-        const QByteArray inhalt = StoreTest::leseDatei(ordner + QLatin1Char('/') + name);
-        zeilen << QStringLiteral("%1 %2 %3").arg(name).arg(inhalt.size()).arg(
-            QString::fromLatin1(QCryptographicHash::hash(inhalt, QCryptographicHash::Sha1).toHex().left(12)));
-    }
-    return zeilen;
-}
 
 // What one run of a command left behind.
 struct Ergebnis {
@@ -46,8 +26,6 @@ struct Ergebnis {
 };
 
 } // namespace
-
-Q_DECLARE_METATYPE(Befehl)
 
 // Runs each file command with each of its file operations failing in turn, one failure per run,
 // and checks what the user is told and what is left in the folder. A command that fails must
@@ -81,93 +59,26 @@ class TestFehlerinjektion : public QObject {
         f.AnzeigeAufbauen(QStringLiteral("Alles"), false);
     }
 
-    void zeileWaehlen(int zeile)
-    {
-        QListView *liste = m_fenster->ui->ListBoxProgrammName;
-        liste->selectionModel()->setCurrentIndex(liste->model()->index(zeile, 0), QItemSelectionModel::ClearAndSelect);
-    }
-
-    void baumknotenWaehlen(const QString &kategorie, const QString &programm)
-    {
-        QTreeView *baum = m_fenster->ui->Baum;
-        const QAbstractItemModel *m = baum->model();
-        for (int k = 0; k < m->rowCount(); ++k) {
-            const QModelIndex kat = m->index(k, 0);
-            for (int p = 0; kat.data().toString() == kategorie && p < m->rowCount(kat); ++p)
-                if (m->index(p, 0, kat).data().toString() == programm)
-                    baum->selectionModel()->setCurrentIndex(m->index(p, 0, kat), QItemSelectionModel::ClearAndSelect);
-        }
-    }
-
-    // Everything a command needs before it runs; may itself touch files.
-    void vorbereiten(Befehl befehl)
-    {
-        TTLM_Formular &f = *m_fenster;
-        using A = Dialoge::Antwort;
-        switch (befehl) {
-        case Befehl::DateiNeu:
-        case Befehl::OeffnenNeu: m_dialoge.dateien = {pfad("neu.tmd")}; break;
-        case Befehl::DateiNeuVorhanden:
-        case Befehl::OeffnenVorhanden: m_dialoge.dateien = {pfad("andere.tmd")}; break;
-        case Befehl::KopierenNeu: m_dialoge.dateien = {pfad("kopie.tmd")}; break;
-        case Befehl::KopierenVorhanden: m_dialoge.dateien = {pfad("andere.tmd")}; break;
-        case Befehl::BaumProgramm: baumknotenWaehlen(QStringLiteral("Tools"), QStringLiteral("Gamma")); break;
-        case Befehl::BaumNachLeererSuche: f.AnzeigeAufbauen(QStringLiteral("nirgends"), true); break;
-        case Befehl::Suche:
-            f.ui->EditSuchText->clear(); // a change enables the button
-            f.ui->EditSuchText->setText(QStringLiteral("ETA"));
-            break;
-        case Befehl::SatzNeu:
-            f.ui->Kategorie->setText(QStringLiteral("Spiele"));
-            f.ui->ProgrammName->setText(QStringLiteral("Delta"));
-            break;
-        case Befehl::SatzSpeichern:
-            zeileWaehlen(0);
-            f.ui->Beschreibung->setPlainText(QStringLiteral("geändert"));
-            break;
-        case Befehl::SatzLoeschen: zeileWaehlen(2); break;
-        default: break;
-        }
-        m_dialoge.antworten = {A::Ja};
-    }
-
-    void ausfuehren(Befehl befehl)
-    {
-        Ui::TTLM_Formular &ui = *m_fenster->ui;
-        switch (befehl) {
-        case Befehl::DateiNeu:
-        case Befehl::DateiNeuVorhanden: ui.Neu->trigger(); break;
-        case Befehl::OeffnenVorhanden:
-        case Befehl::OeffnenNeu: ui.Oeffnen->trigger(); break;
-        case Befehl::SatzZeigen: zeileWaehlen(1); break;
-        case Befehl::BaumProgramm:
-        case Befehl::BaumNachLeererSuche: QTest::keyClick(ui.Baum, Qt::Key_Return); break;
-        case Befehl::KategorieWaehlen: ui.ComboBoxKategorie->activated(ui.ComboBoxKategorie->findText("Tools")); break;
-        case Befehl::Suche: ui.ButtonSuche->click(); break;
-        case Befehl::SatzNeu: ui.Satz_Neu->click(); break;
-        case Befehl::SatzSpeichern: ui.Satz_Speichern->click(); break;
-        case Befehl::SatzLoeschen: ui.Satz_Loeschen->click(); break;
-        case Befehl::Verdichten: ui.Speichern->trigger(); break;
-        case Befehl::KopierenNeu:
-        case Befehl::KopierenVorhanden: ui.SpeichernUnter->trigger(); break;
-        case Befehl::DateiLoeschen: ui.Loeschen->trigger(); break;
-        }
-    }
-
     // One run from the same start, with the k-th file operation failing (k 0: none fails).
-    Ergebnis lauf(Befehl befehl, int k, int fehler)
+    Ergebnis lauf(Befehl befehl, const QString &datei, int k, int fehler, int stueck)
     {
         ausgangslage();
-        vorbereiten(befehl);
+        Befehlslauf b(*m_fenster, m_dialoge);
+        b.pfad = m_ordner->filePath(datei);
+        b.zeile = 2;
+        b.programm = QStringLiteral("Gamma");
+        b.vorbereiten(befehl);
         m_dialoge.meldungen.clear();
         Ergebnis e;
         {
             InjektionsDateisystem fs;
             fs.scheitereBei(k, fehler);
-            ausfuehren(befehl);
+            if (stueck > 0)
+                fs.schreibenHoechstens(std::size_t(stueck));
+            b.ausfuehren(befehl);
             e.protokoll = fs.protokoll();
         }
-        e.ordner = abbild(m_ordner->path());
+        e.ordner = ordnerAbbild(m_ordner->path());
         e.dateiName = m_fenster->DateiName;
         e.stopps = m_dialoge.stopps;
         for (const TestDialoge::Gezeigt &g : m_dialoge.meldungen)
@@ -189,7 +100,7 @@ class TestFehlerinjektion : public QObject {
         }
         if (f.AnzahlSaetze == 0)
             return; // a new, empty catalogue
-        zeileWaehlen(0);
+        Befehlslauf(f, m_dialoge).zeileWaehlen(0);
         QCOMPARE(m_dialoge.stopps, QStringList());
         QCOMPARE(f.statusText(0), QStringLiteral(" Satz angezeigt"));
     }
@@ -212,6 +123,8 @@ private slots:
     void jedeOperationScheitert_data()
     {
         QTest::addColumn<Befehl>("befehl");
+        QTest::addColumn<QString>("datei");     // what the file dialog chooses
+        QTest::addColumn<int>("stueck");        // bytes a write transfers at most; 0: all
         QTest::addColumn<int>("fehler");
         QTest::addColumn<QString>("stopp");     // the stop box's text; empty: the command tells by a message
         QTest::addColumn<QString>("meldung");   // the message of a failed copy or delete
@@ -221,28 +134,34 @@ private slots:
         struct Zeile {
             const char *name;
             Befehl befehl;
+            const char *datei;
             Op festpunkt;
             int nr;
-            const char *meldung;
+            const char *meldung; // %1: the path
+            int stueck = 0;
         };
-        const QString kopieFehlt = QStringLiteral("Datei %1\r konnte nicht gespeichert werden!\r Prüfe Verzeichnis / Datei!");
+        const char *const kopieFehlt = "Datei %1\r konnte nicht gespeichert werden!\r Prüfe Verzeichnis / Datei!";
+        const char *const loeschenFehlt = "Datei %1\r konnte nicht gelöscht werden!";
         const Zeile zeilen[] = {
-            {"Datei Neu", Befehl::DateiNeu, Op::Schliessen, 2, nullptr},
-            {"Datei Neu, vorhandene Datei", Befehl::DateiNeuVorhanden, Op::Schliessen, 1, nullptr},
-            {"Datei Öffnen", Befehl::OeffnenVorhanden, Op::Schliessen, 1, nullptr},
-            {"Datei Öffnen, neue Datei", Befehl::OeffnenNeu, Op::Schliessen, 2, nullptr},
-            {"Satz anzeigen", Befehl::SatzZeigen, Op::Alle, 0, nullptr},
-            {"Baum, Programm", Befehl::BaumProgramm, Op::Alle, 0, nullptr},
-            {"Baum nach leerer Suche", Befehl::BaumNachLeererSuche, Op::Alle, 0, nullptr},
-            {"Kategorie wählen", Befehl::KategorieWaehlen, Op::Alle, 0, nullptr},
-            {"Suche", Befehl::Suche, Op::Alle, 0, nullptr},
-            {"Satz Neu", Befehl::SatzNeu, Op::Schreiben, 1, nullptr},
-            {"Satz Speichern", Befehl::SatzSpeichern, Op::Schreiben, 1, nullptr},
-            {"Satz Loeschen", Befehl::SatzLoeschen, Op::Schreiben, 1, nullptr},
-            {"Datei Speichern", Befehl::Verdichten, Op::Umbenennen, 1, nullptr},
-            {"Speichern unter, neues Ziel", Befehl::KopierenNeu, Op::Umbenennen, 1, "kopie.tmd"},
-            {"Speichern unter, vorhandenes Ziel", Befehl::KopierenVorhanden, Op::Umbenennen, 1, "andere.tmd"},
-            {"Datei Löschen", Befehl::DateiLoeschen, Op::Loeschen, 1, "k.tmd"},
+            {"Datei Neu", Befehl::DateiNeu, "neu.tmd", Op::Schliessen, 2, nullptr},
+            {"Datei Neu, vorhandene Datei", Befehl::DateiNeuVorhanden, "andere.tmd", Op::Schliessen, 1, nullptr},
+            {"Datei Öffnen", Befehl::OeffnenVorhanden, "andere.tmd", Op::Schliessen, 1, nullptr},
+            {"Datei Öffnen, neue Datei", Befehl::OeffnenNeu, "neu.tmd", Op::Schliessen, 2, nullptr},
+            {"Satz anzeigen", Befehl::SatzZeigen, "", Op::Alle, 0, nullptr},
+            {"Baum, Programm", Befehl::BaumProgramm, "", Op::Alle, 0, nullptr},
+            {"Baum nach leerer Suche", Befehl::BaumNachLeererSuche, "", Op::Alle, 0, nullptr},
+            {"Kategorie wählen", Befehl::KategorieWaehlen, "", Op::Alle, 0, nullptr},
+            {"Suche", Befehl::Suche, "", Op::Alle, 0, nullptr},
+            {"Satz Neu", Befehl::SatzNeu, "", Op::Schreiben, 1, nullptr},
+            // A record written in pieces: the append fails after a part of it is in the file.
+            {"Satz Neu in Stücken", Befehl::SatzNeu, "", Op::Schreiben, 3, nullptr, 200},
+            {"Satz Speichern", Befehl::SatzSpeichern, "", Op::Schreiben, 1, nullptr},
+            {"Satz Loeschen", Befehl::SatzLoeschen, "", Op::Schreiben, 1, nullptr},
+            {"Datei Speichern", Befehl::Verdichten, "", Op::Umbenennen, 1, nullptr},
+            {"Datei Speichern in Stücken", Befehl::Verdichten, "", Op::Umbenennen, 1, nullptr, 1000},
+            {"Speichern unter, neues Ziel", Befehl::Kopieren, "kopie.tmd", Op::Umbenennen, 1, kopieFehlt},
+            {"Speichern unter, vorhandenes Ziel", Befehl::Kopieren, "andere.tmd", Op::Umbenennen, 1, kopieFehlt},
+            {"Datei Löschen", Befehl::DateiLoeschen, "k.tmd", Op::Loeschen, 1, loeschenFehlt},
         };
         const struct {
             const char *name;
@@ -254,17 +173,12 @@ private slots:
             {"EACCES", EACCES, "Dateizugriff verweigert."},
         };
         for (const Zeile &z : zeilen) {
+            const QString datei = QString::fromLatin1(z.datei);
             for (const auto &art : fehlerarten) {
-                QString meldung;
-                if (z.meldung) {
-                    const QString ziel = m_ordner->filePath(QString::fromLatin1(z.meldung));
-                    meldung = z.befehl == Befehl::DateiLoeschen
-                                  ? QStringLiteral("Datei %1\r konnte nicht gelöscht werden!").arg(ziel)
-                                  : kopieFehlt.arg(ziel);
-                }
+                const QString meldung = z.meldung ? QString::fromUtf8(z.meldung).arg(m_ordner->filePath(datei)) : QString();
                 QTest::addRow("%s, %s", z.name, art.name)
-                    << z.befehl << art.fehler << (z.meldung ? QString() : QString::fromUtf8(art.text)) << meldung
-                    << int(z.festpunkt) << z.nr;
+                    << z.befehl << datei << z.stueck << art.fehler << (z.meldung ? QString() : QString::fromUtf8(art.text))
+                    << meldung << int(z.festpunkt) << z.nr;
             }
         }
     }
@@ -272,15 +186,17 @@ private slots:
     void jedeOperationScheitert()
     {
         QFETCH(Befehl, befehl);
+        QFETCH(QString, datei);
+        QFETCH(int, stueck);
         QFETCH(int, fehler);
         QFETCH(QString, stopp);
         QFETCH(QString, meldung);
         QFETCH(int, festpunkt);
         QFETCH(int, festpunktNr);
 
-        const QStringList vorher = [&] { ausgangslage(); return abbild(m_ordner->path()); }();
+        const QStringList vorher = [&] { ausgangslage(); return ordnerAbbild(m_ordner->path()); }();
         const QString dateiNameVorher = pfad("k.tmd");
-        const Ergebnis sauber = lauf(befehl, 0, fehler);
+        const Ergebnis sauber = lauf(befehl, datei, 0, fehler, stueck);
         QCOMPARE(sauber.stopps, QStringList());
         if (!meldung.isEmpty())
             QVERIFY(!sauber.meldungen.contains(meldung));
@@ -294,7 +210,7 @@ private slots:
 
         const int deskriptoren = StoreTest::offeneDeskriptoren();
         for (int k = 1;; ++k) {
-            const Ergebnis e = lauf(befehl, k, fehler);
+            const Ergebnis e = lauf(befehl, datei, k, fehler, stueck);
             if (k > e.protokoll.size())
                 break;
             ++m_fehlerstellen;
