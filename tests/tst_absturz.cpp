@@ -4,28 +4,35 @@
 #include <QTest>
 
 #include <algorithm>
-#include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <random>
-#include <thread>
 #include <vector>
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 using namespace StoreTest;
-using Uhr = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int Laeufe = 200;
+// Runs go on until this many children were killed before they ended.
+constexpr int Toetungen = 200;
+constexpr int HoechstensLaeufe = 1000;
 constexpr unsigned Saat = 20240917;
 
-// A child that runs absturzkind with `argumente`, stopped at the moment it says "los".
-class Kind {
+// The helper absturzkind, running for one kind of operation: each lauf() is one child of it
+// doing the operation, killed after the given delay.
+class Helfer {
 public:
-    explicit Kind(const QList<QByteArray> &argumente)
+    struct Lauf {
+        bool getoetet = false;
+        int code = -1;         // the exit code of a child that finished
+        long long dauer = 0;   // microseconds from its start to its end
+    };
+
+    explicit Helfer(const QList<QByteArray> &argumente)
     {
         std::vector<QByteArray> teile{QByteArray(ABSTURZKIND)};
         teile.insert(teile.end(), argumente.begin(), argumente.end());
@@ -34,36 +41,49 @@ public:
             argv.push_back(t.data());
         argv.push_back(nullptr);
 
-        int rohr[2];
-        if (::pipe2(rohr, O_CLOEXEC) != 0)
+        int hin[2], zurueck[2];
+        if (::pipe2(hin, O_CLOEXEC) != 0 || ::pipe2(zurueck, O_CLOEXEC) != 0)
             qFatal("pipe2");
         m_pid = ::fork();
         if (m_pid == 0) {
-            ::dup2(rohr[1], STDOUT_FILENO);
+            ::dup2(hin[0], STDIN_FILENO);
+            ::dup2(zurueck[1], STDOUT_FILENO);
             ::execv(argv[0], argv.data());
             ::_exit(127);
         }
-        ::close(rohr[1]);
-        char los[4];
-        m_bereit = ::read(rohr[0], los, sizeof los) == sizeof los;
-        ::close(rohr[0]);
+        ::close(hin[0]);
+        ::close(zurueck[1]);
+        m_hin = ::fdopen(hin[1], "w");
+        m_zurueck = ::fdopen(zurueck[0], "r");
     }
-
-    bool bereit() const { return m_bereit; }
-    void toeten() { ::kill(m_pid, SIGKILL); }
-
-    // The wait status.
-    int warten()
+    ~Helfer()
     {
-        int status = 0;
-        while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        return status;
+        std::fclose(m_hin); // end of input ends the helper
+        std::fclose(m_zurueck);
+        int status;
+        ::waitpid(m_pid, &status, 0);
+    }
+    Helfer(const Helfer &) = delete;
+    Helfer &operator=(const Helfer &) = delete;
+
+    // A negative delay lets the child finish. False when the helper gave no answer.
+    bool lauf(long long verzoegerung, Lauf &ergebnis)
+    {
+        std::fprintf(m_hin, "%lld\n", verzoegerung);
+        std::fflush(m_hin);
+        char wort[16] = {};
+        if (std::fscanf(m_zurueck, "%15s", wort) != 1)
+            return false;
+        ergebnis.getoetet = std::strcmp(wort, "getoetet") == 0;
+        if (!ergebnis.getoetet && std::fscanf(m_zurueck, "%d", &ergebnis.code) != 1)
+            return false;
+        return std::fscanf(m_zurueck, "%lld", &ergebnis.dauer) == 1;
     }
 
 private:
     pid_t m_pid;
-    bool m_bereit = false;
+    std::FILE *m_hin;
+    std::FILE *m_zurueck;
 };
 
 // A catalogue of a few hundred KB in which every third record is marked, and what compacting
@@ -127,44 +147,40 @@ private slots:
                 QVERIFY(schreibeDatei(ziel, altesZiel));
         };
 
-        // How long an undisturbed run takes from "los" on: the kills fall within and a bit past it.
+        Helfer helfer(argumente);
+        Helfer::Lauf l;
+
+        // How long an undisturbed run takes: the kills fall within it.
         std::vector<long long> dauern;
         for (int i = 0; i < 5; ++i) {
             ausgangslage();
-            Kind kind(argumente);
-            QVERIFY(kind.bereit());
-            const auto anfang = Uhr::now();
-            const int status = kind.warten();
-            dauern.push_back(std::chrono::duration_cast<std::chrono::microseconds>(Uhr::now() - anfang).count());
-            QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            QVERIFY(helfer.lauf(-1, l));
+            QVERIFY(!l.getoetet && l.code == 0);
             QCOMPARE(leseDatei(beobachtet), neu);
+            dauern.push_back(l.dauer);
         }
         std::sort(dauern.begin(), dauern.end());
         const long long dauer = dauern[dauern.size() / 2];
 
         std::mt19937 zufall(Saat);
-        std::uniform_int_distribution<long long> verzoegerung(0, dauer + dauer / 4);
-        int getoetet = 0, altGeblieben = 0, neuGeworden = 0, uebrig = 0;
-        for (int lauf = 0; lauf < Laeufe; ++lauf) {
+        std::uniform_int_distribution<long long> verzoegerung(0, dauer);
+        int laeufe = 0, getoetet = 0, altGeblieben = 0, neuGeworden = 0, uebrig = 0;
+        for (; getoetet < Toetungen && laeufe < HoechstensLaeufe; ++laeufe) {
             ausgangslage();
-            const auto warte = std::chrono::microseconds(verzoegerung(zufall));
-            Kind kind(argumente);
-            QVERIFY(kind.bereit());
-            std::this_thread::sleep_for(warte);
-            kind.toeten();
-            const int status = kind.warten();
-            if (WIFSIGNALED(status))
+            const long long warte = verzoegerung(zufall);
+            QVERIFY(helfer.lauf(warte, l));
+            if (l.getoetet)
                 ++getoetet;
             else
-                QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, "the undisturbed child failed");
+                QVERIFY2(l.code == 0, "the undisturbed child failed");
 
             const QByteArray jetzt = leseDatei(beobachtet);
-            const QString wo = QStringLiteral("run %1, killed after %2 us").arg(lauf).arg(warte.count());
+            const QString wo = QStringLiteral("run %1, killed after %2 us").arg(laeufe).arg(warte);
             QVERIFY2(jetzt == alt || jetzt == neu, qPrintable(wo + QStringLiteral(": %1 bytes").arg(jetzt.size())));
             if (kopieren)
                 QVERIFY2(leseDatei(katalog) == b.katalog, qPrintable(wo + ": the source changed"));
             (jetzt == neu ? neuGeworden : altGeblieben)++;
-            if (!WIFSIGNALED(status))
+            if (!l.getoetet)
                 QVERIFY2(jetzt == neu, qPrintable(wo));
 
             for (const QString &name : ordnerInhalt(ordner.path())) {
@@ -177,7 +193,8 @@ private slots:
         }
         qInfo("%d runs, a run taking about %lld us: %d killed, %d kept the old content, %d had the new, "
               "%d temporary files left",
-              Laeufe, dauer, getoetet, altGeblieben, neuGeworden, uebrig);
+              laeufe, dauer, getoetet, altGeblieben, neuGeworden, uebrig);
+        QCOMPARE(getoetet, Toetungen);
         // The kills must have hit both before and after the moment of replacement.
         QVERIFY(altGeblieben > 0);
         QVERIFY(neuGeworden > 0);
