@@ -15,3 +15,9 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTLM_SANITIZE=ON >/dev/null
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+# The fuzz target, built with clang in a tree of its own, replays its seed corpus: every file of
+# fuzz/korpus once, under AddressSanitizer and UndefinedBehaviorSanitizer.
+cmake -S . -B build-fuzz -DTLM_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build-fuzz -j"$jobs"
+build-fuzz/fuzz/fuzz_katalog -runs=0 fuzz/korpus

@@ -78,11 +78,13 @@ void KatalogDatei::pufferFuellen()
     Dateisystem &fs = Dateisystem::aktuell();
     if (const long long rc = fs.suchen(m_fd, m_position); rc < 0)
         fehler(rc);
-    // Reading in order is a pass over the file: read ahead. A read right after a jump wants one
-    // record: read exactly that.
+    // Reading in order is a pass over the file: read ahead, but no further than the file goes.
+    // A read right after a jump wants one record: read exactly that.
+    const auto satz = static_cast<std::int64_t>(SatzGroesse);
     const bool durchlauf = !m_nachSprung;
     m_nachSprung = false;
-    m_puffer.resize(static_cast<std::size_t>((durchlauf ? PufferSaetze : 1) * static_cast<std::int64_t>(SatzGroesse)));
+    const std::int64_t rest = std::max(m_groesse - m_position, satz);
+    m_puffer.resize(static_cast<std::size_t>(durchlauf ? std::min(PufferSaetze * satz, rest) : satz));
     std::size_t gelesen = 0;
     while (gelesen < m_puffer.size()) {
         const long long n = fs.lesen(m_fd, m_puffer.data() + gelesen, m_puffer.size() - gelesen);

@@ -83,8 +83,12 @@ TempDatei TempDatei::neben(const QString &ziel)
     const QString echt = echtesZiel(ziel);
     const QFileInfo info(echt);
 
+    // A target that cannot be looked at is no missing target: its permission bits would be lost.
     Dateisystem::Eigenschaften bisher;
-    const bool zielDa = fs.eigenschaften(nativ(echt), bisher) == 0;
+    const int befund = fs.eigenschaften(nativ(echt), bisher);
+    if (befund < 0 && befund != -ENOENT)
+        throw DateiFehler::ausSystemfehler(-befund, echt);
+    const bool zielDa = befund == 0;
 
     for (int versuch = 0;; ++versuch) {
         const QString pfad = info.absolutePath() + QLatin1Char('/') + info.fileName()

@@ -4,6 +4,7 @@
 #include "editor/Editorfelder.h"
 #include "editor/SatzPruefung.h"
 #include "store/DateiFehler.h"
+#include "store/Dateisystem.h"
 #include "store/KatalogDatei.h"
 #include "store/KatalogPflege.h"
 #include "store/Verdichtung.h"
@@ -21,6 +22,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDate>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -556,9 +558,17 @@ bool TTLM_Formular::existiert(const QString &pfad) const
 // when creating or opening fails, the previous catalogue stays current with its view.
 void TTLM_Formular::katalogUebernehmen(const QString &pfad, bool erzeugen)
 {
-    if (erzeugen)
-        KatalogDatei::leerErzeugen(pfad);
-    KatalogDatei::oeffnen(pfad).schliessen();
+    try {
+        if (erzeugen)
+            KatalogDatei::leerErzeugen(pfad);
+        KatalogDatei::oeffnen(pfad).schliessen();
+    } catch (const Fehler &) {
+        // A new file that did not become the catalogue is not left lying about. It is called
+        // only for a path that did not exist, so whatever stands there now was created here.
+        if (erzeugen)
+            Dateisystem::aktuell().loeschen(QFile::encodeName(pfad));
+        throw;
+    }
     DateiName = pfad;
     if (erzeugen)
         DateiErzeugen();

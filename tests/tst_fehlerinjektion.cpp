@@ -1,0 +1,248 @@
+#include "Befehlslauf.h"
+#include "InjektionsDateisystem.h"
+#include "Katalogbau.h"
+#include "Ordnerabbild.h"
+#include "StoreTestHilfe.h"
+#include "TestDialoge.h"
+
+#include "store/Fehler.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+
+using Op = InjektionsDateisystem::Op;
+
+namespace {
+
+// What one run of a command left behind.
+struct Ergebnis {
+    QStringList ordner;
+    QString dateiName;
+    QStringList stopps;
+    QStringList meldungen;
+    QList<Op> protokoll;
+};
+
+} // namespace
+
+// Runs each file command with each of its file operations failing in turn, one failure per run,
+// and checks what the user is told and what is left in the folder. A command that fails must
+// leave the files as they were, or exactly as far as its writes had completed: a record write
+// counts from the moment the write returned (a later flush or close failing does not take the
+// record back), a replacement of a whole file from its rename, a delete from the unlink, a new
+// catalogue from the moment it was created and opened. Making a rename or delete durable in its
+// folder is the one operation whose failure is not reported: the change has happened.
+class TestFehlerinjektion : public QObject {
+    Q_OBJECT
+
+    TestDialoge m_dialoge;
+    TestShell m_shell;
+    std::unique_ptr<QTemporaryDir> m_ordner;
+    std::unique_ptr<TTLM_Formular> m_fenster;
+    int m_fehlerstellen = 0;
+
+    QString pfad(const char *name) const { return m_ordner->filePath(QString::fromLatin1(name)); }
+
+    // The catalogue with a marked record between live ones, and a second catalogue.
+    void ausgangslage()
+    {
+        for (const QString &name : StoreTest::ordnerInhalt(m_ordner->path()))
+            QFile::remove(m_ordner->filePath(name));
+        katalogSchreiben(pfad("k.tmd"), {{"Tools", "Alpha", "erste"}, {"Spiele", "Beta"}, {"~L~", "Weg"},
+                                         {"Tools", "Gamma", "dritte"}});
+        katalogSchreiben(pfad("andere.tmd"), {{"Spiele", "Schach"}});
+        m_dialoge = TestDialoge();
+        TTLM_Formular &f = *m_fenster;
+        f.DateiName = pfad("k.tmd");
+        f.AnzeigeAufbauen(QStringLiteral("Alles"), false);
+    }
+
+    // One run from the same start, with the k-th file operation failing (k 0: none fails).
+    Ergebnis lauf(Befehl befehl, const QString &datei, int k, int fehler, int stueck)
+    {
+        ausgangslage();
+        Befehlslauf b(*m_fenster, m_dialoge);
+        b.pfad = m_ordner->filePath(datei);
+        b.zeile = 2;
+        b.programm = QStringLiteral("Gamma");
+        b.vorbereiten(befehl);
+        m_dialoge.meldungen.clear();
+        Ergebnis e;
+        {
+            InjektionsDateisystem fs;
+            fs.scheitereBei(k, fehler);
+            if (stueck > 0)
+                fs.schreibenHoechstens(std::size_t(stueck));
+            b.ausfuehren(befehl);
+            e.protokoll = fs.protokoll();
+        }
+        e.ordner = ordnerAbbild(m_ordner->path());
+        e.dateiName = m_fenster->DateiName;
+        e.stopps = m_dialoge.stopps;
+        for (const TestDialoge::Gezeigt &g : m_dialoge.meldungen)
+            e.meldungen << g.text;
+        return e;
+    }
+
+    // The command after a failure works on the same file: rebuild and show a record.
+    void naechsterBefehlGeht()
+    {
+        TTLM_Formular &f = *m_fenster;
+        if (!QFile::exists(f.DateiName))
+            return; // deleted on purpose
+        m_dialoge.stopps.clear();
+        try {
+            f.AnzeigeAufbauen(QStringLiteral("Alles"), false);
+        } catch (const Fehler &e) {
+            QFAIL(qPrintable(QStringLiteral("rebuild after the failure: ") + e.text()));
+        }
+        if (f.AnzahlSaetze == 0)
+            return; // a new, empty catalogue
+        Befehlslauf(f, m_dialoge).zeileWaehlen(0);
+        QCOMPARE(m_dialoge.stopps, QStringList());
+        QCOMPARE(f.statusText(0), QStringLiteral(" Satz angezeigt"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_ordner = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_ordner->isValid());
+        m_fenster = std::make_unique<TTLM_Formular>(m_dialoge, m_shell);
+        m_fenster->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_fenster.get()));
+    }
+
+    void cleanupTestCase()
+    {
+        qInfo("fault points injected: %d", m_fehlerstellen);
+    }
+
+    void jedeOperationScheitert_data()
+    {
+        QTest::addColumn<Befehl>("befehl");
+        QTest::addColumn<QString>("datei");     // what the file dialog chooses
+        QTest::addColumn<int>("stueck");        // bytes a write transfers at most; 0: all
+        QTest::addColumn<int>("fehler");
+        QTest::addColumn<QString>("stopp");     // the stop box's text; empty: the command tells by a message
+        QTest::addColumn<QString>("meldung");   // the message of a failed copy or delete
+        QTest::addColumn<int>("festpunkt");     // the operation from whose success on the change stands
+        QTest::addColumn<int>("festpunktNr");   // which occurrence of it; 0: the command changes no file
+
+        struct Zeile {
+            const char *name;
+            Befehl befehl;
+            const char *datei;
+            Op festpunkt;
+            int nr;
+            const char *meldung; // %1: the path
+            int stueck = 0;
+        };
+        const char *const kopieFehlt = "Datei %1\r konnte nicht gespeichert werden!\r Prüfe Verzeichnis / Datei!";
+        const char *const loeschenFehlt = "Datei %1\r konnte nicht gelöscht werden!";
+        const Zeile zeilen[] = {
+            {"Datei Neu", Befehl::DateiNeu, "neu.tmd", Op::Schliessen, 2, nullptr},
+            {"Datei Neu, vorhandene Datei", Befehl::DateiNeuVorhanden, "andere.tmd", Op::Schliessen, 1, nullptr},
+            {"Datei Öffnen", Befehl::OeffnenVorhanden, "andere.tmd", Op::Schliessen, 1, nullptr},
+            {"Datei Öffnen, neue Datei", Befehl::OeffnenNeu, "neu.tmd", Op::Schliessen, 2, nullptr},
+            {"Satz anzeigen", Befehl::SatzZeigen, "", Op::Alle, 0, nullptr},
+            {"Baum, Programm", Befehl::BaumProgramm, "", Op::Alle, 0, nullptr},
+            {"Baum nach leerer Suche", Befehl::BaumNachLeererSuche, "", Op::Alle, 0, nullptr},
+            {"Kategorie wählen", Befehl::KategorieWaehlen, "", Op::Alle, 0, nullptr},
+            {"Suche", Befehl::Suche, "", Op::Alle, 0, nullptr},
+            {"Satz Neu", Befehl::SatzNeu, "", Op::Schreiben, 1, nullptr},
+            // A record written in pieces: the append fails after a part of it is in the file.
+            {"Satz Neu in Stücken", Befehl::SatzNeu, "", Op::Schreiben, 3, nullptr, 200},
+            {"Satz Speichern", Befehl::SatzSpeichern, "", Op::Schreiben, 1, nullptr},
+            {"Satz Loeschen", Befehl::SatzLoeschen, "", Op::Schreiben, 1, nullptr},
+            {"Datei Speichern", Befehl::Verdichten, "", Op::Umbenennen, 1, nullptr},
+            {"Datei Speichern in Stücken", Befehl::Verdichten, "", Op::Umbenennen, 1, nullptr, 1000},
+            {"Speichern unter, neues Ziel", Befehl::Kopieren, "kopie.tmd", Op::Umbenennen, 1, kopieFehlt},
+            {"Speichern unter, vorhandenes Ziel", Befehl::Kopieren, "andere.tmd", Op::Umbenennen, 1, kopieFehlt},
+            {"Datei Löschen", Befehl::DateiLoeschen, "k.tmd", Op::Loeschen, 1, loeschenFehlt},
+        };
+        const struct {
+            const char *name;
+            int fehler;
+            const char *text;
+        } fehlerarten[] = {
+            {"EIO", EIO, "E/A-Fehler 5."},
+            {"ENOSPC", ENOSPC, "E/A-Fehler 112."},
+            {"EACCES", EACCES, "Dateizugriff verweigert."},
+        };
+        for (const Zeile &z : zeilen) {
+            const QString datei = QString::fromLatin1(z.datei);
+            for (const auto &art : fehlerarten) {
+                const QString meldung = z.meldung ? QString::fromUtf8(z.meldung).arg(m_ordner->filePath(datei)) : QString();
+                QTest::addRow("%s, %s", z.name, art.name)
+                    << z.befehl << datei << z.stueck << art.fehler << (z.meldung ? QString() : QString::fromUtf8(art.text))
+                    << meldung << int(z.festpunkt) << z.nr;
+            }
+        }
+    }
+
+    void jedeOperationScheitert()
+    {
+        QFETCH(Befehl, befehl);
+        QFETCH(QString, datei);
+        QFETCH(int, stueck);
+        QFETCH(int, fehler);
+        QFETCH(QString, stopp);
+        QFETCH(QString, meldung);
+        QFETCH(int, festpunkt);
+        QFETCH(int, festpunktNr);
+
+        const QStringList vorher = [&] { ausgangslage(); return ordnerAbbild(m_ordner->path()); }();
+        const QString dateiNameVorher = pfad("k.tmd");
+        const Ergebnis sauber = lauf(befehl, datei, 0, fehler, stueck);
+        QCOMPARE(sauber.stopps, QStringList());
+        if (!meldung.isEmpty())
+            QVERIFY(!sauber.meldungen.contains(meldung));
+
+        // The position in the clean run after which the change stands.
+        qsizetype fest = -1;
+        for (qsizetype i = 0, n = 0; fest < 0 && festpunktNr > 0 && i < sauber.protokoll.size(); ++i)
+            if (sauber.protokoll[i] == Op(festpunkt) && ++n == festpunktNr)
+                fest = i + 1;
+        QVERIFY2(festpunktNr == 0 || fest > 0, "the clean run has no such operation");
+
+        const int deskriptoren = StoreTest::offeneDeskriptoren();
+        for (int k = 1;; ++k) {
+            const Ergebnis e = lauf(befehl, datei, k, fehler, stueck);
+            if (k > e.protokoll.size())
+                break;
+            ++m_fehlerstellen;
+            const Op gescheitert = e.protokoll[k - 1];
+            const QString stelle = QStringLiteral("operation %1 (%2)").arg(k).arg(InjektionsDateisystem::name(gescheitert));
+            QVERIFY2(e.protokoll.mid(0, k) == sauber.protokoll.mid(0, k), qPrintable(stelle + ": another road"));
+
+            const bool stillschweigend = gescheitert == Op::OrdnerSynchronisieren;
+            const bool geaendert = festpunktNr > 0 && k > fest;
+            if (stillschweigend) {
+                QVERIFY2(e.stopps == sauber.stopps && e.meldungen == sauber.meldungen, qPrintable(stelle));
+                QVERIFY2(e.ordner == sauber.ordner, qPrintable(stelle));
+            } else {
+                QVERIFY2(e.stopps == (stopp.isEmpty() ? QStringList() : QStringList{stopp}),
+                         qPrintable(stelle + ": " + e.stopps.join(QLatin1Char('|'))));
+                if (!meldung.isEmpty())
+                    QVERIFY2(!e.meldungen.isEmpty() && e.meldungen.last() == meldung,
+                             qPrintable(stelle + ": " + e.meldungen.join(QLatin1Char('|'))));
+                QVERIFY2(e.ordner == (geaendert ? sauber.ordner : vorher),
+                         qPrintable(stelle + ": " + e.ordner.join(QLatin1Char('|'))));
+                QCOMPARE(e.dateiName, geaendert ? sauber.dateiName : dateiNameVorher);
+            }
+            QCOMPARE(m_fenster->ui->ListBoxProgrammName->selectionMode(), QAbstractItemView::SingleSelection);
+            QCOMPARE(StoreTest::offeneDeskriptoren(), deskriptoren);
+            naechsterBefehlGeht();
+            if (QTest::currentTestFailed()) {
+                qWarning("after %s", qPrintable(stelle));
+                return;
+            }
+        }
+    }
+};
+
+QTEST_MAIN(TestFehlerinjektion)
+#include "tst_fehlerinjektion.moc"
