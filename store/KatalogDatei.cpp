@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <optional>
 #include <cstring>
 
 namespace {
@@ -119,33 +120,47 @@ void KatalogDatei::positionieren(std::uint64_t index)
     m_position = static_cast<std::int64_t>(index * SatzGroesse);
 }
 
+std::optional<DateiFehler> KatalogDatei::bytesSchreiben(std::int64_t stelle, const char *daten,
+                                                       std::size_t &geschrieben)
+{
+    Dateisystem &fs = Dateisystem::aktuell();
+    geschrieben = 0;
+    if (const long long rc = fs.suchen(m_fd, stelle); rc < 0)
+        return DateiFehler::ausSystemfehler(static_cast<int>(-rc), m_pfad);
+    while (geschrieben < SatzGroesse) {
+        const long long n = fs.schreiben(m_fd, daten + geschrieben, SatzGroesse - geschrieben);
+        if (n < 0)
+            return DateiFehler::ausSystemfehler(static_cast<int>(-n), m_pfad);
+        if (n == 0)
+            return DateiFehler::ausNummer(DateiFehler::ZuWenigSpeicher);
+        geschrieben += static_cast<std::size_t>(n);
+    }
+    return std::nullopt;
+}
+
 void KatalogDatei::schreiben(const TSatz &satz)
 {
     offenPruefen();
-    Dateisystem &fs = Dateisystem::aktuell();
     const std::int64_t alteGroesse = m_groesse;
+    const bool verlaengert = m_position + static_cast<std::int64_t>(SatzGroesse) > alteGroesse;
+    // A record in the file is either old or new, never torn: an overwrite keeps the old bytes
+    // to put back, a failed append is cut back to the old length.
+    TSatz alt{};
+    if (!verlaengert) {
+        naechsterLesen(alt);
+        m_position -= static_cast<std::int64_t>(SatzGroesse);
+    }
     // Whatever happens below, the read-ahead no longer shows the file.
     m_pufferAnfang = m_pufferEnde = 0;
     m_geschrieben = true;
 
-    // A failed append must not leave a fragment behind: cut the file back to where it was.
-    const bool verlaengert = m_position + static_cast<std::int64_t>(SatzGroesse) > alteGroesse;
-    auto abbrechen = [&](const DateiFehler &f) {
-        if (verlaengert)
-            fs.kuerzen(m_fd, alteGroesse);
-        throw f;
-    };
-    if (const long long rc = fs.suchen(m_fd, m_position); rc < 0)
-        fehler(rc);
-    const char *quelle = reinterpret_cast<const char *>(&satz);
     std::size_t geschrieben = 0;
-    while (geschrieben < SatzGroesse) {
-        const long long n = fs.schreiben(m_fd, quelle + geschrieben, SatzGroesse - geschrieben);
-        if (n < 0)
-            abbrechen(DateiFehler::ausSystemfehler(static_cast<int>(-n), m_pfad));
-        if (n == 0)
-            abbrechen(DateiFehler::ausNummer(DateiFehler::ZuWenigSpeicher));
-        geschrieben += static_cast<std::size_t>(n);
+    if (const auto f = bytesSchreiben(m_position, reinterpret_cast<const char *>(&satz), geschrieben)) {
+        if (verlaengert)
+            Dateisystem::aktuell().kuerzen(m_fd, alteGroesse);
+        else if (geschrieben > 0)
+            bytesSchreiben(m_position, reinterpret_cast<const char *>(&alt), geschrieben);
+        throw *f;
     }
     m_position += static_cast<std::int64_t>(SatzGroesse);
     m_groesse = std::max(m_groesse, m_position);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "store/DateiFehler.h"
 #include "store/TSatz.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // An open catalogue file: records of 423 bytes back to back, no header. One object lives for
@@ -40,6 +42,7 @@ public:
 private:
     KatalogDatei(QString pfad, int fd);
     [[noreturn]] void fehler(long long rc) const;
+    std::optional<DateiFehler> bytesSchreiben(std::int64_t stelle, const char *daten, std::size_t &geschrieben);
     // A closed or moved-from file fails with 103 instead of acting on a stale descriptor.
     void offenPruefen() const;
     void pufferFuellen();

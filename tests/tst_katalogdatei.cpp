@@ -2,6 +2,7 @@
 #include "store/KatalogDatei.h"
 
 #include "tests/FehlerDateisystem.h"
+#include "tests/InjektionsDateisystem.h"
 #include "tests/StoreTestHilfe.h"
 
 #include <QTemporaryDir>
@@ -57,6 +58,7 @@ private slots:
     void markierterSatzBehaeltIndex();
     void schreibenScheitert_data();
     void schreibenScheitert();
+    void ueberschreibenHalbGeschrieben();
     void deskriptorNachFehler_data();
     void deskriptorNachFehler();
     void leerErzeugen_data();
@@ -314,6 +316,22 @@ void TstKatalogDatei::schreibenScheitert()
         KatalogDatei datei = KatalogDatei::oeffnen(pfad());
         datei.positionieren(anhaengen ? 2 : 0);
         QCOMPARE_FEHLER(datei.schreiben(satzAus(rohSatz("Neu", "X"))), nummer, text);
+    }
+    QCOMPARE(leseDatei(pfad()), inhalt);
+}
+
+// An overwrite that fails after part of the record is in the file puts the old bytes back.
+void TstKatalogDatei::ueberschreibenHalbGeschrieben()
+{
+    const QByteArray inhalt = rohSaetze(3);
+    QVERIFY(schreibeDatei(pfad(), inhalt));
+    {
+        InjektionsDateisystem fs;
+        fs.schreibenHoechstens(200);
+        fs.scheitereBei(2, EIO, InjektionsDateisystem::Op::Schreiben);
+        KatalogDatei datei = KatalogDatei::oeffnen(pfad());
+        datei.positionieren(1);
+        QCOMPARE_FEHLER(datei.schreiben(satzAus(rohSatz("Neu", "X"))), 5, QStringLiteral("E/A-Fehler 5"));
     }
     QCOMPARE(leseDatei(pfad()), inhalt);
 }
