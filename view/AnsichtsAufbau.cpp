@@ -48,10 +48,27 @@ void AnsichtsAufbau::ausDatei(const QString &pfad)
         m_ansicht->namen.reservieren(datei.anzahlSaetze());
         if (m_alles)
             m_ansicht->liste.reserve(datei.anzahlSaetze());
-        TSatz satz;
-        for (std::uint32_t index = 0; !datei.amEnde(); ++index) {
-            datei.naechsterLesen(satz);
-            satzAufnehmen(satz, index);
+        // Records go in by groups: the directory's slots of a whole group are asked for before
+        // the first is needed, so that the memory fetches overlap instead of queueing.
+        constexpr std::size_t Gruppe = 16;
+        TSatz satz[Gruppe];
+        std::uint32_t streuwert[Gruppe];
+        for (std::uint32_t index = 0; !datei.amEnde();) {
+            std::size_t gelesen = 0;
+            const auto aufnehmen = [&] {
+                for (std::size_t i = 0; i < gelesen; ++i, ++index)
+                    satzAufnehmen(satz[i], index, streuwert[i]);
+            };
+            try {
+                for (; gelesen < Gruppe && !datei.amEnde(); ++gelesen) {
+                    datei.naechsterLesen(satz[gelesen]);
+                    streuwert[gelesen] = m_ansicht->namen.vormerken(satz[gelesen].ProgrammName.bytes());
+                }
+            } catch (...) {
+                aufnehmen();
+                throw;
+            }
+            aufnehmen();
         }
         datei.schliessen();
     } catch (...) {
@@ -70,9 +87,14 @@ bool AnsichtsAufbau::trittEin(const TSatz &satz) const
 
 void AnsichtsAufbau::satzAufnehmen(const TSatz &satz, std::uint32_t index)
 {
+    satzAufnehmen(satz, index, Namensverzeichnis::streuwert(satz.ProgrammName.bytes()));
+}
+
+void AnsichtsAufbau::satzAufnehmen(const TSatz &satz, std::uint32_t index, std::uint32_t namensStreuwert)
+{
     if (satz.istGeloescht())
         return;
-    const std::uint32_t name = m_ansicht->namen.aufnehmen(satz.ProgrammName.bytes());
+    const std::uint32_t name = m_ansicht->namen.aufnehmen(satz.ProgrammName.bytes(), namensStreuwert);
     if (trittEin(satz))
         m_ansicht->liste.push_back({index, name});
     kategorieAufnehmen(satz, name);

@@ -29,6 +29,7 @@ public:
     std::shared_ptr<const Ansicht> ergebnis() const { return m_ansicht; }
 
 private:
+    void satzAufnehmen(const TSatz &satz, std::uint32_t index, std::uint32_t namensStreuwert);
     bool trittEin(const TSatz &satz) const;
     void kategorieAufnehmen(const TSatz &satz, std::uint32_t name);
     void listeOrdnen(const Kollation::Raenge &rang);

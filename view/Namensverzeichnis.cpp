@@ -54,11 +54,18 @@ void Namensverzeichnis::umbauen(std::size_t plaetze)
     }
 }
 
-std::uint32_t Namensverzeichnis::aufnehmen(std::string_view roh)
+std::uint32_t Namensverzeichnis::vormerken(std::string_view roh) const
+{
+    const std::uint32_t wert = streuwert(roh);
+    if (!m_plaetze.empty())
+        __builtin_prefetch(&m_plaetze[wert & (m_plaetze.size() - 1)]);
+    return wert;
+}
+
+std::uint32_t Namensverzeichnis::aufnehmen(std::string_view roh, std::uint32_t wert)
 {
     if (2 * (anzahl() + 1) > m_plaetze.size())
         umbauen(m_plaetze.empty() ? AnfangsPlaetze : 2 * m_plaetze.size());
-    const std::uint32_t wert = streuwert(roh);
     Platz &platz = m_plaetze[platzVon(roh, wert)];
     if (platz.id != Fehlt)
         return platz.id;

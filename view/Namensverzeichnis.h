@@ -16,7 +16,11 @@ class Namensverzeichnis {
 public:
     static constexpr std::uint32_t Fehlt = UINT32_MAX;
 
-    std::uint32_t aufnehmen(std::string_view roh);
+    std::uint32_t aufnehmen(std::string_view roh) { return aufnehmen(roh, streuwert(roh)); }
+    std::uint32_t aufnehmen(std::string_view roh, std::uint32_t streuwert);
+    // For many texts in a row: the text's hash, and its slot asked for from memory already.
+    std::uint32_t vormerken(std::string_view roh) const;
+    static std::uint32_t streuwert(std::string_view roh);
     std::uint32_t finden(std::string_view roh) const;
     std::string_view bytes(std::uint32_t id) const
     {
@@ -36,7 +40,6 @@ private:
         std::uint32_t streuwert;
         std::uint32_t id; // Fehlt: free
     };
-    static std::uint32_t streuwert(std::string_view roh);
     std::size_t platzVon(std::string_view roh, std::uint32_t streuwert) const;
     void umbauen(std::size_t plaetze);
 
