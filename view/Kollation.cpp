@@ -43,84 +43,108 @@ struct Eintrag {
     QStringView text() const { return QStringView(zeichen, laenge); }
 };
 
-constexpr int Klassen = 37;
+// The collation weighs the base letters of the whole text before anything else, blanks, digits
+// and letters each with a weight of their own, in this order. A blank, a digit or a Latin
+// letter, accented or not, stands for exactly one weight; so among texts that begin with such
+// characters, the first of them that differ, compared by their class alone, decide the order.
+// Class 1 is the blank, 2 to 11 are the digits, 12 to 37 the letters a to z; 0 is any other
+// character (signs, letters of their own such as ß, Ø or Æ), and a text with a 0 in the place
+// looked at has to be compared with all the others.
+constexpr int Klassen = 38;
 
-// The collation weighs the base letters of the whole text before anything else, so a text that
-// begins with a digit or a Latin letter, accented or not, has its place among the texts that
-// begin with the same base letter, and all of them lie between the classes below and above.
-// Classes 1 to 10 are the digits, 11 to 36 the letters a to z; 0 is any other beginning (blanks,
-// signs, letters of their own such as ß, Ø or Æ, the empty text), which has to be compared
-// with all.
-int anfangsKlasse(QChar erstes)
+int zeichenKlasse(QChar c)
 {
     static const std::array<std::uint8_t, 0x180> klasse = [] {
         std::array<std::uint8_t, 0x180> k{};
-        for (char16_t c = 0; c < k.size(); ++c) {
-            QChar basis(c);
+        for (char16_t z = 0; z < k.size(); ++z) {
+            QChar basis(z);
             if (basis.decompositionTag() == QChar::Canonical)
                 basis = basis.decomposition().at(0);
             const char16_t b = basis.unicode();
-            if (b >= u'0' && b <= u'9')
-                k[c] = static_cast<std::uint8_t>(1 + (b - u'0'));
+            if (z == u' ')
+                k[z] = 1;
+            else if (b >= u'0' && b <= u'9')
+                k[z] = static_cast<std::uint8_t>(2 + (b - u'0'));
             else if (b >= u'a' && b <= u'z')
-                k[c] = static_cast<std::uint8_t>(11 + (b - u'a'));
+                k[z] = static_cast<std::uint8_t>(12 + (b - u'a'));
             else if (b >= u'A' && b <= u'Z')
-                k[c] = static_cast<std::uint8_t>(11 + (b - u'A'));
+                k[z] = static_cast<std::uint8_t>(12 + (b - u'A'));
         }
         return k;
     }();
-    return erstes.unicode() < klasse.size() ? klasse[erstes.unicode()] : 0;
+    return c.unicode() < klasse.size() ? klasse[c.unicode()] : 0;
 }
 
-// The first position in [von, bis) whose text the list does not order before `text`, sought
-// from `von` in growing steps: merging m texts into n costs about m log(n / m) comparisons.
-template <typename Kleiner>
-std::size_t erstesNichtVor(const std::vector<Eintrag> &e, std::size_t von, std::size_t bis, const Eintrag &text,
-                           Kleiner kleiner)
+// Where a class's texts go within a range: the known classes in their order, class 0 last.
+std::size_t gruppe(const Eintrag &e, std::size_t stelle)
 {
-    if (von >= bis || !kleiner(e[von], text))
+    const int k = stelle < e.laenge ? zeichenKlasse(e.zeichen[stelle]) : 0;
+    return k == 0 ? Klassen - 1 : static_cast<std::size_t>(k - 1);
+}
+
+// The first place in [von, bis) whose text the list does not order before `text`, sought from
+// `von` in growing steps: merging m texts into n costs about m log(n / m) comparisons.
+template <typename Kleiner>
+Eintrag *erstesNichtVor(Eintrag *von, Eintrag *bis, const Eintrag &text, Kleiner kleiner)
+{
+    if (von == bis || !kleiner(*von, text))
         return von;
-    std::size_t vor = von; // e[vor] comes before `text`
+    const auto n = static_cast<std::size_t>(bis - von);
+    std::size_t vor = 0; // von[vor] comes before `text`
     std::size_t schritt = 1;
-    while (vor + schritt < bis && kleiner(e[vor + schritt], text)) {
+    while (vor + schritt < n && kleiner(von[vor + schritt], text)) {
         vor += schritt;
         schritt *= 2;
     }
-    const std::size_t grenze = std::min(vor + schritt, bis);
-    return static_cast<std::size_t>(
-        std::partition_point(e.begin() + static_cast<std::ptrdiff_t>(vor + 1), e.begin() + static_cast<std::ptrdiff_t>(grenze),
-                             [&](const Eintrag &x) { return kleiner(x, text); })
-        - e.begin());
+    return std::partition_point(von + vor + 1, von + std::min(vor + schritt, n),
+                                [&](const Eintrag &x) { return kleiner(x, text); });
 }
 
-// Merges the sorted texts [0, grenze) into the sorted texts [grenze, n) and carries along the
-// marks of texts equal to their predecessor; where the two parts meet, comparing decides.
-template <typename Kleiner, typename Gleich>
-void einmischen(std::vector<Eintrag> &sortiert, std::vector<std::uint8_t> &gleich, std::size_t grenze, Kleiner kleiner,
-                Gleich gleicherText)
+// Merges the sorted texts [rest, ende) into the sorted texts [anfang, rest), through `puffer`.
+template <typename Kleiner>
+void einmischen(Eintrag *anfang, Eintrag *rest, Eintrag *ende, Eintrag *puffer, Kleiner kleiner)
 {
-    const std::size_t n = sortiert.size();
-    std::vector<Eintrag> neu;
-    std::vector<std::uint8_t> neuGleich;
-    neu.reserve(n);
-    neuGleich.reserve(n);
-    std::size_t vorige = n; // where the text taken last came from; n: none yet
-    const auto nehmen = [&](std::size_t q) {
-        const bool nachbar = vorige != n && q == vorige + 1 && (q < grenze) == (vorige < grenze);
-        neuGleich.push_back(vorige == n ? 0 : nachbar ? gleich[q] : gleicherText(sortiert[vorige], sortiert[q]));
-        neu.push_back(sortiert[q]);
-        vorige = q;
-    };
-    std::size_t k = grenze;
-    for (std::size_t u = 0; u < grenze; ++u) {
-        for (const std::size_t bis = erstesNichtVor(sortiert, k, n, sortiert[u], kleiner); k < bis; ++k)
-            nehmen(k);
-        nehmen(u);
+    Eintrag *aus = puffer;
+    Eintrag *k = anfang;
+    for (const Eintrag *u = rest; u < ende; ++u) {
+        Eintrag *const bis = erstesNichtVor(k, rest, *u, kleiner);
+        aus = std::copy(k, bis, aus);
+        k = bis;
+        *aus++ = *u;
     }
-    for (; k < n; ++k)
-        nehmen(k);
-    sortiert = std::move(neu);
-    gleich = std::move(neuGleich);
+    aus = std::copy(k, rest, aus);
+    std::copy(puffer, aus, anfang);
+}
+
+constexpr std::size_t KleinsteGruppe = 16; // below, sorting outright is cheaper than grouping
+
+// Sorts by groups of the character at `stelle`: each known group in itself, one after the
+// other, the rest merged in. Few comparisons, and each within a small piece of memory.
+template <typename Kleiner>
+void gruppenweiseSortieren(Eintrag *anfang, Eintrag *ende, std::size_t stelle, Eintrag *puffer, Kleiner kleiner)
+{
+    const auto n = static_cast<std::size_t>(ende - anfang);
+    if (n < KleinsteGruppe) {
+        std::stable_sort(anfang, ende, kleiner);
+        return;
+    }
+    std::array<std::size_t, Klassen + 1> grenze{};
+    for (const Eintrag *e = anfang; e < ende; ++e)
+        ++grenze[gruppe(*e, stelle) + 1];
+    std::partial_sum(grenze.begin(), grenze.end(), grenze.begin());
+    std::array<std::size_t, Klassen> platz;
+    std::copy(grenze.begin(), grenze.end() - 1, platz.begin());
+    for (const Eintrag *e = anfang; e < ende; ++e)
+        puffer[platz[gruppe(*e, stelle)]++] = *e;
+    std::copy(puffer, puffer + n, anfang);
+
+    for (std::size_t g = 0; g + 1 < Klassen; ++g)
+        gruppenweiseSortieren(anfang + grenze[g], anfang + grenze[g + 1], stelle + 1, puffer, kleiner);
+    Eintrag *const rest = anfang + grenze[Klassen - 1];
+    if (rest == ende)
+        return;
+    std::stable_sort(rest, ende, kleiner);
+    einmischen(anfang, rest, ende, puffer, kleiner);
 }
 
 } // namespace
@@ -130,56 +154,46 @@ Kollation::Raenge Kollation::raenge(const Namensverzeichnis &texte) const
     const std::size_t n = texte.anzahl();
     const auto kleiner = [this](const Eintrag &a, const Eintrag &b) { return listeKleiner(a.text(), b.text()); };
 
-    // Sorted by class, each class's texts decoded next to each other: the comparisons of one
-    // class then stay within a small piece of memory.
-    std::vector<std::uint8_t> klasse(n);
-    std::array<std::size_t, Klassen + 1> klassenEnde{}, zeichenEnde{};
+    // The texts decoded next to each other by their first character's group, so that sorting
+    // a group stays within a small piece of memory.
+    std::vector<std::uint8_t> ersteGruppe(n);
+    std::array<std::size_t, Klassen + 1> gruppenEnde{}, zeichenEnde{};
     for (std::uint32_t i = 0; i < n; ++i) {
         const std::string_view roh = texte.bytes(i);
         const QChar erstes = roh.empty() ? QChar() : Zeichensatz::zeichen(static_cast<unsigned char>(roh[0]));
-        klasse[i] = static_cast<std::uint8_t>(roh.empty() ? 0 : anfangsKlasse(erstes));
-        ++klassenEnde[klasse[i] + 1];
-        zeichenEnde[klasse[i] + 1] += roh.size();
+        const Eintrag probe{&erstes, roh.empty() ? 0u : 1u, i};
+        ersteGruppe[i] = static_cast<std::uint8_t>(gruppe(probe, 0));
+        ++gruppenEnde[ersteGruppe[i] + 1];
+        zeichenEnde[ersteGruppe[i] + 1] += roh.size();
     }
-    std::partial_sum(klassenEnde.begin(), klassenEnde.end(), klassenEnde.begin());
+    std::partial_sum(gruppenEnde.begin(), gruppenEnde.end(), gruppenEnde.begin());
     std::partial_sum(zeichenEnde.begin(), zeichenEnde.end(), zeichenEnde.begin());
     std::vector<QChar> zeichen(zeichenEnde[Klassen]);
     std::vector<Eintrag> sortiert(n);
     {
         std::array<std::size_t, Klassen> platz, zeichenPlatz;
-        std::copy(klassenEnde.begin(), klassenEnde.end() - 1, platz.begin());
+        std::copy(gruppenEnde.begin(), gruppenEnde.end() - 1, platz.begin());
         std::copy(zeichenEnde.begin(), zeichenEnde.end() - 1, zeichenPlatz.begin());
         for (std::uint32_t i = 0; i < n; ++i) {
             const std::string_view roh = texte.bytes(i);
-            QChar *ziel = zeichen.data() + zeichenPlatz[klasse[i]];
+            QChar *ziel = zeichen.data() + zeichenPlatz[ersteGruppe[i]];
             Zeichensatz::dekodierenNach(roh, ziel);
-            zeichenPlatz[klasse[i]] += roh.size();
-            sortiert[platz[klasse[i]]++] = {ziel, static_cast<std::uint32_t>(roh.size()), i};
+            zeichenPlatz[ersteGruppe[i]] += roh.size();
+            sortiert[platz[ersteGruppe[i]]++] = {ziel, static_cast<std::uint32_t>(roh.size()), i};
         }
     }
-
-    // Each class in itself; a merge sort needs fewer comparisons than introsort, and the
-    // comparisons are the cost. `gleich` marks a text the list holds equal to the one before.
-    std::vector<std::uint8_t> gleich(n, 0);
-    for (int k = 0; k < Klassen; ++k) {
-        const auto anfang = sortiert.begin() + static_cast<std::ptrdiff_t>(klassenEnde[k]);
-        const auto ende = sortiert.begin() + static_cast<std::ptrdiff_t>(klassenEnde[k + 1]);
-        std::stable_sort(anfang, ende, kleiner);
-        for (std::size_t i = klassenEnde[k] + 1; i < klassenEnde[k + 1]; ++i)
-            gleich[i] = m_ohneGrossKlein.compare(sortiert[i - 1].text(), sortiert[i].text()) == 0;
+    {
+        std::vector<Eintrag> puffer(n);
+        gruppenweiseSortieren(sortiert.data(), sortiert.data() + n, 0, puffer.data(), kleiner);
     }
-    // The classes 1 to 36 follow each other in order; the other beginnings are merged in.
-    if (klassenEnde[1] > 0)
-        einmischen(sortiert, gleich, klassenEnde[1], kleiner, [this](const Eintrag &a, const Eintrag &b) {
-            return m_ohneGrossKlein.compare(a.text(), b.text()) == 0;
-        });
 
+    // Runs of texts the list holds equal share a list rank; within a run, the tree's order.
     Raenge r;
     r.liste.resize(n);
     r.baum.resize(n);
     for (std::size_t anfang = 0, ende = 0; anfang < n; anfang = ende) {
         ende = anfang + 1;
-        while (ende < n && gleich[ende])
+        while (ende < n && m_ohneGrossKlein.compare(sortiert[ende - 1].text(), sortiert[ende].text()) == 0)
             ++ende;
         if (ende - anfang > 1)
             std::stable_sort(sortiert.begin() + static_cast<std::ptrdiff_t>(anfang),
