@@ -1,5 +1,6 @@
 #include "view/AnsichtsAufbau.h"
 #include "view/Kollation.h"
+#include "store/Zeichensatz.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -8,7 +9,7 @@
 #include <map>
 
 // The order of list, selector and tree on a catalogue full of names that differ only in case,
-// accents or blanks, against an oracle that sorts the plain texts one comparison at a time.
+// accents, blanks or signs, against an oracle that sorts the plain texts one comparison at a time.
 class TestAnsichtsordnung : public QObject {
     Q_OBJECT
 
@@ -23,9 +24,13 @@ class TestAnsichtsordnung : public QObject {
         const QStringList kategorien = {"Tools", "tools", "Spiele", "Äpfel", "apfel", "Alles", "~L~", "B"};
         QRandomGenerator zufall(7);
         QList<Roh> saetze;
-        for (int i = 0; i < 3000; ++i) {
+        for (int i = 0; i < 6000; ++i) {
+            // Every character a file can hold stands first or second in some names, and many
+            // names begin alike.
             QString name;
-            for (int n = 1 + zufall.bounded(4); n > 0; --n)
+            for (int z = i % 3; z > 0; --z)
+                name += Zeichensatz::zeichen(static_cast<unsigned char>(1 + zufall.bounded(255)));
+            for (int n = zufall.bounded(4); n > 0; --n)
                 name += stuecke[zufall.bounded(static_cast<int>(stuecke.size()))];
             saetze.append({kategorien[zufall.bounded(static_cast<int>(kategorien.size()))], name});
         }
