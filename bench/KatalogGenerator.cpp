@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 // The file's bytes of a list of words, encoded once.
@@ -259,6 +261,7 @@ void KatalogGenerator::schreiben(const QString &pfad, std::size_t anzahl)
             block.clear();
         }
     }
-    if (!datei.flush())
+    // On the disk before anything is measured: writing it back later would disturb the timings.
+    if (!datei.flush() || ::fsync(datei.handle()) != 0)
         throw std::runtime_error("cannot write " + pfad.toStdString());
 }

@@ -178,6 +178,7 @@ void Messlauf::fensterMessungen(TTLM_Formular &fenster)
         f->ui->Version->setText(QStringLiteral("1.0"));
         f->ui->Quelle->setText(QStringLiteral("Internet"));
         f->ui->Preis->setText(QStringLiteral("0,00 €"));
+        zeichnen(); // what was typed is on the screen before the click
         return sekunden([f] {
             f->ui->Satz_Neu->click();
             zeichnen();
@@ -191,8 +192,9 @@ void Messlauf::dateiMessungen()
     const QString verdichtet = m_ordner + QStringLiteral("/verdichtet.tmd");
     const QString kopie = m_ordner + QStringLiteral("/kopie.tmd");
     registrieren("verdichten", m_wiederholungen, [katalog, verdichtet] {
-        QFile::remove(verdichtet);
-        if (!QFile::copy(katalog, verdichtet))
+        // The copy is made durable before the clock runs: the compaction's own flush to disk
+        // would otherwise write it back too.
+        if (!KatalogPflege::kopieren(katalog, verdichtet))
             throw std::runtime_error("cannot copy the catalogue");
         return sekunden([&] {
             std::optional<Verdichtung> v = Verdichtung::vorbereiten(verdichtet);

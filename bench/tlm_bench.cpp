@@ -1,7 +1,7 @@
 // Measures the view rebuild and the file commands on generated catalogues of 10 000, 100 000
 // and 1 000 000 records and prints one table. Timings are reported, never judged.
 //
-//   tlm_bench [--saetze 10000,100000,1000000] [--wiederholungen 3] [--ordner /tmp]
+//   tlm_bench [--saetze 10000,100000,1000000] [--wiederholungen 5] [--ordner /tmp]
 
 #include "bench/Messlauf.h"
 #include "bench/Messreihe.h"
@@ -20,7 +20,7 @@ namespace {
 
 struct Aufruf {
     std::vector<std::size_t> groessen{10000, 100000, 1000000};
-    int wiederholungen = 3;
+    int wiederholungen = 5;
     QString ordner = QDir::tempPath();
     std::size_t lauf = 0; // set in a child: the one size it measures
 };
@@ -62,7 +62,7 @@ int main(int argc, char **argv)
 {
     Aufruf aufruf;
     if (!lesen(argc, argv, aufruf)) {
-        std::cerr << "usage: tlm_bench [--saetze 10000,100000,1000000] [--wiederholungen 3] [--ordner DIR]\n";
+        std::cerr << "usage: tlm_bench [--saetze 10000,100000,1000000] [--wiederholungen 5] [--ordner DIR]\n";
         return 2;
     }
     if (aufruf.lauf == 0) {
