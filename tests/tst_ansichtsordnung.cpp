@@ -34,6 +34,14 @@ class TestAnsichtsordnung : public QObject {
                 name += stuecke[zufall.bounded(static_cast<int>(stuecke.size()))];
             saetze.append({kategorien[zufall.bounded(static_cast<int>(kategorien.size()))], name});
         }
+        // Texts whose order only the collator knows: ignorable and other signs, letters that
+        // count twice, a middle dot after l, texts equal but for case.
+        const QStringList knifflig = {"a", QStringLiteral("a\u0001"), QStringLiteral("\u0001a"), "A", "ä", "a-", "a b",
+                                      "ab", "ss", "ß", "SS", "s", "sß", "l·x", "lx", "l·", "L·X", "-", "", " ", "a ",
+                                      "æ", "ae", "Æb", "ø", "o", "ob", "\u00a0a", "0", "9a", "a9", "é", "E", "e-"};
+        for (int i = 0; i < 4; ++i)
+            for (const QString &name : knifflig)
+                saetze.append({kategorien[(i + name.size()) % 3], name});
         return saetze;
     }
 

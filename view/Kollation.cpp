@@ -52,27 +52,28 @@ struct Eintrag {
 // looked at has to be compared with all the others.
 constexpr int Klassen = 38;
 
-int zeichenKlasse(QChar c)
+const std::array<std::uint8_t, 0x180> KlassenTabelle = [] {
+    std::array<std::uint8_t, 0x180> k{};
+    for (char16_t z = 0; z < k.size(); ++z) {
+        QChar basis(z);
+        if (basis.decompositionTag() == QChar::Canonical)
+            basis = basis.decomposition().at(0);
+        const char16_t b = basis.unicode();
+        if (z == u' ')
+            k[z] = 1;
+        else if (b >= u'0' && b <= u'9')
+            k[z] = static_cast<std::uint8_t>(2 + (b - u'0'));
+        else if (b >= u'a' && b <= u'z')
+            k[z] = static_cast<std::uint8_t>(12 + (b - u'a'));
+        else if (b >= u'A' && b <= u'Z')
+            k[z] = static_cast<std::uint8_t>(12 + (b - u'A'));
+    }
+    return k;
+}();
+
+inline int zeichenKlasse(QChar c)
 {
-    static const std::array<std::uint8_t, 0x180> klasse = [] {
-        std::array<std::uint8_t, 0x180> k{};
-        for (char16_t z = 0; z < k.size(); ++z) {
-            QChar basis(z);
-            if (basis.decompositionTag() == QChar::Canonical)
-                basis = basis.decomposition().at(0);
-            const char16_t b = basis.unicode();
-            if (z == u' ')
-                k[z] = 1;
-            else if (b >= u'0' && b <= u'9')
-                k[z] = static_cast<std::uint8_t>(2 + (b - u'0'));
-            else if (b >= u'a' && b <= u'z')
-                k[z] = static_cast<std::uint8_t>(12 + (b - u'a'));
-            else if (b >= u'A' && b <= u'Z')
-                k[z] = static_cast<std::uint8_t>(12 + (b - u'A'));
-        }
-        return k;
-    }();
-    return c.unicode() < klasse.size() ? klasse[c.unicode()] : 0;
+    return c.unicode() < KlassenTabelle.size() ? KlassenTabelle[c.unicode()] : 0;
 }
 
 // Where a class's texts go within a range: the known classes in their order, class 0 last.
@@ -80,6 +81,30 @@ std::size_t gruppe(const Eintrag &e, std::size_t stelle)
 {
     const int k = stelle < e.laenge ? zeichenKlasse(e.zeichen[stelle]) : 0;
     return k == 0 ? Klassen - 1 : static_cast<std::size_t>(k - 1);
+}
+
+// The order of two texts as far as their classes decide it. Up to their first difference the
+// texts are the same characters and so the same weights; from there on, as long as both have
+// known classes, the first class that differs decides, and a text that ends where the other
+// goes on with a known class comes first. Negative or positive then; 0 when only the collator
+// can tell (an unknown class on the way, or the same classes to the end).
+int nachKlassen(const Eintrag &a, const Eintrag &b)
+{
+    const std::size_t n = std::min(a.laenge, b.laenge);
+    std::size_t i = static_cast<std::size_t>(std::mismatch(a.zeichen, a.zeichen + n, b.zeichen).first - a.zeichen);
+    for (; i < n; ++i) {
+        const int ka = zeichenKlasse(a.zeichen[i]);
+        const int kb = zeichenKlasse(b.zeichen[i]);
+        if (ka == 0 || kb == 0)
+            return 0;
+        if (ka != kb)
+            return ka < kb ? -1 : 1;
+    }
+    if (a.laenge == b.laenge)
+        return 0;
+    if (a.laenge > b.laenge)
+        return zeichenKlasse(a.zeichen[n]) == 0 ? 0 : 1;
+    return zeichenKlasse(b.zeichen[n]) == 0 ? 0 : -1;
 }
 
 // The first place in [von, bis) whose text the list does not order before `text`, sought from
@@ -152,7 +177,13 @@ void gruppenweiseSortieren(Eintrag *anfang, Eintrag *ende, std::size_t stelle, E
 Kollation::Raenge Kollation::raenge(const Namensverzeichnis &texte) const
 {
     const std::size_t n = texte.anzahl();
-    const auto kleiner = [this](const Eintrag &a, const Eintrag &b) { return listeKleiner(a.text(), b.text()); };
+    const auto kleiner = [this](const Eintrag &a, const Eintrag &b) {
+        const int klassen = nachKlassen(a, b);
+        return klassen != 0 ? klassen < 0 : listeKleiner(a.text(), b.text());
+    };
+    const auto gleich = [this](const Eintrag &a, const Eintrag &b) {
+        return nachKlassen(a, b) == 0 && m_ohneGrossKlein.compare(a.text(), b.text()) == 0;
+    };
 
     // The texts decoded next to each other by their first character's group, so that sorting
     // a group stays within a small piece of memory.
@@ -193,7 +224,7 @@ Kollation::Raenge Kollation::raenge(const Namensverzeichnis &texte) const
     r.baum.resize(n);
     for (std::size_t anfang = 0, ende = 0; anfang < n; anfang = ende) {
         ende = anfang + 1;
-        while (ende < n && m_ohneGrossKlein.compare(sortiert[ende - 1].text(), sortiert[ende].text()) == 0)
+        while (ende < n && gleich(sortiert[ende - 1], sortiert[ende]))
             ++ende;
         if (ende - anfang > 1)
             std::stable_sort(sortiert.begin() + static_cast<std::ptrdiff_t>(anfang),
