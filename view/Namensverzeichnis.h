@@ -1,5 +1,7 @@
 #pragma once
 
+#include "view/GrosseSeitenAllokator.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -45,5 +47,5 @@ private:
 
     std::string m_zeichen;
     std::vector<std::uint32_t> m_anfang{0}; // id -> start in m_zeichen; one more for the end
-    std::vector<Platz> m_plaetze;           // a power of two, at most half full
+    std::vector<Platz, GrosseSeitenAllokator<Platz>> m_plaetze; // a power of two, at most half full
 };
