@@ -41,12 +41,17 @@ QChar zeichen(unsigned char byte)
     return tabelle()[byte];
 }
 
+void dekodierenNach(std::string_view roh, QChar *ziel)
+{
+    const std::array<QChar, 256> &t = tabelle();
+    for (const char c : roh)
+        *ziel++ = t[static_cast<unsigned char>(c)];
+}
+
 QString dekodieren(std::string_view roh)
 {
     QString text(static_cast<qsizetype>(roh.size()), Qt::Uninitialized);
-    QChar *ziel = text.data();
-    for (const char c : roh)
-        *ziel++ = tabelle()[static_cast<unsigned char>(c)];
+    dekodierenNach(roh, text.data());
     return text;
 }
 

@@ -9,6 +9,8 @@
 namespace Zeichensatz {
 
 QString dekodieren(std::string_view roh);
+// Decodes into `ziel`, which has room for roh.size() characters.
+void dekodierenNach(std::string_view roh, QChar *ziel);
 QChar zeichen(unsigned char byte);
 
 // Characters that Windows-1252 cannot hold come out as '?'; check with speicherbar() first.

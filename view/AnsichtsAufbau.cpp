@@ -3,30 +3,27 @@
 #include "store/KatalogDatei.h"
 #include "store/Zeichensatz.h"
 #include "view/Kollation.h"
+#include "view/Speicherhaltung.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <numeric>
+#include <utility>
 
 namespace {
 
-// Entries of one name sort by their keys as text, as a sorted list of the entry strings does:
-// the entry ending in ~~~10 comes before the one ending in ~~~2.
-bool schluesselTextKleiner(std::uint32_t a, std::uint32_t b)
+// A number that orders record indexes as their decimal texts order: entries of one name sort
+// by their keys as text, as a sorted list of the entry strings does (~~~10 before ~~~2). Each
+// digit d counts as d + 1 in base 11, shorter texts padded with 0, which sorts first.
+std::uint64_t schluesselTextRang(std::uint32_t index)
 {
-    char ta[16], tb[16];
-    const char *ea = std::to_chars(ta, ta + sizeof ta, a).ptr;
-    const char *eb = std::to_chars(tb, tb + sizeof tb, b).ptr;
-    return std::lexicographical_compare(static_cast<const char *>(ta), ea, static_cast<const char *>(tb), eb);
-}
-
-std::vector<QString> alleTexte(const Namensverzeichnis &v)
-{
-    std::vector<QString> texte;
-    texte.reserve(v.anzahl());
-    for (std::uint32_t id = 0; id < v.anzahl(); ++id)
-        texte.push_back(v.text(id));
-    return texte;
+    char text[10];
+    const char *ende = std::to_chars(text, text + sizeof text, index).ptr;
+    std::uint64_t rang = 0;
+    for (const char *z = text; z < text + sizeof text; ++z)
+        rang = rang * 11 + (z < ende ? static_cast<std::uint64_t>(*z - '0' + 1) : 0);
+    return rang;
 }
 
 } // namespace
@@ -45,12 +42,35 @@ AnsichtsAufbau::AnsichtsAufbau(const QString &auswahl, bool suche)
 
 void AnsichtsAufbau::ausDatei(const QString &pfad)
 {
+    Speicherhaltung::festlegen();
     try {
         KatalogDatei datei = KatalogDatei::oeffnen(pfad);
-        TSatz satz;
-        for (std::uint32_t index = 0; !datei.amEnde(); ++index) {
-            datei.naechsterLesen(satz);
-            satzAufnehmen(satz, index);
+        // Most names of a catalogue are its own: room for one per record saves growing the
+        // directory step by step.
+        m_ansicht->namen.reservieren(datei.anzahlSaetze());
+        if (m_alles)
+            m_ansicht->liste.reserve(datei.anzahlSaetze());
+        // Records go in by groups: the directory's slots of a whole group are asked for before
+        // the first is needed, so that the memory fetches overlap instead of queueing.
+        constexpr std::size_t Gruppe = 16;
+        TSatz satz[Gruppe];
+        std::uint32_t streuwert[Gruppe];
+        for (std::uint32_t index = 0; !datei.amEnde();) {
+            std::size_t gelesen = 0;
+            const auto aufnehmen = [&] {
+                for (std::size_t i = 0; i < gelesen; ++i, ++index)
+                    satzAufnehmen(satz[i], index, streuwert[i]);
+            };
+            try {
+                for (; gelesen < Gruppe && !datei.amEnde(); ++gelesen) {
+                    datei.naechsterLesen(satz[gelesen]);
+                    streuwert[gelesen] = m_ansicht->namen.vormerken(satz[gelesen].ProgrammName.bytes());
+                }
+            } catch (...) {
+                aufnehmen();
+                throw;
+            }
+            aufnehmen();
         }
         datei.schliessen();
     } catch (...) {
@@ -69,9 +89,14 @@ bool AnsichtsAufbau::trittEin(const TSatz &satz) const
 
 void AnsichtsAufbau::satzAufnehmen(const TSatz &satz, std::uint32_t index)
 {
+    satzAufnehmen(satz, index, Namensverzeichnis::streuwert(satz.ProgrammName.bytes()));
+}
+
+void AnsichtsAufbau::satzAufnehmen(const TSatz &satz, std::uint32_t index, std::uint32_t namensStreuwert)
+{
     if (satz.istGeloescht())
         return;
-    const std::uint32_t name = m_ansicht->namen.aufnehmen(satz.ProgrammName.bytes());
+    const std::uint32_t name = m_ansicht->namen.aufnehmen(satz.ProgrammName.bytes(), namensStreuwert);
     if (trittEin(satz))
         m_ansicht->liste.push_back({index, name});
     kategorieAufnehmen(satz, name);
@@ -93,27 +118,45 @@ void AnsichtsAufbau::kategorieAufnehmen(const TSatz &satz, std::uint32_t name)
 
 void AnsichtsAufbau::ordnen(bool mitBaum)
 {
-    const std::vector<QString> namen = alleTexte(m_ansicht->namen);
-    listeOrdnen(namen);
+    const Kollation::Raenge rang = Kollation::deutsch().raenge(m_ansicht->namen);
+    listeOrdnen(rang);
     auswahlOrdnen();
     if (mitBaum)
-        baumOrdnen(namen);
+        baumOrdnen(rang);
 }
 
-void AnsichtsAufbau::listeOrdnen(const std::vector<QString> &namen)
+// Ranks are small numbers without gaps: counting them out orders the list in one pass, and it
+// keeps file order within a rank. Only entries of equal names are then put in key order.
+void AnsichtsAufbau::listeOrdnen(const Kollation::Raenge &rang)
 {
-    const std::vector<std::uint32_t> rang = Kollation::deutsch().listenRaenge(namen);
-    std::sort(m_ansicht->liste.begin(), m_ansicht->liste.end(), [&](const Listenposten &a, const Listenposten &b) {
-        if (rang[a.name] != rang[b.name])
-            return rang[a.name] < rang[b.name];
-        return schluesselTextKleiner(a.index, b.index);
-    });
+    std::vector<Listenposten> &liste = m_ansicht->liste;
+    std::vector<std::uint32_t> ende(rang.listenAnzahl + 1, 0);
+    for (const Listenposten &p : liste)
+        ++ende[rang.liste[p.name] + 1];
+    std::partial_sum(ende.begin(), ende.end(), ende.begin());
+    std::vector<Listenposten> geordnet(liste.size());
+    for (const Listenposten &p : liste)
+        geordnet[ende[rang.liste[p.name]]++] = p;
+
+    std::vector<std::pair<std::uint64_t, Listenposten>> gleiche;
+    for (std::size_t anfang = 0, r = 0; r < rang.listenAnzahl; anfang = ende[r++]) {
+        if (ende[r] - anfang < 2)
+            continue;
+        gleiche.clear();
+        for (std::size_t i = anfang; i < ende[r]; ++i)
+            gleiche.emplace_back(schluesselTextRang(geordnet[i].index), geordnet[i]);
+        std::sort(gleiche.begin(), gleiche.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (std::size_t i = anfang; i < ende[r]; ++i)
+            geordnet[i] = gleiche[i - anfang].second;
+    }
+    liste = std::move(geordnet);
 }
 
 void AnsichtsAufbau::auswahlOrdnen()
 {
     const Kollation &k = Kollation::deutsch();
-    const std::vector<QString> texte = alleTexte(m_ansicht->kategorien);
+    QString puffer;
+    const std::vector<QStringView> texte = m_ansicht->kategorien.alleTexte(puffer);
     std::sort(m_ansicht->auswahl.begin(), m_ansicht->auswahl.end(), [&](std::uint32_t a, std::uint32_t b) {
         if (k.listeKleiner(texte[a], texte[b]) || k.listeKleiner(texte[b], texte[a]))
             return k.listeKleiner(texte[a], texte[b]);
@@ -121,17 +164,36 @@ void AnsichtsAufbau::auswahlOrdnen()
     });
 }
 
-void AnsichtsAufbau::baumOrdnen(const std::vector<QString> &namen)
+void AnsichtsAufbau::baumOrdnen(const Kollation::Raenge &rang)
 {
     const Kollation &k = Kollation::deutsch();
-    const std::vector<std::uint32_t> rang = k.baumRaenge(namen);
     Ansicht &a = *m_ansicht;
-    const std::vector<QString> kategorien = alleTexte(a.kategorien);
+    QString puffer;
+    const std::vector<QStringView> kategorien = a.kategorien.alleTexte(puffer);
     std::sort(a.baum.begin(), a.baum.end(), [&](const Kategorieknoten &x, const Kategorieknoten &y) {
         return k.baumKleiner(kategorien[x.kategorie], kategorien[y.kategorie]);
     });
+
+    // All children at once, counted out by rank as the list is, then dealt back to their nodes.
+    std::vector<std::uint32_t> ende(rang.baumAnzahl + 1, 0);
+    std::size_t kinder = 0;
+    for (const Kategorieknoten &knoten : a.baum) {
+        for (const std::uint32_t name : knoten.programme)
+            ++ende[rang.baum[name] + 1];
+        kinder += knoten.programme.size();
+    }
+    std::partial_sum(ende.begin(), ende.end(), ende.begin());
+    struct Kind {
+        std::uint32_t knoten;
+        std::uint32_t name;
+    };
+    std::vector<Kind> geordnet(kinder);
+    for (std::size_t z = 0; z < a.baum.size(); ++z)
+        for (const std::uint32_t name : a.baum[z].programme)
+            geordnet[ende[rang.baum[name]]++] = {static_cast<std::uint32_t>(z), name};
     for (Kategorieknoten &knoten : a.baum)
-        std::sort(knoten.programme.begin(), knoten.programme.end(),
-                  [&](std::uint32_t x, std::uint32_t y) { return rang[x] < rang[y]; });
+        knoten.programme.clear();
+    for (const Kind &kind : geordnet)
+        a.baum[kind.knoten].programme.push_back(kind.name);
     a.baumSortiert = true;
 }

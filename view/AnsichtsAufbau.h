@@ -2,6 +2,7 @@
 
 #include "store/TSatz.h"
 #include "view/Ansicht.h"
+#include "view/Kollation.h"
 #include "view/Volltextsuche.h"
 
 #include <QString>
@@ -13,7 +14,7 @@
 
 // Builds an Ansicht from the records of a catalogue, under a category filter or a full-text
 // search. Each record costs a constant number of hash look-ups; the sorting at the end is
-// n log n. When reading fails, what was gathered so far stays available, the tree unsorted.
+// n log n comparisons of the distinct names and linear passes over the entries. When reading fails, what was gathered so far stays available, the tree unsorted.
 class AnsichtsAufbau {
 public:
     AnsichtsAufbau(const QString &auswahl, bool suche);
@@ -28,11 +29,12 @@ public:
     std::shared_ptr<const Ansicht> ergebnis() const { return m_ansicht; }
 
 private:
+    void satzAufnehmen(const TSatz &satz, std::uint32_t index, std::uint32_t namensStreuwert);
     bool trittEin(const TSatz &satz) const;
     void kategorieAufnehmen(const TSatz &satz, std::uint32_t name);
-    void listeOrdnen(const std::vector<QString> &namen);
+    void listeOrdnen(const Kollation::Raenge &rang);
     void auswahlOrdnen();
-    void baumOrdnen(const std::vector<QString> &namen);
+    void baumOrdnen(const Kollation::Raenge &rang);
 
     std::shared_ptr<Ansicht> m_ansicht = std::make_shared<Ansicht>();
     std::optional<Volltextsuche> m_suche;

@@ -1,8 +1,12 @@
 #include "view/Kollation.h"
 
+#include "store/Zeichensatz.h"
+#include "view/Namensverzeichnis.h"
+
 #include <QLocale>
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 
 Kollation::Kollation()
@@ -19,45 +23,221 @@ const Kollation &Kollation::deutsch()
     return k;
 }
 
-bool Kollation::listeKleiner(const QString &a, const QString &b) const
+bool Kollation::listeKleiner(QStringView a, QStringView b) const
 {
     return m_ohneGrossKlein.compare(a, b) < 0;
 }
 
-bool Kollation::baumKleiner(const QString &a, const QString &b) const
+bool Kollation::baumKleiner(QStringView a, QStringView b) const
 {
     return m_mitGrossKlein.compare(a, b) < 0;
 }
 
-std::vector<std::uint32_t> Kollation::listenRaenge(const std::vector<QString> &texte) const
-{
-    return raenge(m_ohneGrossKlein, texte);
-}
+namespace {
 
-std::vector<std::uint32_t> Kollation::baumRaenge(const std::vector<QString> &texte) const
-{
-    return raenge(m_mitGrossKlein, texte);
-}
+// A text's place in the search for its rank: where its characters lie and which text it is.
+struct Eintrag {
+    const QChar *zeichen;
+    std::uint32_t laenge;
+    std::uint32_t id;
+    QStringView text() const { return QStringView(zeichen, laenge); }
+};
 
-std::vector<std::uint32_t> Kollation::raenge(const QCollator &c, const std::vector<QString> &texte)
-{
-    std::vector<QCollatorSortKey> schluessel;
-    schluessel.reserve(texte.size());
-    for (const QString &t : texte)
-        schluessel.push_back(c.sortKey(t));
+// The collation weighs the base letters of the whole text before anything else, blanks, digits
+// and letters each with a weight of their own, in this order. A blank, a digit or a Latin
+// letter, accented or not, stands for exactly one weight; so among texts that begin with such
+// characters, the first of them that differ, compared by their class alone, decide the order.
+// Class 1 is the blank, 2 to 11 are the digits, 12 to 37 the letters a to z; 0 is any other
+// character (signs, letters of their own such as ß, Ø or Æ), and a text with a 0 in the place
+// looked at has to be compared with all the others.
+constexpr int Klassen = 38;
 
-    std::vector<std::uint32_t> folge(texte.size());
-    std::iota(folge.begin(), folge.end(), 0u);
-    std::sort(folge.begin(), folge.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return schluessel[a].compare(schluessel[b]) < 0;
-    });
-
-    std::vector<std::uint32_t> rang(texte.size());
-    std::uint32_t aktuell = 0;
-    for (std::size_t i = 0; i < folge.size(); ++i) {
-        if (i > 0 && schluessel[folge[i - 1]].compare(schluessel[folge[i]]) != 0)
-            ++aktuell;
-        rang[folge[i]] = aktuell;
+const std::array<std::uint8_t, 0x180> KlassenTabelle = [] {
+    std::array<std::uint8_t, 0x180> k{};
+    for (char16_t z = 0; z < k.size(); ++z) {
+        QChar basis(z);
+        if (basis.decompositionTag() == QChar::Canonical)
+            basis = basis.decomposition().at(0);
+        const char16_t b = basis.unicode();
+        if (z == u' ')
+            k[z] = 1;
+        else if (b >= u'0' && b <= u'9')
+            k[z] = static_cast<std::uint8_t>(2 + (b - u'0'));
+        else if (b >= u'a' && b <= u'z')
+            k[z] = static_cast<std::uint8_t>(12 + (b - u'a'));
+        else if (b >= u'A' && b <= u'Z')
+            k[z] = static_cast<std::uint8_t>(12 + (b - u'A'));
     }
-    return rang;
+    return k;
+}();
+
+inline int zeichenKlasse(QChar c)
+{
+    return c.unicode() < KlassenTabelle.size() ? KlassenTabelle[c.unicode()] : 0;
+}
+
+// Where a class's texts go within a range: the known classes in their order, class 0 last.
+std::size_t gruppe(const Eintrag &e, std::size_t stelle)
+{
+    const int k = stelle < e.laenge ? zeichenKlasse(e.zeichen[stelle]) : 0;
+    return k == 0 ? Klassen - 1 : static_cast<std::size_t>(k - 1);
+}
+
+// The order of two texts as far as their classes decide it. Up to their first difference the
+// texts are the same characters and so the same weights; from there on, as long as both have
+// known classes, the first class that differs decides, and a text that ends where the other
+// goes on with a known class comes first. Negative or positive then; 0 when only the collator
+// can tell (an unknown class on the way, or the same classes to the end).
+int nachKlassen(const Eintrag &a, const Eintrag &b)
+{
+    const std::size_t n = std::min(a.laenge, b.laenge);
+    std::size_t i = static_cast<std::size_t>(std::mismatch(a.zeichen, a.zeichen + n, b.zeichen).first - a.zeichen);
+    for (; i < n; ++i) {
+        const int ka = zeichenKlasse(a.zeichen[i]);
+        const int kb = zeichenKlasse(b.zeichen[i]);
+        if (ka == 0 || kb == 0)
+            return 0;
+        if (ka != kb)
+            return ka < kb ? -1 : 1;
+    }
+    if (a.laenge == b.laenge)
+        return 0;
+    if (a.laenge > b.laenge)
+        return zeichenKlasse(a.zeichen[n]) == 0 ? 0 : 1;
+    return zeichenKlasse(b.zeichen[n]) == 0 ? 0 : -1;
+}
+
+// The first place in [von, bis) whose text the list does not order before `text`, sought from
+// `von` in growing steps: merging m texts into n costs about m log(n / m) comparisons.
+template <typename Kleiner>
+Eintrag *erstesNichtVor(Eintrag *von, Eintrag *bis, const Eintrag &text, Kleiner kleiner)
+{
+    if (von == bis || !kleiner(*von, text))
+        return von;
+    const auto n = static_cast<std::size_t>(bis - von);
+    std::size_t vor = 0; // von[vor] comes before `text`
+    std::size_t schritt = 1;
+    while (vor + schritt < n && kleiner(von[vor + schritt], text)) {
+        vor += schritt;
+        schritt *= 2;
+    }
+    return std::partition_point(von + vor + 1, von + std::min(vor + schritt, n),
+                                [&](const Eintrag &x) { return kleiner(x, text); });
+}
+
+// Merges the sorted texts [rest, ende) into the sorted texts [anfang, rest), through `puffer`.
+template <typename Kleiner>
+void einmischen(Eintrag *anfang, Eintrag *rest, Eintrag *ende, Eintrag *puffer, Kleiner kleiner)
+{
+    Eintrag *aus = puffer;
+    Eintrag *k = anfang;
+    for (const Eintrag *u = rest; u < ende; ++u) {
+        Eintrag *const bis = erstesNichtVor(k, rest, *u, kleiner);
+        aus = std::copy(k, bis, aus);
+        k = bis;
+        *aus++ = *u;
+    }
+    aus = std::copy(k, rest, aus);
+    std::copy(puffer, aus, anfang);
+}
+
+constexpr std::size_t KleinsteGruppe = 16; // below, sorting outright is cheaper than grouping
+
+// Sorts by groups of the character at `stelle`: each known group in itself, one after the
+// other, the rest merged in. Few comparisons, and each within a small piece of memory.
+template <typename Kleiner>
+void gruppenweiseSortieren(Eintrag *anfang, Eintrag *ende, std::size_t stelle, Eintrag *puffer, Kleiner kleiner)
+{
+    const auto n = static_cast<std::size_t>(ende - anfang);
+    if (n < KleinsteGruppe) {
+        std::stable_sort(anfang, ende, kleiner);
+        return;
+    }
+    std::array<std::size_t, Klassen + 1> grenze{};
+    for (const Eintrag *e = anfang; e < ende; ++e)
+        ++grenze[gruppe(*e, stelle) + 1];
+    std::partial_sum(grenze.begin(), grenze.end(), grenze.begin());
+    std::array<std::size_t, Klassen> platz;
+    std::copy(grenze.begin(), grenze.end() - 1, platz.begin());
+    for (const Eintrag *e = anfang; e < ende; ++e)
+        puffer[platz[gruppe(*e, stelle)]++] = *e;
+    std::copy(puffer, puffer + n, anfang);
+
+    for (std::size_t g = 0; g + 1 < Klassen; ++g)
+        gruppenweiseSortieren(anfang + grenze[g], anfang + grenze[g + 1], stelle + 1, puffer, kleiner);
+    Eintrag *const rest = anfang + grenze[Klassen - 1];
+    if (rest == ende)
+        return;
+    std::stable_sort(rest, ende, kleiner);
+    einmischen(anfang, rest, ende, puffer, kleiner);
+}
+
+} // namespace
+
+Kollation::Raenge Kollation::raenge(const Namensverzeichnis &texte) const
+{
+    const std::size_t n = texte.anzahl();
+    const auto kleiner = [this](const Eintrag &a, const Eintrag &b) {
+        const int klassen = nachKlassen(a, b);
+        return klassen != 0 ? klassen < 0 : listeKleiner(a.text(), b.text());
+    };
+    const auto gleich = [this](const Eintrag &a, const Eintrag &b) {
+        return nachKlassen(a, b) == 0 && m_ohneGrossKlein.compare(a.text(), b.text()) == 0;
+    };
+
+    // The texts decoded next to each other by their first character's group, so that sorting
+    // a group stays within a small piece of memory.
+    std::vector<std::uint8_t> ersteGruppe(n);
+    std::array<std::size_t, Klassen + 1> gruppenEnde{}, zeichenEnde{};
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const std::string_view roh = texte.bytes(i);
+        const QChar erstes = roh.empty() ? QChar() : Zeichensatz::zeichen(static_cast<unsigned char>(roh[0]));
+        const Eintrag probe{&erstes, roh.empty() ? 0u : 1u, i};
+        ersteGruppe[i] = static_cast<std::uint8_t>(gruppe(probe, 0));
+        ++gruppenEnde[ersteGruppe[i] + 1];
+        zeichenEnde[ersteGruppe[i] + 1] += roh.size();
+    }
+    std::partial_sum(gruppenEnde.begin(), gruppenEnde.end(), gruppenEnde.begin());
+    std::partial_sum(zeichenEnde.begin(), zeichenEnde.end(), zeichenEnde.begin());
+    std::vector<QChar> zeichen(zeichenEnde[Klassen]);
+    std::vector<Eintrag> sortiert(n);
+    {
+        std::array<std::size_t, Klassen> platz, zeichenPlatz;
+        std::copy(gruppenEnde.begin(), gruppenEnde.end() - 1, platz.begin());
+        std::copy(zeichenEnde.begin(), zeichenEnde.end() - 1, zeichenPlatz.begin());
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const std::string_view roh = texte.bytes(i);
+            QChar *ziel = zeichen.data() + zeichenPlatz[ersteGruppe[i]];
+            Zeichensatz::dekodierenNach(roh, ziel);
+            zeichenPlatz[ersteGruppe[i]] += roh.size();
+            sortiert[platz[ersteGruppe[i]]++] = {ziel, static_cast<std::uint32_t>(roh.size()), i};
+        }
+    }
+    {
+        std::vector<Eintrag> puffer(n);
+        gruppenweiseSortieren(sortiert.data(), sortiert.data() + n, 0, puffer.data(), kleiner);
+    }
+
+    // Runs of texts the list holds equal share a list rank; within a run, the tree's order.
+    Raenge r;
+    r.liste.resize(n);
+    r.baum.resize(n);
+    for (std::size_t anfang = 0, ende = 0; anfang < n; anfang = ende) {
+        ende = anfang + 1;
+        while (ende < n && gleich(sortiert[ende - 1], sortiert[ende]))
+            ++ende;
+        if (ende - anfang > 1)
+            std::stable_sort(sortiert.begin() + static_cast<std::ptrdiff_t>(anfang),
+                             sortiert.begin() + static_cast<std::ptrdiff_t>(ende),
+                             [this](const Eintrag &a, const Eintrag &b) { return baumKleiner(a.text(), b.text()); });
+        for (std::size_t i = anfang; i < ende; ++i) {
+            if (i > anfang && m_mitGrossKlein.compare(sortiert[i - 1].text(), sortiert[i].text()) != 0)
+                ++r.baumAnzahl;
+            r.liste[sortiert[i].id] = r.listenAnzahl;
+            r.baum[sortiert[i].id] = r.baumAnzahl;
+        }
+        ++r.listenAnzahl;
+        ++r.baumAnzahl;
+    }
+    return r;
 }

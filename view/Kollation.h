@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QCollator>
-#include <QString>
+#include <QStringView>
 
+class Namensverzeichnis;
+
+#include <cstdint>
 #include <vector>
 
 // The German alphabetical orders of the view: the list and the category selector ignore case;
@@ -11,17 +14,23 @@ class Kollation {
 public:
     static const Kollation &deutsch();
 
-    bool listeKleiner(const QString &a, const QString &b) const;
-    bool baumKleiner(const QString &a, const QString &b) const;
+    bool listeKleiner(QStringView a, QStringView b) const;
+    bool baumKleiner(QStringView a, QStringView b) const;
 
-    // Ranks for texts in one of the two orders: texts that the order holds equal share a rank.
-    // Built from sort keys, so that n texts cost n key computations and n log n byte compares.
-    std::vector<std::uint32_t> listenRaenge(const std::vector<QString> &texte) const;
-    std::vector<std::uint32_t> baumRaenge(const std::vector<QString> &texte) const;
+    // Ranks of texts in both orders, from 0 without gaps; texts an order holds equal share one.
+    struct Raenge {
+        std::vector<std::uint32_t> liste;
+        std::uint32_t listenAnzahl = 0;
+        std::vector<std::uint32_t> baum;
+        std::uint32_t baumAnzahl = 0;
+    };
+    // The tree's order only refines the list's, so the texts are sorted once, in the list's
+    // order, and then only each run of texts the list holds equal is sorted again for the tree.
+    // n texts cost about n log n comparisons. Indexed by the texts' ids.
+    Raenge raenge(const Namensverzeichnis &texte) const;
 
 private:
     Kollation();
-    static std::vector<std::uint32_t> raenge(const QCollator &c, const std::vector<QString> &texte);
 
     QCollator m_ohneGrossKlein;
     QCollator m_mitGrossKlein;

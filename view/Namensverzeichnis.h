@@ -1,26 +1,51 @@
 #pragma once
 
+#include "view/GrosseSeitenAllokator.h"
+
 #include <QString>
+#include <QStringView>
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 // Each distinct text once, as its file bytes, under a small number. A catalogue repeats its
-// program names and categories many times; the view refers to them by number.
+// program names and categories many times; the view refers to them by number. The texts lie
+// back to back in one buffer and are found through an open-addressed table, so that a
+// catalogue of a million names costs a few large blocks rather than millions of small ones.
 class Namensverzeichnis {
 public:
     static constexpr std::uint32_t Fehlt = UINT32_MAX;
 
-    std::uint32_t aufnehmen(std::string_view roh);
+    std::uint32_t aufnehmen(std::string_view roh) { return aufnehmen(roh, streuwert(roh)); }
+    std::uint32_t aufnehmen(std::string_view roh, std::uint32_t streuwert);
+    // For many texts in a row: the text's hash, and its slot asked for from memory already.
+    std::uint32_t vormerken(std::string_view roh) const;
+    static std::uint32_t streuwert(std::string_view roh);
     std::uint32_t finden(std::string_view roh) const;
-    std::string_view bytes(std::uint32_t id) const { return m_texte[id]; }
+    std::string_view bytes(std::uint32_t id) const
+    {
+        return std::string_view(m_zeichen).substr(m_anfang[id], m_anfang[id + 1] - m_anfang[id]);
+    }
     QString text(std::uint32_t id) const;
-    std::size_t anzahl() const { return m_texte.size(); }
+    std::size_t anzahl() const { return m_anfang.size() - 1; }
+
+    // Every text decoded into `puffer`, one view per id into it, without an allocation per text.
+    std::vector<QStringView> alleTexte(QString &puffer) const;
+
+    // Makes room for `anzahl` texts in all, so that taking them up never has to rebuild the table.
+    void reservieren(std::size_t anzahl);
 
 private:
-    std::deque<std::string> m_texte; // a deque never moves its elements: the keys below stay valid
-    std::unordered_map<std::string_view, std::uint32_t> m_ids;
+    struct Platz {
+        std::uint32_t streuwert;
+        std::uint32_t id; // Fehlt: free
+    };
+    std::size_t platzVon(std::string_view roh, std::uint32_t streuwert) const;
+    void umbauen(std::size_t plaetze);
+
+    std::string m_zeichen;
+    std::vector<std::uint32_t> m_anfang{0}; // id -> start in m_zeichen; one more for the end
+    std::vector<Platz, GrosseSeitenAllokator<Platz>> m_plaetze; // a power of two, at most half full
 };

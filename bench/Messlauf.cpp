@@ -1,0 +1,226 @@
+#include "bench/Messlauf.h"
+
+#include "bench/Boden.h"
+#include "bench/KatalogGenerator.h"
+#include "bench/KuerzesteZeiten.h"
+#include "bench/Prozessspeicher.h"
+#include "store/KatalogPflege.h"
+#include "store/Verdichtung.h"
+#include "tests/TestDialoge.h"
+#include "ui/TTLM_Formular.h"
+#include "ui_TTLM_Formular.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QItemSelectionModel>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <functional>
+#include <iostream>
+#include <stdexcept>
+
+namespace {
+
+using Uhr = std::chrono::steady_clock;
+
+// Lets the window do what it defers to the event loop (item layout, painting), so that a
+// measured command ends where the user would see its result.
+void zeichnen()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+// Registers a benchmark whose iterations time only the part `messen` returns the duration of.
+void registrieren(const std::string &name, int wiederholungen, std::function<double()> messen)
+{
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [messen](benchmark::State &state) {
+                                     for (auto _ : state)
+                                         state.SetIterationTime(messen());
+                                 })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(0.2)
+        ->Repetitions(wiederholungen);
+}
+
+template <typename Schritt>
+double sekunden(Schritt &&schritt)
+{
+    const auto anfang = Uhr::now();
+    schritt();
+    return std::chrono::duration<double>(Uhr::now() - anfang).count();
+}
+
+// The window catches every failure and shows it in a stop box; here that ends the run.
+void ohneStopp(const TestDialoge &dialoge)
+{
+    if (!dialoge.stopps.isEmpty())
+        throw std::runtime_error("stop box: " + dialoge.stopps.first().toStdString());
+}
+
+KuerzesteZeiten laufen()
+{
+    KuerzesteZeiten zeiten;
+    benchmark::RunSpecifiedBenchmarks(&zeiten);
+    benchmark::ClearRegisteredBenchmarks();
+    for (const std::string &f : zeiten.fehler())
+        std::cerr << "tlm_bench: " << f << '\n';
+    if (!zeiten.fehler().empty())
+        throw std::runtime_error("measurement failed");
+    return zeiten;
+}
+
+void ausgeben(std::ostream &aus, const KuerzesteZeiten &zeiten)
+{
+    for (const auto &[name, ms] : zeiten.zeiten())
+        aus << name << ' ' << ms << '\n';
+}
+
+} // namespace
+
+Messlauf::Messlauf(QString ordner, std::size_t saetze, int wiederholungen)
+    : m_ordner(std::move(ordner)), m_saetze(saetze), m_wiederholungen(wiederholungen),
+      m_katalog(m_ordner + QStringLiteral("/katalog-%1.tmd").arg(saetze))
+{
+}
+
+bool Messlauf::ausfuehren(std::ostream &aus)
+{
+    struct Aufraeumen {
+        QStringList dateien;
+        ~Aufraeumen()
+        {
+            for (const QString &d : dateien)
+                QFile::remove(d);
+        }
+    } aufraeumen{{m_katalog, m_ordner + QStringLiteral("/verdichtet.tmd"), m_ordner + QStringLiteral("/kopie.tmd")}};
+
+    try {
+        std::cerr << "tlm_bench: " << m_saetze << " records: generating\n";
+        KatalogGenerator().schreiben(m_katalog, m_saetze);
+        std::cerr << "tlm_bench: " << m_saetze << " records: measuring\n";
+        {
+            TestDialoge dialoge;
+            TestShell shell;
+            TTLM_Formular fenster(dialoge, shell);
+            fenster.DateiName = m_katalog;
+            fenster.show();
+            zeichnen();
+            fenster.AnzeigeAufbauen(QStringLiteral("Alles"), false);
+            ohneStopp(dialoge);
+            fensterMessungen(fenster);
+            ohneStopp(dialoge);
+            const KuerzesteZeiten zeiten = laufen();
+            ohneStopp(dialoge);
+            ausgeben(aus, zeiten);
+
+            fenster.AnzeigeAufbauen(KatalogGenerator::suchText(), true);
+            aus << "treffer " << fenster.AnzahlSaetze << '\n';
+        }
+        dateiMessungen();
+        ausgeben(aus, laufen());
+        // The yardstick's own memory is no part of the program's: read the peak before it.
+        aus << "speicher " << Prozessspeicher::spitzeKiB() << '\n';
+        bodenMessung();
+        ausgeben(aus, laufen());
+        return true;
+    } catch (const std::exception &f) {
+        std::cerr << "tlm_bench: " << f.what() << '\n';
+        return false;
+    }
+}
+
+void Messlauf::fensterMessungen(TTLM_Formular &fenster)
+{
+    const int w = m_wiederholungen;
+    TTLM_Formular *f = &fenster;
+    registrieren("aufbau", w, [f] {
+        return sekunden([f] {
+            f->AnzeigeAufbauen(QStringLiteral("Alles"), false);
+            zeichnen();
+        });
+    });
+    registrieren("filter", w, [f] {
+        return sekunden([f] {
+            f->AnzeigeAufbauen(KatalogGenerator::filterKategorie(), false);
+            zeichnen();
+        });
+    });
+    registrieren("suche", w, [f] {
+        return sekunden([f] {
+            f->AnzeigeAufbauen(KatalogGenerator::suchText(), true);
+            zeichnen();
+        });
+    });
+    registrieren("anzeigen", w, [f] {
+        if (f->ui->PanelOverKategorie->text() != QLatin1String("Alles")
+            || !f->ui->ListBoxProgrammName->selectionModel()->hasSelection()) {
+            f->AnzeigeAufbauen(QStringLiteral("Alles"), false);
+            const QModelIndex mitte = f->ui->ListBoxProgrammName->model()->index(static_cast<int>(f->AnzahlSaetze / 2), 0);
+            f->ui->ListBoxProgrammName->selectionModel()->setCurrentIndex(mitte, QItemSelectionModel::ClearAndSelect);
+            zeichnen();
+        }
+        return sekunden([f] {
+            f->SatzAnzeigen();
+            zeichnen();
+        });
+    });
+    registrieren("neu", w, [f] {
+        static int nummer = 0;
+        f->ui->Kategorie->setText(KatalogGenerator::filterKategorie());
+        f->ui->ProgrammName->setText(QStringLiteral("Neuzugang%1").arg(++nummer));
+        f->ui->Beschreibung->setPlainText(QStringLiteral("Eben erfasst.\nZweite Zeile."));
+        f->ui->Betriebssystem->setText(QStringLiteral("Linux"));
+        f->ui->Version->setText(QStringLiteral("1.0"));
+        f->ui->Quelle->setText(QStringLiteral("Internet"));
+        f->ui->Preis->setText(QStringLiteral("0,00 €"));
+        zeichnen(); // what was typed is on the screen before the click
+        return sekunden([f] {
+            f->ui->Satz_Neu->click();
+            zeichnen();
+        });
+    });
+}
+
+void Messlauf::dateiMessungen()
+{
+    const QString katalog = m_katalog;
+    const QString verdichtet = m_ordner + QStringLiteral("/verdichtet.tmd");
+    const QString kopie = m_ordner + QStringLiteral("/kopie.tmd");
+    registrieren("verdichten", m_wiederholungen, [katalog, verdichtet] {
+        // The copy is made durable before the clock runs: the compaction's own flush to disk
+        // would otherwise write it back too.
+        if (!KatalogPflege::kopieren(katalog, verdichtet))
+            throw std::runtime_error("cannot copy the catalogue");
+        return sekunden([&] {
+            std::optional<Verdichtung> v = Verdichtung::vorbereiten(verdichtet);
+            if (!v)
+                throw std::runtime_error("nothing to compact");
+            v->ersetzen();
+        });
+    });
+    registrieren("kopie", m_wiederholungen, [katalog, kopie] {
+        return sekunden([&] {
+            if (!KatalogPflege::kopieren(katalog, kopie))
+                throw std::runtime_error("cannot copy the catalogue");
+        });
+    });
+}
+
+void Messlauf::bodenMessung()
+{
+    const QString katalog = m_katalog;
+    const std::size_t erwartet = m_saetze;
+    registrieren("boden", m_wiederholungen, [katalog, erwartet] {
+        Boden::Ergebnis e{};
+        const double s = sekunden([&] { e = Boden::messen(katalog); });
+        benchmark::DoNotOptimize(e);
+        if (e.namen < erwartet)
+            throw std::runtime_error("the yardstick read too few records");
+        return s;
+    });
+}

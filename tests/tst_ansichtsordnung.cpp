@@ -1,0 +1,137 @@
+#include "view/AnsichtsAufbau.h"
+#include "view/Kollation.h"
+#include "store/Zeichensatz.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <algorithm>
+#include <map>
+
+// The order of list, selector and tree on a catalogue full of names that differ only in case,
+// accents, blanks or signs, against an oracle that sorts the plain texts one comparison at a time.
+class TestAnsichtsordnung : public QObject {
+    Q_OBJECT
+
+    struct Roh {
+        QString kategorie;
+        QString name;
+    };
+
+    static QList<Roh> katalog()
+    {
+        const QStringList stuecke = {"a", "A", "ä", "Ä", "b", "B", "ss", "ß", "e", "é", " ", "1", "-", "o", "Ö"};
+        const QStringList kategorien = {"Tools", "tools", "Spiele", "Äpfel", "apfel", "Alles", "~L~", "B"};
+        QRandomGenerator zufall(7);
+        QList<Roh> saetze;
+        for (int i = 0; i < 6000; ++i) {
+            // Every character a file can hold stands first or second in some names, and many
+            // names begin alike.
+            QString name;
+            for (int z = i % 3; z > 0; --z)
+                name += Zeichensatz::zeichen(static_cast<unsigned char>(1 + zufall.bounded(255)));
+            for (int n = zufall.bounded(4); n > 0; --n)
+                name += stuecke[zufall.bounded(static_cast<int>(stuecke.size()))];
+            saetze.append({kategorien[zufall.bounded(static_cast<int>(kategorien.size()))], name});
+        }
+        // Texts whose order only the collator knows: ignorable and other signs, letters that
+        // count twice, a middle dot after l, texts equal but for case.
+        const QStringList knifflig = {"a", QStringLiteral("a\u0001"), QStringLiteral("\u0001a"), "A", "ä", "a-", "a b",
+                                      "ab", "ss", "ß", "SS", "s", "sß", "l·x", "lx", "l·", "L·X", "-", "", " ", "a ",
+                                      "æ", "ae", "Æb", "ø", "o", "ob", "\u00a0a", "0", "9a", "a9", "é", "E", "e-"};
+        for (int i = 0; i < 4; ++i)
+            for (const QString &name : knifflig)
+                saetze.append({kategorien[(i + name.size()) % 3], name});
+        return saetze;
+    }
+
+    static bool schluesselTextKleiner(std::uint32_t a, std::uint32_t b)
+    {
+        return QString::number(a) < QString::number(b);
+    }
+
+private slots:
+    void ordnung_data()
+    {
+        QTest::addColumn<QString>("auswahl");
+        QTest::newRow("all") << "Alles";
+        QTest::newRow("one category") << "Tools";
+    }
+
+    void ordnung()
+    {
+        QFETCH(QString, auswahl);
+        const Kollation &k = Kollation::deutsch();
+        const QList<Roh> saetze = katalog();
+
+        AnsichtsAufbau aufbau(auswahl, false);
+        for (int i = 0; i < saetze.size(); ++i) {
+            TSatz s{};
+            s.Kategorie.setzen(saetze[i].kategorie);
+            s.ProgrammName.setzen(saetze[i].name);
+            aufbau.satzAufnehmen(s, static_cast<std::uint32_t>(i));
+        }
+        aufbau.ordnen(true);
+        const Ansicht &a = *aufbau.ergebnis();
+
+        struct Posten {
+            QString name;
+            std::uint32_t index;
+        };
+        std::vector<Posten> liste;
+        std::map<QString, QStringList> baum;
+        QStringList auswahlErwartet = {"Alles"};
+        for (int i = 0; i < saetze.size(); ++i) {
+            const Roh &r = saetze[i];
+            if (r.kategorie == QLatin1String("~L~"))
+                continue;
+            if (auswahl == QLatin1String("Alles") || r.kategorie == auswahl)
+                liste.push_back({r.name, static_cast<std::uint32_t>(i)});
+            if (!auswahlErwartet.contains(r.kategorie))
+                auswahlErwartet << r.kategorie;
+            if (r.kategorie != QLatin1String("Alles"))
+                baum[r.kategorie] << r.name;
+        }
+        std::sort(liste.begin(), liste.end(), [&](const Posten &x, const Posten &y) {
+            if (k.listeKleiner(x.name, y.name) || k.listeKleiner(y.name, x.name))
+                return k.listeKleiner(x.name, y.name);
+            return schluesselTextKleiner(x.index, y.index);
+        });
+        std::sort(auswahlErwartet.begin(), auswahlErwartet.end(), [&](const QString &x, const QString &y) {
+            if (k.listeKleiner(x, y) || k.listeKleiner(y, x))
+                return k.listeKleiner(x, y);
+            return k.baumKleiner(x, y);
+        });
+        QStringList baumErwartet;
+        QStringList kategorienImBaum;
+        for (const auto &[kategorie, namen] : baum)
+            kategorienImBaum << kategorie;
+        std::sort(kategorienImBaum.begin(), kategorienImBaum.end(),
+                  [&](const QString &x, const QString &y) { return k.baumKleiner(x, y); });
+        for (const QString &kategorie : kategorienImBaum) {
+            QStringList namen = baum[kategorie];
+            std::stable_sort(namen.begin(), namen.end(), [&](const QString &x, const QString &y) { return k.baumKleiner(x, y); });
+            baumErwartet << kategorie + QLatin1Char('(') + namen.join(QLatin1Char('|')) + QLatin1Char(')');
+        }
+
+        QStringList listeIst, listeErwartet;
+        for (std::size_t z = 0; z < a.liste.size(); ++z)
+            listeIst << a.name(z) + QLatin1Char('#') + QString::number(a.liste[z].index);
+        for (const Posten &p : liste)
+            listeErwartet << p.name + QLatin1Char('#') + QString::number(p.index);
+        QCOMPARE(listeIst, listeErwartet);
+        QCOMPARE(a.auswahlTexte(), auswahlErwartet);
+        QStringList baumIst;
+        for (const Kategorieknoten &knoten : a.baum) {
+            QStringList namen;
+            for (const std::uint32_t name : knoten.programme)
+                namen << a.namen.text(name);
+            baumIst << a.kategorien.text(knoten.kategorie) + QLatin1Char('(') + namen.join(QLatin1Char('|')) + QLatin1Char(')');
+        }
+        QCOMPARE(baumIst, baumErwartet);
+        QVERIFY(a.baumSortiert);
+    }
+};
+
+QTEST_MAIN(TestAnsichtsordnung)
+#include "tst_ansichtsordnung.moc"
