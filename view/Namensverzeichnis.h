@@ -1,7 +1,5 @@
 #pragma once
 
-#include "view/GrosseSeitenAllokator.h"
-
 #include <QString>
 #include <QStringView>
 
@@ -47,5 +45,5 @@ private:
 
     std::string m_zeichen;
     std::vector<std::uint32_t> m_anfang{0}; // id -> start in m_zeichen; one more for the end
-    std::vector<Platz, GrosseSeitenAllokator<Platz>> m_plaetze; // a power of two, at most half full
+    std::vector<Platz> m_plaetze;           // a power of two, at most half full
 };
