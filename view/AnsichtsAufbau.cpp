@@ -3,7 +3,6 @@
 #include "store/KatalogDatei.h"
 #include "store/Zeichensatz.h"
 #include "view/Kollation.h"
-#include "view/Speicherhaltung.h"
 
 #include <algorithm>
 #include <charconv>
@@ -42,7 +41,6 @@ AnsichtsAufbau::AnsichtsAufbau(const QString &auswahl, bool suche)
 
 void AnsichtsAufbau::ausDatei(const QString &pfad)
 {
-    Speicherhaltung::festlegen();
     try {
         KatalogDatei datei = KatalogDatei::oeffnen(pfad);
         // Most names of a catalogue are its own: room for one per record saves growing the
