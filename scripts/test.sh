@@ -10,6 +10,9 @@ jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+# The benchmark at its smallest size, so that it keeps building and running; timings are
+# printed, never judged.
+build/bench/tlm_bench --saetze 10000 --wiederholungen 1
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTLM_SANITIZE=ON >/dev/null
 cmake --build build-asan -j"$jobs"

@@ -168,6 +168,21 @@ private slots:
         QVERIFY(!f.ui->Baum->isEnabled());
     }
 
+    // A large catalogue shows the busy cursor while it is read; it is gone again afterwards,
+    // also when the rebuild fails at the end of the file.
+    void grosseDatei_WartezeigerDanachFort()
+    {
+        TTLM_Formular f(m_dialoge, m_shell);
+        f.DateiName = katalog({{"Tools", "Editor"}});
+        QFile datei(f.DateiName);
+        QVERIFY(datei.resize(32 * 1024 * 1024 + 7)); // whole records of zeros and a fragment
+        m_dialoge.stopps.clear();
+        f.ui->ComboBoxKategorie->addItem(QStringLiteral("Alles"));
+        f.ui->ComboBoxKategorie->activated(0);
+        QCOMPARE(m_dialoge.stopps, QStringList{QStringLiteral("Versuch hinter dem Dateiende zu lesen.")});
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    }
+
     void fehlendeDatei_Stoppbox()
     {
         TTLM_Formular f(m_dialoge, m_shell);

@@ -13,6 +13,7 @@
 #include "ui/MemoBegrenzung.h"
 #include "ui/Shell.h"
 #include "ui/SpeicherbarValidator.h"
+#include "ui/Wartezeiger.h"
 #include "view/AnsichtsAufbau.h"
 #include "view/KategorieBaumModell.h"
 #include "view/Listeneintrag.h"
@@ -38,6 +39,9 @@ const QString Filter = QStringLiteral("TalmiroDatei TMD (*.tmd)");
 const QString Standardendung = QStringLiteral("TMD");
 const QString KeineDatei = QStringLiteral(" keine Datei gewählt");
 constexpr int BeschreibungGrenze = 255;
+// From about this size on (some 80 000 records) a rebuild may take longer than a tenth of a
+// second on a slow machine: the user sees the busy cursor while it runs.
+constexpr qint64 GrosseDatei = 32 * 1024 * 1024;
 
 // Restores the list's selection mode when a command that selects several entries in turn
 // ends, also when it ends by a failure.
@@ -317,6 +321,7 @@ void TTLM_Formular::AnzeigeAufbauen(const QString &Auswahl, bool Suche)
     KategorienZuruecksetzen();
     ui->PanelOverKategorie->setText(Auswahl);
 
+    const Wartezeiger wartezeiger(QFileInfo(DateiName).size() >= GrosseDatei);
     AnsichtsAufbau aufbau(Auswahl, Suche);
     try {
         aufbau.ausDatei(DateiName);
