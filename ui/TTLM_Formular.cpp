@@ -201,10 +201,14 @@ QFileDialog *TTLM_Formular::dateiDialogAnlegen(const QString &name, const QStrin
 
 void TTLM_Formular::verbinden()
 {
-    auto an = [this](QAction *eintrag, QAbstractButton *knopf, void (TTLM_Formular::*handler)()) {
-        connect(eintrag, &QAction::triggered, this, [this, handler] { sicher([this, handler] { (this->*handler)(); }); });
+    // Every handler runs through sicher(): no failure reaches the event loop.
+    auto ausloeser = [this](void (TTLM_Formular::*handler)()) {
+        return [this, handler] { sicher([this, handler] { (this->*handler)(); }); };
+    };
+    auto an = [this, ausloeser](QAction *eintrag, QAbstractButton *knopf, void (TTLM_Formular::*handler)()) {
+        connect(eintrag, &QAction::triggered, this, ausloeser(handler));
         if (knopf)
-            connect(knopf, &QAbstractButton::clicked, this, [this, handler] { sicher([this, handler] { (this->*handler)(); }); });
+            connect(knopf, &QAbstractButton::clicked, this, ausloeser(handler));
     };
     an(ui->Neu, ui->SpeedButtonNeu, &TTLM_Formular::NeuClick);
     an(ui->Oeffnen, ui->SpeedButtonOeffnen, &TTLM_Formular::OeffnenClick);
@@ -218,8 +222,8 @@ void TTLM_Formular::verbinden()
     an(ui->TLMHilfe, ui->SpeedButtonHilfe, &TTLM_Formular::TLMHilfeClick);
     an(ui->Info, ui->SpeedButtonInfo, &TTLM_Formular::InfoClick);
 
-    auto knopf = [this](QAbstractButton *k, void (TTLM_Formular::*handler)()) {
-        connect(k, &QAbstractButton::clicked, this, [this, handler] { sicher([this, handler] { (this->*handler)(); }); });
+    auto knopf = [this, ausloeser](QAbstractButton *k, void (TTLM_Formular::*handler)()) {
+        connect(k, &QAbstractButton::clicked, this, ausloeser(handler));
     };
     knopf(ui->ButtonSuche, &TTLM_Formular::ButtonSucheClick);
     knopf(ui->Satz_Neu, &TTLM_Formular::Satz_NeuClick);
