@@ -42,6 +42,7 @@ class TestFehlerinjektion : public QObject {
     std::unique_ptr<QTemporaryDir> m_ordner;
     std::unique_ptr<TTLM_Formular> m_fenster;
     int m_fehlerstellen = 0;
+    int m_stillschweigend = 0; // folder fsyncs: by design not reported
 
     QString pfad(const char *name) const { return m_ordner->filePath(QString::fromLatin1(name)); }
 
@@ -117,7 +118,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        qInfo("fault points injected: %d", m_fehlerstellen);
+        qInfo("fault points injected: %d, of them folder fsyncs: %d", m_fehlerstellen, m_stillschweigend);
     }
 
     void jedeOperationScheitert_data()
@@ -221,6 +222,7 @@ private slots:
             const bool stillschweigend = gescheitert == Op::OrdnerSynchronisieren;
             const bool geaendert = festpunktNr > 0 && k > fest;
             if (stillschweigend) {
+                ++m_stillschweigend;
                 QVERIFY2(e.stopps == sauber.stopps && e.meldungen == sauber.meldungen, qPrintable(stelle));
                 QVERIFY2(e.ordner == sauber.ordner, qPrintable(stelle));
             } else {
