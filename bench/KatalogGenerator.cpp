@@ -5,7 +5,6 @@
 #include <QFile>
 
 #include <algorithm>
-#include <cstdio>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
@@ -237,10 +236,12 @@ TSatz KatalogGenerator::satz()
                           + (chance(0.5) ? '.' + std::to_string(zahl(100)) : std::string()));
     setzen(s.Quelle, quellen()[zahl(quellen().size())]);
     setzen(s.Preis, preise()[zahl(preise().size())]);
-    char datum[11];
-    std::snprintf(datum, sizeof datum, "%02d.%02d.%04d", 1 + static_cast<int>(zahl(28)),
-                  1 + static_cast<int>(zahl(12)), 1995 + static_cast<int>(zahl(30)));
-    setzen(s.Datum, datum);
+    // Drawn one after the other, so that a seed gives the same dates with every compiler.
+    const auto tag = 1 + zahl(28);
+    const auto monat = 1 + zahl(12);
+    const auto jahr = 1995 + zahl(30);
+    const auto zweistellig = [](std::uint64_t n) { return (n < 10 ? "0" : "") + std::to_string(n); };
+    setzen(s.Datum, zweistellig(tag) + '.' + zweistellig(monat) + '.' + std::to_string(jahr));
     return s;
 }
 
