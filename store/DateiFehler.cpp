@@ -1,6 +1,7 @@
 #include "store/DateiFehler.h"
 
-#include <QDir>
+#include "store/Dateisystem.h"
+
 #include <QFileInfo>
 
 #include <cerrno>
@@ -10,8 +11,7 @@ namespace {
 // ENOENT means either a missing file or a missing folder on its way; the caller's text differs.
 bool ordnerFehlt(const QString &pfad)
 {
-    const QString ordner = QFileInfo(pfad).absolutePath();
-    return !QFileInfo(ordner).isDir();
+    return !Dateisystem::aktuell().istOrdner(QFileInfo(pfad).absolutePath());
 }
 
 } // namespace
@@ -30,8 +30,7 @@ QString DateiFehler::textFuer(int nummer)
     case 5: return QStringLiteral("Dateizugriff verweigert");
     case LesenHinterEnde: return QStringLiteral("Versuch hinter dem Dateiende zu lesen");
     case ZuWenigSpeicher: return QStringLiteral("Zu wenig Speicherplatz");
-    case NichtGeoeffnet: return QStringLiteral("Datei nicht geöffnet");
-    case 106: return QStringLiteral("Ungültige numerische Eingabe");
+        case 106: return QStringLiteral("Ungültige numerische Eingabe");
     default: return QStringLiteral("E/A-Fehler %1").arg(nummer);
     }
 }

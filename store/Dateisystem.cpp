@@ -1,10 +1,17 @@
 #include "store/Dateisystem.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <cerrno>
-#include <cstdlib>
+#include <climits>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+
+#include <vector>
 
 namespace {
 
@@ -15,67 +22,69 @@ long long ergebnis(long long wert)
     return wert < 0 ? -errno : wert;
 }
 
-// Another program's exclusive lock on the file, the way a program that opens it without
-// sharing would hold it.
-bool fremdGesperrt(int fd)
+QByteArray nativ(const QString &pfad)
 {
-    struct flock sperre {};
-    sperre.l_type = F_RDLCK;
-    sperre.l_whence = SEEK_SET;
-    if (::fcntl(fd, F_OFD_GETLK, &sperre) != 0)
-        return false;
-    return sperre.l_type != F_UNLCK;
+    return QFile::encodeName(pfad);
 }
 
-int geteiltOeffnen(const QByteArray &pfad, int art)
+// No FIFO or device may block the opening or become the controlling terminal: anything but
+// a regular file is refused right after, by looking at what was opened.
+constexpr int OeffnenArt = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+int offen(const QString &pfad, int art)
 {
-    const int fd = ::open(pfad.constData(), art | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return -errno;
-    if (fremdGesperrt(fd)) {
-        ::close(fd);
-        return -EAGAIN;
+    const int fd = ::open(nativ(pfad).constData(), art | OeffnenArt);
+    return fd < 0 ? -errno : fd;
+}
+
+Dateisystem::Eigenschaften::Art artVon(mode_t modus)
+{
+    using Art = Dateisystem::Eigenschaften::Art;
+    if (S_ISREG(modus))
+        return Art::Datei;
+    if (S_ISDIR(modus))
+        return Art::Ordner;
+    if (S_ISLNK(modus))
+        return Art::Verknuepfung;
+    return Art::Anderes;
+}
+
+void uebernehmen(const struct stat &info, Dateisystem::Eigenschaften &ziel)
+{
+    ziel.stand.geraet = info.st_dev;
+    ziel.stand.knoten = info.st_ino;
+    ziel.stand.groesse = info.st_size;
+    ziel.stand.geaendertNs = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    ziel.art = artVon(info.st_mode);
+    ziel.rechte = info.st_mode & 07777;
+    ziel.besitzer = info.st_uid;
+    ziel.gruppe = info.st_gid;
+    ziel.namen = info.st_nlink;
+}
+
+// An exclusive flock of another program. This program never takes one, so whoever holds it is
+// a stranger; the probe's shared lock is let go at once.
+int flockBelegt(int fd)
+{
+    if (::flock(fd, LOCK_SH | LOCK_NB) == 0) {
+        ::flock(fd, LOCK_UN);
+        return 0;
     }
-    return fd;
+    if (errno == EWOULDBLOCK)
+        return 1;
+    // A file system without flock has no such holder.
+    return errno == ENOLCK || errno == EINVAL || errno == ENOTSUP ? 0 : -errno;
 }
 
 } // namespace
 
-int Dateisystem::oeffnen(const QByteArray &pfad) { return geteiltOeffnen(pfad, O_RDWR); }
-int Dateisystem::erzeugen(const QByteArray &pfad) { return geteiltOeffnen(pfad, O_RDWR | O_CREAT); }
-int Dateisystem::lesendOeffnen(const QByteArray &pfad) { return geteiltOeffnen(pfad, O_RDONLY); }
+int Dateisystem::oeffnen(const QString &pfad) { return offen(pfad, O_RDWR); }
+int Dateisystem::lesendOeffnen(const QString &pfad) { return offen(pfad, O_RDONLY); }
 
-int Dateisystem::neuErzeugen(const QByteArray &pfad, unsigned rechte)
+int Dateisystem::neuErzeugen(const QString &pfad, unsigned rechte)
 {
-    const int fd = ::open(pfad.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(rechte));
+    const int fd = ::open(nativ(pfad).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(rechte));
     return fd < 0 ? -errno : fd;
-}
-
-int Dateisystem::rechteSetzen(int fd, unsigned rechte)
-{
-    return static_cast<int>(ergebnis(::fchmod(fd, static_cast<mode_t>(rechte))));
-}
-
-int Dateisystem::eigenschaften(const QByteArray &pfad, Eigenschaften &ziel)
-{
-    struct stat info {};
-    if (::stat(pfad.constData(), &info) != 0)
-        return -errno;
-    ziel.geraet = info.st_dev;
-    ziel.knoten = info.st_ino;
-    ziel.rechte = info.st_mode & 07777;
-    ziel.normaleDatei = S_ISREG(info.st_mode);
-    return 0;
-}
-
-int Dateisystem::echterPfad(const QByteArray &pfad, QByteArray &ziel)
-{
-    char *echt = ::realpath(pfad.constData(), nullptr);
-    if (!echt)
-        return -errno;
-    ziel = QByteArray(echt);
-    ::free(echt);
-    return 0;
 }
 
 long long Dateisystem::lesen(int fd, void *ziel, std::size_t anzahl)
@@ -99,12 +108,13 @@ long long Dateisystem::suchen(int fd, std::int64_t position)
     return ergebnis(::lseek(fd, position, SEEK_SET));
 }
 
-long long Dateisystem::groesse(int fd)
+int Dateisystem::status(int fd, Eigenschaften &ziel)
 {
     struct stat info {};
     if (::fstat(fd, &info) != 0)
         return -errno;
-    return info.st_size;
+    uebernehmen(info, ziel);
+    return 0;
 }
 
 int Dateisystem::kuerzen(int fd, std::int64_t laenge)
@@ -123,24 +133,166 @@ int Dateisystem::schliessen(int fd)
     return static_cast<int>(ergebnis(::close(fd)));
 }
 
-int Dateisystem::umbenennen(const QByteArray &von, const QByteArray &nach)
+int Dateisystem::rechteSetzen(int fd, unsigned rechte)
 {
-    return static_cast<int>(ergebnis(::rename(von.constData(), nach.constData())));
+    return static_cast<int>(ergebnis(::fchmod(fd, static_cast<mode_t>(rechte))));
 }
 
-int Dateisystem::loeschen(const QByteArray &pfad)
+int Dateisystem::besitzerSetzen(int fd, unsigned besitzer, unsigned gruppe)
 {
-    return static_cast<int>(ergebnis(::unlink(pfad.constData())));
+    return static_cast<int>(ergebnis(::fchown(fd, besitzer, gruppe)));
 }
 
-int Dateisystem::ordnerSynchronisieren(const QByteArray &ordner)
+int Dateisystem::attributeUebertragen(const QString &von, int nach)
 {
-    const int fd = ::open(ordner.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const QByteArray quelle = nativ(von);
+    std::vector<char> namen;
+    for (;;) {
+        const ssize_t laenge = ::listxattr(quelle.constData(), nullptr, 0);
+        if (laenge < 0)
+            return errno == ENOTSUP ? 0 : -errno;
+        if (laenge == 0)
+            return 0;
+        namen.resize(static_cast<std::size_t>(laenge));
+        const ssize_t n = ::listxattr(quelle.constData(), namen.data(), namen.size());
+        if (n >= 0) {
+            namen.resize(static_cast<std::size_t>(n));
+            break;
+        }
+        if (errno != ERANGE) // the list grew meanwhile: ask again
+            return -errno;
+    }
+    std::vector<char> wert;
+    for (std::size_t i = 0; i < namen.size(); i += std::char_traits<char>::length(namen.data() + i) + 1) {
+        const char *name = namen.data() + i;
+        const ssize_t laenge = ::getxattr(quelle.constData(), name, nullptr, 0);
+        if (laenge < 0)
+            return -errno;
+        wert.resize(static_cast<std::size_t>(laenge));
+        const ssize_t n = ::getxattr(quelle.constData(), name, wert.data(), wert.size());
+        if (n < 0)
+            return -errno;
+        if (::fsetxattr(nach, name, wert.data(), static_cast<std::size_t>(n), 0) != 0)
+            return -errno;
+    }
+    return 0;
+}
+
+int Dateisystem::sperren(int fd, Sperre art)
+{
+    if (const int belegt = flockBelegt(fd); belegt != 0)
+        return belegt > 0 ? -EBUSY : belegt;
+    struct flock sperre {};
+    sperre.l_type = art == Sperre::Lesen ? F_RDLCK : F_WRLCK;
+    sperre.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_SETLK, &sperre) == 0)
+        return 0;
+    if (errno != EAGAIN && errno != EACCES)
+        return -errno;
+    // Instances of this program lock per open file (the holder's pid reads -1); a classic lock
+    // belongs to a process that holds the file for itself.
+    struct flock halter {};
+    halter.l_type = sperre.l_type;
+    halter.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_GETLK, &halter) == 0 && halter.l_type != F_UNLCK && halter.l_pid > 0)
+        return -EBUSY;
+    return -EAGAIN;
+}
+
+int Dateisystem::eigenschaften(const QString &pfad, Eigenschaften &ziel, bool folgen)
+{
+    struct stat info {};
+    const QByteArray p = nativ(pfad);
+    if ((folgen ? ::stat(p.constData(), &info) : ::lstat(p.constData(), &info)) != 0)
+        return -errno;
+    uebernehmen(info, ziel);
+    return 0;
+}
+
+int Dateisystem::verknuepfungLesen(const QString &pfad, QString &ziel)
+{
+    char text[PATH_MAX];
+    const ssize_t n = ::readlink(nativ(pfad).constData(), text, sizeof text);
+    if (n < 0)
+        return -errno;
+    if (static_cast<std::size_t>(n) == sizeof text)
+        return -ENAMETOOLONG;
+    ziel = QFile::decodeName(QByteArray(text, static_cast<int>(n)));
+    return 0;
+}
+
+int Dateisystem::umbenennen(const QString &von, const QString &nach)
+{
+    return static_cast<int>(ergebnis(::rename(nativ(von).constData(), nativ(nach).constData())));
+}
+
+int Dateisystem::loeschen(const QString &pfad)
+{
+    return static_cast<int>(ergebnis(::unlink(nativ(pfad).constData())));
+}
+
+int Dateisystem::ordnerSynchronisieren(const QString &ordner)
+{
+    const int fd = ::open(nativ(ordner).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return -errno;
     const int rc = ::fsync(fd) == 0 ? 0 : -errno;
     ::close(fd);
     return rc;
+}
+
+int Dateisystem::allesSchreiben(int fd, const void *quelle, std::size_t anzahl, std::size_t &geschrieben)
+{
+    const char *daten = static_cast<const char *>(quelle);
+    geschrieben = 0;
+    while (geschrieben < anzahl) {
+        const long long n = schreiben(fd, daten + geschrieben, anzahl - geschrieben);
+        if (n < 0)
+            return static_cast<int>(n);
+        if (n == 0)
+            return KeinPlatz;
+        geschrieben += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+bool Dateisystem::existiert(const QString &pfad)
+{
+    Eigenschaften e;
+    return eigenschaften(pfad, e, true) == 0;
+}
+
+bool Dateisystem::belegt(const QString &pfad)
+{
+    Eigenschaften e;
+    return eigenschaften(pfad, e, false) == 0;
+}
+
+bool Dateisystem::istOrdner(const QString &pfad)
+{
+    Eigenschaften e;
+    return eigenschaften(pfad, e, true) == 0 && e.art == Eigenschaften::Art::Ordner;
+}
+
+int Dateisystem::endziel(const QString &pfad, QString &ziel)
+{
+    constexpr int HoechstensVerknuepfungen = 40; // as the kernel allows
+    QString p = pfad;
+    for (int i = 0; i < HoechstensVerknuepfungen; ++i) {
+        Eigenschaften e;
+        const int rc = eigenschaften(p, e, false);
+        if (rc < 0 && rc != -ENOENT)
+            return rc;
+        if (rc == -ENOENT || e.art != Eigenschaften::Art::Verknuepfung) {
+            ziel = QFileInfo(p).absoluteFilePath();
+            return 0;
+        }
+        QString text;
+        if (const int r = verknuepfungLesen(p, text); r < 0)
+            return r;
+        p = text.startsWith(QLatin1Char('/')) ? text : QFileInfo(p).absolutePath() + QLatin1Char('/') + text;
+    }
+    return -ELOOP;
 }
 
 Dateisystem &Dateisystem::aktuell()

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QByteArray>
+#include "store/Dateistand.h"
+
+#include <QString>
 
 #include <cstddef>
 #include <cstdint>
@@ -10,48 +12,73 @@
 class Dateisystem {
 public:
     struct Eigenschaften {
-        // Together they name the file itself, whatever path leads to it.
-        std::uint64_t geraet = 0;
-        std::uint64_t knoten = 0;
-        unsigned rechte = 0;
-        bool normaleDatei = false;
+        enum class Art { Datei, Ordner, Verknuepfung, Anderes };
 
-        bool gleicheDatei(const Eigenschaften &andere) const
-        {
-            return geraet == andere.geraet && knoten == andere.knoten;
-        }
+        Dateistand stand;
+        Art art = Art::Anderes;
+        unsigned rechte = 0;      // permission bits
+        unsigned besitzer = 0;
+        unsigned gruppe = 0;
+        std::uint64_t namen = 0;  // hard links: names that lead to this file
+
+        bool normaleDatei() const { return art == Art::Datei; }
+        bool gleicheDatei(const Eigenschaften &andere) const { return stand.gleicheDatei(andere.stand); }
+        // No write permission bit at all: the owner marked the file read-only.
+        bool schreibgeschuetzt() const { return (rechte & 0222) == 0; }
     };
+
+    enum class Sperre { Lesen, Schreiben };
 
     virtual ~Dateisystem() = default;
 
-    // Opens an existing file for reading and writing, shared with other programs; fails with
-    // EAGAIN while another program holds the file locked for itself.
-    virtual int oeffnen(const QByteArray &pfad);
-    // Opens for reading and writing, creating the file when missing; never truncates.
-    virtual int erzeugen(const QByteArray &pfad);
+    // Opens an existing file for reading and writing, shared with other programs. Never
+    // creates, never waits on a FIFO or device.
+    virtual int oeffnen(const QString &pfad);
+    // Opens an existing file for reading only, under the same rules.
+    virtual int lesendOeffnen(const QString &pfad);
+    // Creates a file that must not exist yet (EEXIST otherwise, also for a link), open for
+    // reading and writing; `rechte` are the permission bits, less the process's umask.
+    virtual int neuErzeugen(const QString &pfad, unsigned rechte);
     virtual long long lesen(int fd, void *ziel, std::size_t anzahl);
     virtual long long schreiben(int fd, const void *quelle, std::size_t anzahl);
     virtual long long suchen(int fd, std::int64_t position);
-    virtual long long groesse(int fd);
+    // What the open file is.
+    virtual int status(int fd, Eigenschaften &ziel);
     virtual int kuerzen(int fd, std::int64_t laenge);
     virtual int synchronisieren(int fd);
     virtual int schliessen(int fd);
-    // Opens an existing file for reading only, under the same sharing rule as oeffnen().
-    virtual int lesendOeffnen(const QByteArray &pfad);
-    // Creates a file that must not exist yet (EEXIST otherwise), open for reading and writing;
-    // `rechte` are the permission bits, less the process's umask.
-    virtual int neuErzeugen(const QByteArray &pfad, unsigned rechte);
     // Sets the permission bits of an open file exactly, umask aside.
     virtual int rechteSetzen(int fd, unsigned rechte);
-    // What the file at `pfad` is, following symbolic links.
-    virtual int eigenschaften(const QByteArray &pfad, Eigenschaften &ziel);
-    // The absolute path with every ".", ".." and symbolic link resolved; the file must exist.
-    virtual int echterPfad(const QByteArray &pfad, QByteArray &ziel);
+    virtual int besitzerSetzen(int fd, unsigned besitzer, unsigned gruppe);
+    // Copies every extended attribute of the file at `von` onto the open file `nach`.
+    virtual int attributeUebertragen(const QString &von, int nach);
+    // Takes a lock on the whole open file without waiting: EAGAIN while another instance of
+    // this program holds a conflicting one, EBUSY while another program holds the file for
+    // itself (a classic fcntl lock or an exclusive flock).
+    virtual int sperren(int fd, Sperre art);
+    // What the file at `pfad` is; `folgen` follows symbolic links, else a link is described.
+    virtual int eigenschaften(const QString &pfad, Eigenschaften &ziel, bool folgen);
+    // The text of the symbolic link at `pfad`.
+    virtual int verknuepfungLesen(const QString &pfad, QString &ziel);
     // Replaces `nach` by `von` in one step: at no moment is `nach` missing.
-    virtual int umbenennen(const QByteArray &von, const QByteArray &nach);
-    virtual int loeschen(const QByteArray &pfad);
+    virtual int umbenennen(const QString &von, const QString &nach);
+    virtual int loeschen(const QString &pfad);
     // Makes a rename or delete in `ordner` durable.
-    virtual int ordnerSynchronisieren(const QByteArray &ordner);
+    virtual int ordnerSynchronisieren(const QString &ordner);
+
+    // Built on the operations above.
+    // Writes all `anzahl` bytes, however many calls it takes; `geschrieben` tells how many
+    // reached the file. 0, a negated errno, or KeinPlatz when a write took no byte at all.
+    static constexpr int KeinPlatz = 1;
+    int allesSchreiben(int fd, const void *quelle, std::size_t anzahl, std::size_t &geschrieben);
+    // Whether a file stands at `pfad`, following links.
+    bool existiert(const QString &pfad);
+    // Whether anything stands at `pfad`, a link (also a dangling one) included.
+    bool belegt(const QString &pfad);
+    bool istOrdner(const QString &pfad);
+    // The path a chain of symbolic links at `pfad` ends in, whether that exists or not: the
+    // file to create or replace so that every link stays a link. `pfad` itself when no link.
+    int endziel(const QString &pfad, QString &ziel);
 
     static Dateisystem &aktuell();
     // Replaces the file system for tests; nullptr restores the real one.

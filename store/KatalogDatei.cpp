@@ -1,21 +1,31 @@
 #include "store/KatalogDatei.h"
 
 #include "store/DateiFehler.h"
+#include "store/Dateisperre.h"
 #include "store/Dateisystem.h"
 
-#include <QFile>
-
 #include <algorithm>
-#include <optional>
+#include <cerrno>
 #include <cstring>
+#include <optional>
 
 namespace {
 
 constexpr std::int64_t PufferSaetze = 620; // about 256 KiB
+// Another instance may replace the catalogue while this one waits for its lock; so often the
+// new file is opened again before the command gives up.
+constexpr int NeueVersuche = 10;
+constexpr unsigned NeueDateiRechte = 0666;
 
-QByteArray nativ(const QString &pfad)
+bool gleicheBytes(const TSatz &a, const TSatz &b)
 {
-    return QFile::encodeName(pfad);
+    return std::memcmp(&a, &b, SatzGroesse) == 0;
+}
+
+DateiFehler alsFehler(int rc, const QString &pfad)
+{
+    return rc == Dateisystem::KeinPlatz ? DateiFehler::ausNummer(DateiFehler::ZuWenigSpeicher)
+                                        : DateiFehler::ausSystemfehler(-rc, pfad);
 }
 
 } // namespace
@@ -24,7 +34,7 @@ KatalogDatei::KatalogDatei(QString pfad, int fd) : m_pfad(std::move(pfad)), m_fd
 
 KatalogDatei::KatalogDatei(KatalogDatei &&anderes) noexcept
     : m_pfad(std::move(anderes.m_pfad)), m_fd(anderes.m_fd), m_position(anderes.m_position),
-      m_groesse(anderes.m_groesse), m_geschrieben(anderes.m_geschrieben),
+      m_groesse(anderes.m_groesse), m_stand(anderes.m_stand), m_geschrieben(anderes.m_geschrieben),
       m_puffer(std::move(anderes.m_puffer)), m_pufferAnfang(anderes.m_pufferAnfang),
       m_pufferEnde(anderes.m_pufferEnde), m_nachSprung(anderes.m_nachSprung)
 {
@@ -42,30 +52,138 @@ void KatalogDatei::fehler(long long rc) const
     throw DateiFehler::ausSystemfehler(static_cast<int>(-rc), m_pfad);
 }
 
-KatalogDatei KatalogDatei::oeffnen(const QString &pfad)
+KatalogDatei KatalogDatei::oeffnen(const QString &pfad, Zugriff zugriff)
 {
-    const int fd = Dateisystem::aktuell().oeffnen(nativ(pfad));
-    if (fd < 0)
-        throw DateiFehler::ausSystemfehler(-fd, pfad);
-    KatalogDatei datei(pfad, fd);
-    const long long groesse = Dateisystem::aktuell().groesse(fd);
-    if (groesse < 0)
-        datei.fehler(groesse);
-    datei.m_groesse = groesse;
-    return datei;
+    for (int versuch = 0;; ++versuch) {
+        const int fd = Dateisystem::aktuell().oeffnen(pfad);
+        if (fd < 0)
+            throw DateiFehler::ausSystemfehler(-fd, pfad);
+        KatalogDatei datei(pfad, fd);
+        if (datei.oeffnenAbschliessen(zugriff))
+            return datei;
+        if (versuch + 1 == NeueVersuche)
+            throw DateiFehler::ausSystemfehler(EBUSY, pfad);
+    }
 }
 
-void KatalogDatei::leerErzeugen(const QString &pfad)
+// Locks the opened file and checks what it is. False when the path leads to another file by
+// now: the one locked was replaced while this command waited.
+bool KatalogDatei::oeffnenAbschliessen(Zugriff zugriff)
 {
     Dateisystem &fs = Dateisystem::aktuell();
-    const int fd = fs.erzeugen(nativ(pfad));
+    Dateisperre::nehmen(m_fd, zugriff == Zugriff::Lesen ? Dateisystem::Sperre::Lesen : Dateisystem::Sperre::Schreiben,
+                        m_pfad);
+    Dateisystem::Eigenschaften offen;
+    if (const int rc = fs.status(m_fd, offen); rc < 0)
+        fehler(rc);
+    // A device, FIFO or socket is no catalogue; nor is a file its owner made read-only, whoever
+    // runs the program.
+    if (!offen.normaleDatei() || offen.schreibgeschuetzt())
+        fehler(-EACCES);
+    Dateisystem::Eigenschaften amPfad;
+    if (const int rc = fs.eigenschaften(m_pfad, amPfad, true); rc < 0)
+        fehler(rc);
+    if (!amPfad.gleicheDatei(offen))
+        return false;
+    m_stand = offen.stand;
+    m_groesse = offen.stand.groesse;
+    return true;
+}
+
+bool KatalogDatei::erzeugen(const QString &pfad)
+{
+    Dateisystem &fs = Dateisystem::aktuell();
+    QString ziel;
+    if (const int rc = fs.endziel(pfad, ziel); rc < 0)
+        throw DateiFehler::ausSystemfehler(-rc, pfad);
+    const int fd = fs.neuErzeugen(ziel, NeueDateiRechte);
+    if (fd == -EEXIST)
+        return false;
     if (fd < 0)
         throw DateiFehler::ausSystemfehler(-fd, pfad);
     KatalogDatei datei(pfad, fd);
-    if (const int rc = fs.kuerzen(fd, 0); rc < 0)
-        datei.fehler(rc);
-    datei.m_geschrieben = true;
+    Dateisystem::Eigenschaften neu;
+    const int befund = fs.status(fd, neu);
+    const bool bekannt = befund == 0;
+    try {
+        if (!bekannt)
+            datei.fehler(befund);
+        datei.m_geschrieben = true;
+        datei.schliessen();
+        oeffnen(pfad).schliessen();
+    } catch (...) {
+        // Only the file made here goes: whatever another program put in its place stays.
+        Dateisystem::Eigenschaften jetzt;
+        if (!bekannt || (fs.eigenschaften(ziel, jetzt, false) == 0 && jetzt.gleicheDatei(neu)))
+            fs.loeschen(ziel);
+        throw;
+    }
+    return true;
+}
+
+std::optional<TSatz> KatalogDatei::satzLesen(const QString &pfad, std::uint64_t index, const Dateistand &kennung)
+{
+    KatalogDatei datei = oeffnen(pfad);
+    if (!datei.stand().gleicheDatei(kennung) || index >= datei.anzahlSaetze()) {
+        datei.schliessen();
+        return std::nullopt;
+    }
+    TSatz satz;
+    datei.positionieren(index);
+    datei.naechsterLesen(satz);
     datei.schliessen();
+    return satz;
+}
+
+bool KatalogDatei::satzSchreiben(const QString &pfad, std::uint64_t index, const TSatz &erwartet, const TSatz &neu,
+                                 const Dateistand &kennung)
+{
+    KatalogDatei datei = oeffnen(pfad, Zugriff::Schreiben);
+    bool unveraendert = datei.stand().gleicheDatei(kennung) && index < datei.anzahlSaetze();
+    if (unveraendert) {
+        TSatz jetzt;
+        datei.positionieren(index);
+        datei.naechsterLesen(jetzt);
+        unveraendert = gleicheBytes(jetzt, erwartet);
+    }
+    if (unveraendert) {
+        datei.positionieren(index);
+        datei.schreiben(neu);
+    }
+    datei.schliessen();
+    return unveraendert;
+}
+
+std::uint64_t KatalogDatei::anhaengen(const QString &pfad, const TSatz &satz)
+{
+    KatalogDatei datei = oeffnen(pfad, Zugriff::Schreiben);
+    const std::uint64_t index = datei.anzahlSaetze();
+    datei.positionieren(index);
+    datei.schreiben(satz);
+    datei.schliessen();
+    return index;
+}
+
+bool KatalogDatei::existiert(const QString &pfad)
+{
+    Dateisystem::Eigenschaften e;
+    const int rc = Dateisystem::aktuell().eigenschaften(pfad, e, true);
+    if (rc == -ENOENT || rc == -ENOTDIR)
+        return false;
+    if (rc < 0)
+        throw DateiFehler::ausSystemfehler(-rc, pfad);
+    return true;
+}
+
+std::int64_t KatalogDatei::groesse(const QString &pfad)
+{
+    Dateisystem::Eigenschaften e;
+    const int rc = Dateisystem::aktuell().eigenschaften(pfad, e, true);
+    if (rc == -ENOENT)
+        return 0;
+    if (rc < 0)
+        throw DateiFehler::ausSystemfehler(-rc, pfad);
+    return e.stand.groesse;
 }
 
 void KatalogDatei::offenPruefen() const
@@ -120,21 +238,15 @@ void KatalogDatei::positionieren(std::uint64_t index)
     m_position = static_cast<std::int64_t>(index * SatzGroesse);
 }
 
-std::optional<DateiFehler> KatalogDatei::bytesSchreiben(std::int64_t stelle, const char *daten,
-                                                       std::size_t &geschrieben)
+std::optional<DateiFehler> KatalogDatei::satzBytesSchreiben(std::int64_t stelle, const TSatz &satz,
+                                                          std::size_t &geschrieben)
 {
     Dateisystem &fs = Dateisystem::aktuell();
     geschrieben = 0;
     if (const long long rc = fs.suchen(m_fd, stelle); rc < 0)
         return DateiFehler::ausSystemfehler(static_cast<int>(-rc), m_pfad);
-    while (geschrieben < SatzGroesse) {
-        const long long n = fs.schreiben(m_fd, daten + geschrieben, SatzGroesse - geschrieben);
-        if (n < 0)
-            return DateiFehler::ausSystemfehler(static_cast<int>(-n), m_pfad);
-        if (n == 0)
-            return DateiFehler::ausNummer(DateiFehler::ZuWenigSpeicher);
-        geschrieben += static_cast<std::size_t>(n);
-    }
+    if (const int rc = fs.allesSchreiben(m_fd, &satz, SatzGroesse, geschrieben); rc != 0)
+        return alsFehler(rc, m_pfad);
     return std::nullopt;
 }
 
@@ -155,11 +267,11 @@ void KatalogDatei::schreiben(const TSatz &satz)
     m_geschrieben = true;
 
     std::size_t geschrieben = 0;
-    if (const auto f = bytesSchreiben(m_position, reinterpret_cast<const char *>(&satz), geschrieben)) {
+    if (const auto f = satzBytesSchreiben(m_position, satz, geschrieben)) {
         if (verlaengert)
             Dateisystem::aktuell().kuerzen(m_fd, alteGroesse);
         else if (geschrieben > 0)
-            bytesSchreiben(m_position, reinterpret_cast<const char *>(&alt), geschrieben);
+            satzBytesSchreiben(m_position, alt, geschrieben);
         throw *f;
     }
     m_position += static_cast<std::int64_t>(SatzGroesse);

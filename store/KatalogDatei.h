@@ -1,9 +1,9 @@
 #pragma once
 
 #include "store/DateiFehler.h"
+#include "store/Dateistand.h"
 #include "store/TSatz.h"
 
-#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -11,14 +11,38 @@
 #include <vector>
 
 // An open catalogue file: records of 423 bytes back to back, no header. One object lives for
-// one command; its destructor closes the file also when the command fails. Every failure
-// throws DateiFehler.
+// one command and holds the catalogue's lock for as long (shared for reading, exclusive for
+// writing); its destructor closes the file also when the command fails. Every failure throws
+// DateiFehler.
+//
+// The static functions are whole commands on a path: each opens, locks, acts and closes.
 class KatalogDatei {
 public:
-    // Opens an existing catalogue for reading and writing, positioned at record 0.
-    static KatalogDatei oeffnen(const QString &pfad);
-    // Creates the catalogue, or truncates an existing one, to length 0.
-    static void leerErzeugen(const QString &pfad);
+    enum class Zugriff { Lesen, Schreiben };
+
+    // Opens an existing catalogue for reading and writing, positioned at record 0. Only a
+    // regular file with a write permission bit is a catalogue; anything else is refused with
+    // "Dateizugriff verweigert" before anything is read or written.
+    static KatalogDatei oeffnen(const QString &pfad, Zugriff zugriff = Zugriff::Lesen);
+
+    // Creates a new, empty catalogue and checks that it opens; through a symbolic link, the
+    // file the link points to. False when a file stood there meanwhile: nothing was created.
+    // A failure removes the file this call created, and nothing else.
+    [[nodiscard]] static bool erzeugen(const QString &pfad);
+    // Record `index`, when the path still leads to the file `kennung` names and that file
+    // holds such a record; otherwise the catalogue was changed behind the view: nullopt.
+    static std::optional<TSatz> satzLesen(const QString &pfad, std::uint64_t index, const Dateistand &kennung);
+    // Overwrites record `index` with `neu`, when the path still leads to the file `kennung`
+    // names, that file holds record `index`, and the record still holds exactly the bytes
+    // `erwartet` (what was read before the user changed it). False: nothing was written.
+    [[nodiscard]] static bool satzSchreiben(const QString &pfad, std::uint64_t index, const TSatz &erwartet,
+                                            const TSatz &neu, const Dateistand &kennung);
+    // Appends the record at the end of the file as it is now; its index.
+    static std::uint64_t anhaengen(const QString &pfad, const TSatz &satz);
+    // Whether a file stands at `pfad` (through links). A path that cannot be looked at fails.
+    static bool existiert(const QString &pfad);
+    // The size of the file at `pfad` in bytes, 0 when there is none.
+    static std::int64_t groesse(const QString &pfad);
 
     KatalogDatei(KatalogDatei &&anderes) noexcept;
     KatalogDatei(const KatalogDatei &) = delete;
@@ -29,6 +53,8 @@ public:
     bool amEnde() const { return m_position >= m_groesse; }
     std::uint64_t anzahlSaetze() const { return static_cast<std::uint64_t>(m_groesse) / SatzGroesse; }
     std::uint64_t groesseInBytes() const { return static_cast<std::uint64_t>(m_groesse); }
+    // The file as it stood when it was opened and locked.
+    const Dateistand &stand() const { return m_stand; }
 
     // Reads the record at the position; the position moves on by one record.
     void naechsterLesen(TSatz &satz);
@@ -42,7 +68,8 @@ public:
 private:
     KatalogDatei(QString pfad, int fd);
     [[noreturn]] void fehler(long long rc) const;
-    std::optional<DateiFehler> bytesSchreiben(std::int64_t stelle, const char *daten, std::size_t &geschrieben);
+    bool oeffnenAbschliessen(Zugriff zugriff);
+    std::optional<DateiFehler> satzBytesSchreiben(std::int64_t stelle, const TSatz &satz, std::size_t &geschrieben);
     // A closed or moved-from file fails with 103 instead of acting on a stale descriptor.
     void offenPruefen() const;
     void pufferFuellen();
@@ -51,6 +78,7 @@ private:
     int m_fd;
     std::int64_t m_position = 0;
     std::int64_t m_groesse = 0;
+    Dateistand m_stand;
     bool m_geschrieben = false;
 
     // Records are read ahead in blocks: a view rebuild reads the whole file in order.

@@ -1,14 +1,16 @@
 #include "store/KatalogPflege.h"
 
 #include "store/DateiFehler.h"
+#include "store/Dateisperre.h"
 #include "store/Dateisystem.h"
+#include "store/KatalogDatei.h"
 #include "store/TempDatei.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
 #include <exception>
+#include <optional>
 #include <vector>
 
 namespace KatalogPflege {
@@ -16,18 +18,19 @@ namespace {
 
 constexpr std::size_t BlockGroesse = 256 * 1024;
 
-QByteArray nativ(const QString &pfad)
-{
-    return QFile::encodeName(pfad);
-}
-
-// The source stays open only while it is copied.
+// The source stays open, under its shared lock, only while it is copied.
 class Quelle {
 public:
-    explicit Quelle(const QString &pfad) : m_pfad(pfad), m_fd(Dateisystem::aktuell().lesendOeffnen(nativ(pfad)))
+    explicit Quelle(const QString &pfad) : m_pfad(pfad), m_fd(Dateisystem::aktuell().lesendOeffnen(pfad))
     {
         if (m_fd < 0)
             throw DateiFehler::ausSystemfehler(-m_fd, pfad);
+        try {
+            Dateisperre::nehmen(m_fd, Dateisystem::Sperre::Lesen, pfad);
+        } catch (...) {
+            Dateisystem::aktuell().schliessen(m_fd);
+            throw;
+        }
     }
     Quelle(const Quelle &) = delete;
     Quelle &operator=(const Quelle &) = delete;
@@ -65,12 +68,12 @@ bool zielErlaubt(const QString &quelle, const QString &ziel)
 {
     Dateisystem &fs = Dateisystem::aktuell();
     Dateisystem::Eigenschaften q, z;
-    if (fs.eigenschaften(nativ(quelle), q) < 0 || !q.normaleDatei)
+    if (fs.eigenschaften(quelle, q, true) < 0 || !q.normaleDatei())
         return false;
-    const int rc = fs.eigenschaften(nativ(ziel), z);
+    const int rc = fs.eigenschaften(ziel, z, true);
     if (rc == -ENOENT)
         return true;
-    return rc == 0 && z.normaleDatei && !z.gleicheDatei(q);
+    return rc == 0 && z.normaleDatei() && !z.gleicheDatei(q);
 }
 
 void kopierenOderWerfen(const QString &quelle, const QString &ziel)
@@ -82,6 +85,12 @@ void kopierenOderWerfen(const QString &quelle, const QString &ziel)
         aus.schreiben(block.data(), n);
     ein.schliessen();
     aus.abschliessen();
+    // An instance that has the target open as its catalogue writes before the rename or,
+    // having waited, into the new file.
+    // The lock's file carries no change of this command: it is closed without a word.
+    std::optional<KatalogDatei> bisher;
+    if (KatalogDatei::existiert(aus.ziel()))
+        bisher.emplace(KatalogDatei::oeffnen(aus.ziel(), KatalogDatei::Zugriff::Schreiben));
     aus.anStelleDesZiels();
 }
 
@@ -103,14 +112,30 @@ bool loeschen(const QString &pfad)
 {
     try {
         Dateisystem &fs = Dateisystem::aktuell();
-        if (fs.loeschen(nativ(pfad)) < 0)
-            return false;
+        // Opening refuses what is no catalogue or is read-only; the lock lets a writer of
+        // another instance finish first.
+        {
+            const KatalogDatei datei = KatalogDatei::oeffnen(pfad, KatalogDatei::Zugriff::Schreiben);
+            if (fs.loeschen(pfad) < 0)
+                return false;
+        } // closed without a word: the delete stands
         // The file is gone for every reader already; durability is best effort.
-        fs.ordnerSynchronisieren(nativ(QFileInfo(pfad).absolutePath()));
+        fs.ordnerSynchronisieren(QFileInfo(pfad).absolutePath());
         return true;
     } catch (const std::exception &) {
         return false;
     }
+}
+
+std::optional<bool> zielBelegt(const QString &pfad)
+{
+    Dateisystem::Eigenschaften e;
+    const int rc = Dateisystem::aktuell().eigenschaften(pfad, e, false);
+    if (rc == -ENOENT || rc == -ENOTDIR)
+        return false;
+    if (rc < 0)
+        return std::nullopt;
+    return true;
 }
 
 } // namespace KatalogPflege

@@ -4,16 +4,24 @@
 
 #include <QString>
 
+#include <optional>
+
 // Operations on whole catalogue files besides compaction (see Verdichtung). They report
 // failure through their result and never throw.
 namespace KatalogPflege {
 
-// Writes a byte-for-byte copy of `quelle` under `ziel`, replacing a file there in one step.
-// Fails before writing anything when `ziel` is `quelle` itself, under whatever path or link;
-// after any failure an existing target is as it was.
+// Writes a byte-for-byte copy of `quelle` under `ziel`, replacing a file there in one step
+// while holding its lock; through a symbolic link, the file the link points to. Fails before
+// writing anything when `ziel` is `quelle` itself, under whatever path or link, or a file that
+// must not be replaced (see TempDatei::neben); after any failure an existing target is as it
+// was.
 [[nodiscard]] bool kopieren(const QString &quelle, const QString &ziel);
 
-// Deletes the file.
+// Deletes the catalogue file, holding its lock; a file its owner made read-only stays.
 [[nodiscard]] bool loeschen(const QString &pfad);
+
+// Whether anything stands at `pfad` that a copy would replace: a file, or a symbolic link,
+// also one that leads nowhere. Empty when the path cannot be looked at.
+std::optional<bool> zielBelegt(const QString &pfad);
 
 } // namespace KatalogPflege

@@ -15,32 +15,36 @@ constexpr int Versuche = 100;
 constexpr unsigned NeueDateiRechte = 0666;
 // Nobody else may read the content before the target's own bits are set.
 constexpr unsigned VorlaeufigeRechte = 0600;
-
-QByteArray nativ(const QString &pfad)
-{
-    return QFile::encodeName(pfad);
-}
+constexpr qsizetype LaengsterName = 255; // bytes, as every Linux file system allows
 
 QString zufallsEndung()
 {
     static const char zeichen[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QString endung;
+    QString endung = QStringLiteral(".tmp-");
     for (int i = 0; i < 6; ++i)
         endung += QLatin1Char(zeichen[QRandomGenerator::global()->bounded(int(sizeof zeichen - 1))]);
     return endung;
 }
 
-// The path the replacement is renamed onto: the file itself when `ziel` exists (through any
-// link), else `ziel` as given.
-QString echtesZiel(const QString &ziel)
+// "<name>.tmp-XXXXXX" beside `ziel`, the name cut by whole characters to stay within the limit.
+QString tempPfad(const QString &ziel)
 {
-    QByteArray echt;
-    const int rc = Dateisystem::aktuell().echterPfad(nativ(ziel), echt);
-    if (rc == 0)
-        return QFile::decodeName(echt);
-    if (rc == -ENOENT)
-        return QFileInfo(ziel).absoluteFilePath();
-    throw DateiFehler::ausSystemfehler(-rc, ziel);
+    const QFileInfo info(ziel);
+    const QString endung = zufallsEndung();
+    QString name = info.fileName();
+    while (!name.isEmpty() && QFile::encodeName(name).size() + endung.size() > LaengsterName)
+        name.chop(name.size() > 1 && name.back().isLowSurrogate() ? 2 : 1);
+    return info.absolutePath() + QLatin1Char('/') + name + endung;
+}
+
+// A target that may be replaced: a regular file its owner did not make read-only, under one
+// name only.
+void zielPruefen(const Dateisystem::Eigenschaften &ziel, const QString &pfad)
+{
+    if (!ziel.normaleDatei() || ziel.schreibgeschuetzt())
+        throw DateiFehler::ausSystemfehler(EACCES, pfad);
+    if (ziel.namen > 1)
+        throw Fehler(QStringLiteral("Die Datei hat mehrere Namen (harte Verknüpfungen) und wird nicht ersetzt"));
 }
 
 } // namespace
@@ -80,47 +84,61 @@ TempDatei::~TempDatei()
 TempDatei TempDatei::neben(const QString &ziel)
 {
     Dateisystem &fs = Dateisystem::aktuell();
-    const QString echt = echtesZiel(ziel);
-    const QFileInfo info(echt);
+    QString echt;
+    if (const int rc = fs.endziel(ziel, echt); rc < 0)
+        throw DateiFehler::ausSystemfehler(-rc, ziel);
 
-    // A target that cannot be looked at is no missing target: its permission bits would be lost.
+    // A target that cannot be looked at is no missing target: what it had would be lost.
     Dateisystem::Eigenschaften bisher;
-    const int befund = fs.eigenschaften(nativ(echt), bisher);
+    const int befund = fs.eigenschaften(echt, bisher, true);
     if (befund < 0 && befund != -ENOENT)
         throw DateiFehler::ausSystemfehler(-befund, echt);
     const bool zielDa = befund == 0;
+    if (zielDa)
+        zielPruefen(bisher, echt);
 
     for (int versuch = 0;; ++versuch) {
-        const QString pfad = info.absolutePath() + QLatin1Char('/') + info.fileName()
-                             + QStringLiteral(".tmp-") + zufallsEndung();
-        const int fd = fs.neuErzeugen(nativ(pfad), zielDa ? VorlaeufigeRechte : NeueDateiRechte);
+        const QString pfad = tempPfad(echt);
+        const int fd = fs.neuErzeugen(pfad, zielDa ? VorlaeufigeRechte : NeueDateiRechte);
         if (fd == -EEXIST && versuch + 1 < Versuche)
             continue;
         if (fd < 0)
             throw DateiFehler::ausSystemfehler(-fd, pfad);
         TempDatei temp(pfad, echt, fd);
-        if (zielDa) {
-            if (const int rc = fs.rechteSetzen(fd, bisher.rechte); rc < 0)
-                throw DateiFehler::ausSystemfehler(-rc, pfad);
-        }
+        if (zielDa)
+            temp.eigenschaftenUebernehmen(echt, bisher.besitzer, bisher.gruppe, bisher.rechte);
         return temp;
     }
+}
+
+// Owner and group first: changing them may clear the set-id bits, which the mode then restores.
+// A replacement that cannot be given to the target's owner is not made at all.
+void TempDatei::eigenschaftenUebernehmen(const QString &von, unsigned besitzer, unsigned gruppe, unsigned rechte)
+{
+    Dateisystem &fs = Dateisystem::aktuell();
+    Dateisystem::Eigenschaften eigene;
+    if (const int rc = fs.status(m_fd, eigene); rc < 0)
+        throw DateiFehler::ausSystemfehler(-rc, m_pfad);
+    if (eigene.besitzer != besitzer || eigene.gruppe != gruppe) {
+        if (const int rc = fs.besitzerSetzen(m_fd, besitzer, gruppe); rc < 0)
+            throw DateiFehler::ausSystemfehler(-rc, m_pfad);
+    }
+    if (const int rc = fs.rechteSetzen(m_fd, rechte); rc < 0)
+        throw DateiFehler::ausSystemfehler(-rc, m_pfad);
+    if (const int rc = fs.attributeUebertragen(von, m_fd); rc < 0)
+        throw DateiFehler::ausSystemfehler(-rc, m_pfad);
 }
 
 void TempDatei::schreiben(const char *daten, std::size_t anzahl)
 {
     if (m_fd < 0)
         throw DateiFehler::ausNummer(DateiFehler::NichtGeoeffnet);
-    Dateisystem &fs = Dateisystem::aktuell();
     std::size_t geschrieben = 0;
-    while (geschrieben < anzahl) {
-        const long long n = fs.schreiben(m_fd, daten + geschrieben, anzahl - geschrieben);
-        if (n < 0)
-            throw DateiFehler::ausSystemfehler(static_cast<int>(-n), m_pfad);
-        if (n == 0)
-            throw DateiFehler::ausNummer(DateiFehler::ZuWenigSpeicher);
-        geschrieben += static_cast<std::size_t>(n);
-    }
+    const int rc = Dateisystem::aktuell().allesSchreiben(m_fd, daten, anzahl, geschrieben);
+    if (rc == Dateisystem::KeinPlatz)
+        throw DateiFehler::ausNummer(DateiFehler::ZuWenigSpeicher);
+    if (rc < 0)
+        throw DateiFehler::ausSystemfehler(-rc, m_pfad);
 }
 
 void TempDatei::abschliessen()
@@ -145,14 +163,14 @@ void TempDatei::anStelleDesZiels()
     if (m_fd >= 0)
         abschliessen();
     Dateisystem &fs = Dateisystem::aktuell();
-    if (const int rc = fs.umbenennen(nativ(m_pfad), nativ(m_ziel)); rc < 0) {
+    if (const int rc = fs.umbenennen(m_pfad, m_ziel); rc < 0) {
         entfernen();
         throw DateiFehler::ausSystemfehler(-rc, m_ziel);
     }
     m_vorhanden = false;
     // The rename has happened and readers see the new content; a failure to make it durable
     // must not claim otherwise, so it is not reported.
-    fs.ordnerSynchronisieren(nativ(QFileInfo(m_ziel).absolutePath()));
+    fs.ordnerSynchronisieren(QFileInfo(m_ziel).absolutePath());
 }
 
 void TempDatei::entfernen() noexcept
@@ -163,7 +181,7 @@ void TempDatei::entfernen() noexcept
         m_fd = -1;
     }
     if (m_vorhanden) {
-        fs.loeschen(nativ(m_pfad));
+        fs.loeschen(m_pfad);
         m_vorhanden = false;
     }
 }

@@ -11,7 +11,10 @@ constexpr std::size_t BlockSaetze = 620; // about 256 KiB per write
 
 } // namespace
 
-Verdichtung::Verdichtung(TempDatei temp) : m_temp(std::move(temp)) {}
+Verdichtung::Verdichtung(QString katalog, TempDatei temp, const Dateistand &stand, std::uint64_t entfernt)
+    : m_katalog(std::move(katalog)), m_temp(std::move(temp)), m_stand(stand), m_entfernt(entfernt)
+{
+}
 
 std::optional<Verdichtung> Verdichtung::vorbereiten(const QString &katalog)
 {
@@ -20,15 +23,27 @@ std::optional<Verdichtung> Verdichtung::vorbereiten(const QString &katalog)
         datei.schliessen();
         return std::nullopt;
     }
-    TempDatei temp = TempDatei::neben(katalog);
+    std::uint64_t entfernt = 0;
+    TempDatei temp = lebendeKopieren(datei, katalog, entfernt);
+    const Dateistand stand = datei.stand();
+    datei.schliessen();
+    temp.abschliessen();
+    return Verdichtung(katalog, std::move(temp), stand, entfernt);
+}
 
+TempDatei Verdichtung::lebendeKopieren(KatalogDatei &datei, const QString &katalog, std::uint64_t &entfernt)
+{
+    TempDatei temp = TempDatei::neben(katalog);
     std::vector<char> block;
     block.reserve(BlockSaetze * SatzGroesse);
+    entfernt = 0;
     TSatz satz;
     while (!datei.amEnde()) {
         datei.naechsterLesen(satz);
-        if (satz.istGeloescht())
+        if (satz.istGeloescht()) {
+            ++entfernt;
             continue;
+        }
         const char *roh = reinterpret_cast<const char *>(&satz);
         block.insert(block.end(), roh, roh + SatzGroesse);
         if (block.size() == BlockSaetze * SatzGroesse) {
@@ -37,12 +52,19 @@ std::optional<Verdichtung> Verdichtung::vorbereiten(const QString &katalog)
         }
     }
     temp.schreiben(block.data(), block.size());
-    datei.schliessen();
-    temp.abschliessen();
-    return Verdichtung(std::move(temp));
+    return temp;
 }
 
 void Verdichtung::ersetzen()
 {
+    KatalogDatei datei = KatalogDatei::oeffnen(m_katalog, KatalogDatei::Zugriff::Schreiben);
+    if (datei.stand() != m_stand) {
+        m_temp = lebendeKopieren(datei, m_katalog, m_entfernt);
+        m_temp.abschliessen();
+        m_stand = datei.stand();
+    }
+    // The rename happens while the lock is held: an instance waiting for it finds the new file
+    // at the path afterwards and opens that one.
     m_temp.anStelleDesZiels();
+    datei.schliessen();
 }

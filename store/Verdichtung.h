@@ -1,22 +1,31 @@
 #pragma once
 
+#include "store/Dateistand.h"
 #include "store/TempDatei.h"
 
 #include <QString>
 
+#include <cstdint>
 #include <optional>
+
+class KatalogDatei;
 
 // Compaction of a catalogue, in two steps with the user's message between them: the first
 // writes the records not marked deleted to a new file beside the catalogue, the second puts that
 // file in the catalogue's place in one step. Until then, and after any failure, the catalogue is
 // as it was. A Verdichtung dropped without ersetzen() removes its file. Failures throw
-// DateiFehler.
+// DateiFehler (or Fehler, for a catalogue that must not be replaced).
 class Verdichtung {
 public:
     // Step 1. Empty when the catalogue holds no whole record; then nothing has been created.
     [[nodiscard]] static std::optional<Verdichtung> vorbereiten(const QString &katalog);
-    // Step 2.
+    // Step 2, under the catalogue's exclusive lock. When the catalogue changed since step 1 (a
+    // record appended or marked by another instance meanwhile), step 1 runs again first, so
+    // that only marked records are dropped.
     void ersetzen();
+
+    // How many marked records the compaction drops.
+    std::uint64_t entfernt() const { return m_entfernt; }
 
     Verdichtung(Verdichtung &&) noexcept = default;
     Verdichtung &operator=(Verdichtung &&) noexcept = default;
@@ -25,7 +34,12 @@ public:
     ~Verdichtung() = default;
 
 private:
-    explicit Verdichtung(TempDatei temp);
+    Verdichtung(QString katalog, TempDatei temp, const Dateistand &stand, std::uint64_t entfernt);
+    // Writes the records of `datei` not marked deleted into a new file beside the catalogue.
+    static TempDatei lebendeKopieren(KatalogDatei &datei, const QString &katalog, std::uint64_t &entfernt);
 
+    QString m_katalog;
     TempDatei m_temp;
+    Dateistand m_stand; // the catalogue as step 1 read it
+    std::uint64_t m_entfernt = 0;
 };

@@ -12,9 +12,9 @@
 class PruefDateisystem : public Dateisystem {
 public:
     enum Op {
-        Oeffnen, Erzeugen, LesendOeffnen, NeuErzeugen, Lesen, Schreiben, Suchen, Groesse, Kuerzen,
-        Synchronisieren, Schliessen, RechteSetzen, Eigenschaft, EchterPfad, Umbenennen, Loeschen,
-        OrdnerSynchronisieren,
+        Oeffnen, LesendOeffnen, NeuErzeugen, Lesen, Schreiben, Suchen, Status, Kuerzen, Synchronisieren,
+        Schliessen, RechteSetzen, BesitzerSetzen, AttributeUebertragen, Sperren, Eigenschaft,
+        VerknuepfungLesen, Umbenennen, Loeschen, OrdnerSynchronisieren,
         Alle, // every kind of operation at once
         Keine // no operation
     };
@@ -22,9 +22,10 @@ public:
     static const char *name(Op op)
     {
         static const char *const namen[] = {
-            "oeffnen", "erzeugen", "lesendOeffnen", "neuErzeugen", "lesen", "schreiben", "suchen", "groesse",
-            "kuerzen", "synchronisieren", "schliessen", "rechteSetzen", "eigenschaften", "echterPfad",
-            "umbenennen", "loeschen", "ordnerSynchronisieren", "alle", "keine"};
+            "oeffnen", "lesendOeffnen", "neuErzeugen", "lesen", "schreiben", "suchen", "status", "kuerzen",
+            "synchronisieren", "schliessen", "rechteSetzen", "besitzerSetzen", "attributeUebertragen", "sperren",
+            "eigenschaften", "verknuepfungLesen", "umbenennen", "loeschen", "ordnerSynchronisieren", "alle",
+            "keine"};
         return namen[op];
     }
 
@@ -36,13 +37,12 @@ public:
     // Every write transfers at most this many bytes, as a nearly full disk or a signal may cause.
     void schreibenHoechstens(std::size_t bytes) { m_hoechstens = bytes; }
 
-    int oeffnen(const QByteArray &p) override { return scheitert(Oeffnen) ? -m_fehler : Dateisystem::oeffnen(p); }
-    int erzeugen(const QByteArray &p) override { return scheitert(Erzeugen) ? -m_fehler : Dateisystem::erzeugen(p); }
-    int lesendOeffnen(const QByteArray &p) override
+    int oeffnen(const QString &p) override { return scheitert(Oeffnen) ? -m_fehler : Dateisystem::oeffnen(p); }
+    int lesendOeffnen(const QString &p) override
     {
         return scheitert(LesendOeffnen) ? -m_fehler : Dateisystem::lesendOeffnen(p);
     }
-    int neuErzeugen(const QByteArray &p, unsigned r) override
+    int neuErzeugen(const QString &p, unsigned r) override
     {
         return scheitert(NeuErzeugen) ? -m_fehler : Dateisystem::neuErzeugen(p, r);
     }
@@ -55,7 +55,7 @@ public:
         return scheitert(Schreiben) ? -m_fehler : Dateisystem::schreiben(fd, q, n < m_hoechstens ? n : m_hoechstens);
     }
     long long suchen(int fd, std::int64_t p) override { return scheitert(Suchen) ? -m_fehler : Dateisystem::suchen(fd, p); }
-    long long groesse(int fd) override { return scheitert(Groesse) ? -m_fehler : Dateisystem::groesse(fd); }
+    int status(int fd, Eigenschaften &z) override { return scheitert(Status) ? -m_fehler : Dateisystem::status(fd, z); }
     int kuerzen(int fd, std::int64_t l) override { return scheitert(Kuerzen) ? -m_fehler : Dateisystem::kuerzen(fd, l); }
     int synchronisieren(int fd) override
     {
@@ -72,20 +72,29 @@ public:
     {
         return scheitert(RechteSetzen) ? -m_fehler : Dateisystem::rechteSetzen(fd, r);
     }
-    int eigenschaften(const QByteArray &p, Eigenschaften &z) override
+    int besitzerSetzen(int fd, unsigned b, unsigned g) override
     {
-        return scheitert(Eigenschaft) ? -m_fehler : Dateisystem::eigenschaften(p, z);
+        return scheitert(BesitzerSetzen) ? -m_fehler : Dateisystem::besitzerSetzen(fd, b, g);
     }
-    int echterPfad(const QByteArray &p, QByteArray &z) override
+    int attributeUebertragen(const QString &v, int n) override
     {
-        return scheitert(EchterPfad) ? -m_fehler : Dateisystem::echterPfad(p, z);
+        return scheitert(AttributeUebertragen) ? -m_fehler : Dateisystem::attributeUebertragen(v, n);
     }
-    int umbenennen(const QByteArray &v, const QByteArray &n) override
+    int sperren(int fd, Sperre a) override { return scheitert(Sperren) ? -m_fehler : Dateisystem::sperren(fd, a); }
+    int eigenschaften(const QString &p, Eigenschaften &z, bool f) override
+    {
+        return scheitert(Eigenschaft) ? -m_fehler : Dateisystem::eigenschaften(p, z, f);
+    }
+    int verknuepfungLesen(const QString &p, QString &z) override
+    {
+        return scheitert(VerknuepfungLesen) ? -m_fehler : Dateisystem::verknuepfungLesen(p, z);
+    }
+    int umbenennen(const QString &v, const QString &n) override
     {
         return scheitert(Umbenennen) ? -m_fehler : Dateisystem::umbenennen(v, n);
     }
-    int loeschen(const QByteArray &p) override { return scheitert(Loeschen) ? -m_fehler : Dateisystem::loeschen(p); }
-    int ordnerSynchronisieren(const QByteArray &o) override
+    int loeschen(const QString &p) override { return scheitert(Loeschen) ? -m_fehler : Dateisystem::loeschen(p); }
+    int ordnerSynchronisieren(const QString &o) override
     {
         return scheitert(OrdnerSynchronisieren) ? -m_fehler : Dateisystem::ordnerSynchronisieren(o);
     }

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -64,16 +65,25 @@ inline int offeneDeskriptoren()
     return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size());
 }
 
-// A write lock by another holder of the file, the way a program that opened it without
-// sharing would hold it.
+// A lock on the file: another program's that holds the file for itself (an exclusive flock),
+// or another instance's of this program (a lock per open file, as the store takes it).
 class FremdeSperre {
 public:
-    explicit FremdeSperre(const QString &pfad) : m_fd(::open(QFile::encodeName(pfad).constData(), O_RDWR | O_CLOEXEC))
+    enum Art { FremdesProgramm, AndereInstanz };
+
+    explicit FremdeSperre(const QString &pfad, Art art = FremdesProgramm)
+        : m_fd(::open(QFile::encodeName(pfad).constData(), O_RDWR | O_CLOEXEC))
     {
+        if (m_fd < 0)
+            return;
+        if (art == FremdesProgramm) {
+            m_gesperrt = ::flock(m_fd, LOCK_EX | LOCK_NB) == 0;
+            return;
+        }
         struct flock sperre {};
         sperre.l_type = F_WRLCK;
         sperre.l_whence = SEEK_SET;
-        m_gesperrt = m_fd >= 0 && ::fcntl(m_fd, F_OFD_SETLK, &sperre) == 0;
+        m_gesperrt = ::fcntl(m_fd, F_OFD_SETLK, &sperre) == 0;
     }
     ~FremdeSperre()
     {

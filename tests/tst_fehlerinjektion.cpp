@@ -228,8 +228,9 @@ private slots:
             } else {
                 QVERIFY2(e.stopps == (stopp.isEmpty() ? QStringList() : QStringList{stopp}),
                          qPrintable(stelle + ": " + e.stopps.join(QLatin1Char('|'))));
+                // Once the change stands, the command tells of it as the undisturbed run does.
                 if (!meldung.isEmpty())
-                    QVERIFY2(!e.meldungen.isEmpty() && e.meldungen.last() == meldung,
+                    QVERIFY2(!e.meldungen.isEmpty() && e.meldungen.last() == (geaendert ? sauber.meldungen.last() : meldung),
                              qPrintable(stelle + ": " + e.meldungen.join(QLatin1Char('|'))));
                 QVERIFY2(e.ordner == (geaendert ? sauber.ordner : vorher),
                          qPrintable(stelle + ": " + e.ordner.join(QLatin1Char('|'))));

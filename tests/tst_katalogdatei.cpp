@@ -5,6 +5,7 @@
 #include "tests/InjektionsDateisystem.h"
 #include "tests/StoreTestHilfe.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -61,8 +62,9 @@ private slots:
     void ueberschreibenHalbGeschrieben();
     void deskriptorNachFehler_data();
     void deskriptorNachFehler();
-    void leerErzeugen_data();
-    void leerErzeugen();
+    void erzeugen_data();
+    void erzeugen();
+    void erzeugenScheitert();
     void geschlosseneDatei();
 
 private:
@@ -344,7 +346,8 @@ void TstKatalogDatei::deskriptorNachFehler_data()
 
     const QByteArray satz = rohSaetze(1);
     QTest::newRow("Lesen hinter dem Ende") << QByteArray(100, 'r') << int(FehlerDateisystem::Keine) << 100;
-    QTest::newRow("Größe") << satz << int(FehlerDateisystem::Groesse) << 5;
+    QTest::newRow("Status") << satz << int(FehlerDateisystem::Status) << 5;
+    QTest::newRow("Sperren") << satz << int(FehlerDateisystem::Sperren) << 5;
     QTest::newRow("Lesen") << satz << int(FehlerDateisystem::Lesen) << 5;
     QTest::newRow("Suchen") << satz << int(FehlerDateisystem::Suchen) << 5;
     QTest::newRow("Schreiben") << satz << int(FehlerDateisystem::Schreiben) << 5;
@@ -380,42 +383,59 @@ void TstKatalogDatei::deskriptorNachFehler()
     QVERIFY(QFile::remove(pfad("neu.tmd")));
 }
 
-void TstKatalogDatei::leerErzeugen_data()
+void TstKatalogDatei::erzeugen_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("vorher");
-    QTest::addColumn<bool>("sperren");
+    QTest::addColumn<QString>("verknuepfung"); // `name` is a link to this, when given
     QTest::addColumn<int>("nummer");
+    QTest::addColumn<bool>("erzeugt");
 
-    QTest::newRow("kürzt eine Datei") << "k.tmd" << rohSaetze(3) << false << 0;
-    QTest::newRow("erzeugt eine neue") << "neu.tmd" << QByteArray() << false << 0;
-    QTest::newRow("Ordner fehlt") << "kein/k.tmd" << QByteArray() << false << 3;
-    QTest::newRow("fremd gesperrt") << "k.tmd" << rohSaetze(3) << true << 32;
+    QTest::newRow("erzeugt eine neue") << "neu.tmd" << QByteArray() << QString() << 0 << true;
+    // Another program created the file since the user was asked: it is opened, not emptied.
+    QTest::newRow("Datei kam dazwischen") << "k.tmd" << rohSaetze(3) << QString() << 0 << false;
+    QTest::newRow("Ordner fehlt") << "kein/k.tmd" << QByteArray() << QString() << 3 << false;
+    QTest::newRow("Verknüpfung ins Leere") << "link.tmd" << QByteArray() << "ziel.tmd" << 0 << true;
 }
 
-void TstKatalogDatei::leerErzeugen()
+void TstKatalogDatei::erzeugen()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, vorher);
-    QFETCH(bool, sperren);
+    QFETCH(QString, verknuepfung);
     QFETCH(int, nummer);
+    QFETCH(bool, erzeugt);
     if (!vorher.isEmpty())
         QVERIFY(schreibeDatei(pfad(name), vorher));
-    std::unique_ptr<FremdeSperre> sperre;
-    if (sperren)
-        sperre = std::make_unique<FremdeSperre>(pfad(name));
+    if (!verknuepfung.isEmpty())
+        QVERIFY(QFile::link(verknuepfung, pfad(name)));
 
     const int deskriptoren = offeneDeskriptoren();
     if (nummer == 0) {
-        KatalogDatei::leerErzeugen(pfad(name));
-        QCOMPARE(leseDatei(pfad(name)), QByteArray());
+        QCOMPARE(KatalogDatei::erzeugen(pfad(name)), erzeugt);
+        QCOMPARE(leseDatei(pfad(name)), vorher);
     } else {
-        QCOMPARE_FEHLER(KatalogDatei::leerErzeugen(pfad(name)), nummer, DateiFehler::textFuer(nummer));
-        QCOMPARE(QFile::exists(pfad(name)), !vorher.isEmpty());
-        if (!vorher.isEmpty())
-            QCOMPARE(leseDatei(pfad(name)), vorher);
+        QCOMPARE_FEHLER((void)KatalogDatei::erzeugen(pfad(name)), nummer, DateiFehler::textFuer(nummer));
+        QVERIFY(!QFile::exists(pfad(name)));
+    }
+    if (!verknuepfung.isEmpty()) {
+        QCOMPARE(QFileInfo(pfad(name)).symLinkTarget(), pfad(verknuepfung));
+        QVERIFY(QFileInfo(pfad(verknuepfung)).isFile());
     }
     QCOMPARE(offeneDeskriptoren(), deskriptoren);
+}
+
+// A failure after the file was made removes that file, and only that one: a link the user
+// made to it stays.
+void TstKatalogDatei::erzeugenScheitert()
+{
+    QVERIFY(QFile::link(QStringLiteral("ziel.tmd"), pfad(QStringLiteral("link.tmd"))));
+    {
+        FehlerDateisystem fs(FehlerDateisystem::Synchronisieren, EIO);
+        QCOMPARE_FEHLER((void)KatalogDatei::erzeugen(pfad(QStringLiteral("link.tmd"))), 5, "E/A-Fehler 5");
+    }
+    QVERIFY(!QFile::exists(pfad(QStringLiteral("ziel.tmd"))));
+    QCOMPARE(QFileInfo(pfad(QStringLiteral("link.tmd"))).symLinkTarget(), pfad(QStringLiteral("ziel.tmd")));
 }
 
 void TstKatalogDatei::geschlosseneDatei()
@@ -424,9 +444,9 @@ void TstKatalogDatei::geschlosseneDatei()
     KatalogDatei datei = KatalogDatei::oeffnen(pfad());
     datei.schliessen();
     TSatz satz;
-    QCOMPARE_FEHLER(datei.naechsterLesen(satz), 103, "Datei nicht geöffnet");
-    QCOMPARE_FEHLER(datei.schreiben(satz), 103, "Datei nicht geöffnet");
-    QCOMPARE_FEHLER(datei.schliessen(), 103, "Datei nicht geöffnet");
+    QCOMPARE_FEHLER(datei.naechsterLesen(satz), 103, "E/A-Fehler 103");
+    QCOMPARE_FEHLER(datei.schreiben(satz), 103, "E/A-Fehler 103");
+    QCOMPARE_FEHLER(datei.schliessen(), 103, "E/A-Fehler 103");
 }
 
 QTEST_APPLESS_MAIN(TstKatalogDatei)

@@ -110,14 +110,19 @@ private slots:
         QCOMPARE(f->statusText(0), QStringLiteral(" Programm gestartet"));
     }
 
-    void lesefehler_EditorBleibt()
+    // The file lost the record behind the entry: the view is built anew instead of reading past
+    // the end, and the editor keeps what it showed.
+    void satzFehltInDatei_AnsichtNeu()
     {
         auto f = fenster({{"Tools", "Alpha"}, {"Tools", "Beta"}});
         zeileKlicken(*f, 0);
         QFile(f->DateiName).resize(423); // Beta's record is gone from the file
         zeileKlicken(*f, 1);
-        QCOMPARE(m_dialoge.stopps, QStringList{QStringLiteral("Versuch hinter dem Dateiende zu lesen.")});
+        QCOMPARE(m_dialoge.stopps, QStringList());
+        QVERIFY(m_dialoge.letzteMeldung().contains(QStringLiteral("außerhalb dieses Fensters geändert")));
+        QCOMPARE(listenEintraege(*f), QStringList{QStringLiteral("Alpha~~~0")});
         QCOMPARE(f->ui->ProgrammName->text(), QStringLiteral("Alpha"));
+        QCOMPARE(f->statusText(0), QStringLiteral(" Datei anderswo geändert"));
     }
 
     void baumKlick_data()

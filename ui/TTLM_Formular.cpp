@@ -4,7 +4,6 @@
 #include "editor/Editorfelder.h"
 #include "editor/SatzPruefung.h"
 #include "store/DateiFehler.h"
-#include "store/Dateisystem.h"
 #include "store/KatalogDatei.h"
 #include "store/KatalogPflege.h"
 #include "store/Verdichtung.h"
@@ -23,9 +22,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDate>
-#include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -325,7 +322,7 @@ void TTLM_Formular::AnzeigeAufbauen(const QString &Auswahl, bool Suche)
     KategorienZuruecksetzen();
     ui->PanelOverKategorie->setText(Auswahl);
 
-    const Wartezeiger wartezeiger(QFileInfo(DateiName).size() >= GrosseDatei);
+    const Wartezeiger wartezeiger(KatalogDatei::groesse(DateiName) >= GrosseDatei);
     AnsichtsAufbau aufbau(Auswahl, Suche);
     try {
         aufbau.ausDatei(DateiName);
@@ -448,11 +445,12 @@ void TTLM_Formular::SatzAnzeigen()
 {
     if (!ui->ListBoxProgrammName->selectionModel()->hasSelection())
         return;
-    const std::uint64_t schluessel = SchluesselErmitteln();
-    KatalogDatei datei = KatalogDatei::oeffnen(DateiName);
-    datei.positionieren(schluessel);
-    datei.naechsterLesen(Satz);
-    datei.schliessen();
+    const std::optional<TSatz> satz = KatalogDatei::satzLesen(DateiName, SchluesselErmitteln(), angezeigteDatei());
+    if (!satz) {
+        nachAenderungAnderswo(QString());
+        return;
+    }
+    Satz = *satz;
     felderZeigen(Satz);
     ui->Satz_Speichern->setEnabled(true);
     ui->Satz_Loeschen->setEnabled(true);
@@ -461,7 +459,18 @@ void TTLM_Formular::SatzAnzeigen()
 
 void TTLM_Formular::felderZeigen(const TSatz &satz)
 {
-    const Editorfelder f = Editorfelder::aus(satz);
+    editorSetzen(Editorfelder::aus(satz));
+}
+
+Editorfelder TTLM_Formular::editorLesen() const
+{
+    return {ui->Kategorie->text(), ui->ProgrammName->text(), ui->Beschreibung->toPlainText(),
+            ui->Betriebssystem->text(), ui->Version->text(), ui->Quelle->text(), ui->Preis->text(),
+            ui->Datum->text()};
+}
+
+void TTLM_Formular::editorSetzen(const Editorfelder &f)
+{
     ui->Kategorie->setText(f.Kategorie);
     ui->ProgrammName->setText(f.ProgrammName);
     m_memo->textSetzen(f.Beschreibung);
@@ -501,9 +510,7 @@ void TTLM_Formular::BaumClick()
 
 bool TTLM_Formular::SatzSchreiben(char Modus)
 {
-    Editorfelder felder{ui->Kategorie->text(), ui->ProgrammName->text(), ui->Beschreibung->toPlainText(),
-                        ui->Betriebssystem->text(), ui->Version->text(), ui->Quelle->text(), ui->Preis->text(),
-                        ui->Datum->text()};
+    const Editorfelder felder = editorLesen();
     if (const auto fehler = SatzPruefung::fehler(felder.Kategorie, felder.ProgrammName)) {
         setzeStatus(0, *fehler);
         return false;
@@ -512,13 +519,16 @@ bool TTLM_Formular::SatzSchreiben(char Modus)
     // record shown, which marking as deleted writes back.
     const TSatz neu = felder.satz(QDate::currentDate());
     const bool anhaengen = Modus == 'N';
-    const std::uint64_t ziel = anhaengen ? 0 : SchluesselErmitteln();
-
-    KatalogDatei datei = KatalogDatei::oeffnen(DateiName);
-    const std::uint64_t index = anhaengen ? datei.anzahlSaetze() : ziel;
-    datei.positionieren(index);
-    datei.schreiben(neu);
-    datei.schliessen();
+    std::uint64_t index = 0;
+    if (anhaengen) {
+        index = KatalogDatei::anhaengen(DateiName, neu);
+    } else {
+        index = SchluesselErmitteln();
+        if (!KatalogDatei::satzSchreiben(DateiName, index, Satz, neu, angezeigteDatei())) {
+            nachAenderungAnderswo(QStringLiteral(" Der Satz wurde nicht gespeichert."));
+            return false;
+        }
+    }
     Satz = neu;
 
     AnzeigeAufbauen(Ansicht::Alles, false);
@@ -546,11 +556,10 @@ void TTLM_Formular::Satz_LoeschenClick()
         return;
     TSatz markiert = Satz;
     markiert.Kategorie.setzenBytes(TSatz::Loeschmarke);
-    const std::uint64_t schluessel = SchluesselErmitteln();
-    KatalogDatei datei = KatalogDatei::oeffnen(DateiName);
-    datei.positionieren(schluessel);
-    datei.schreiben(markiert);
-    datei.schliessen();
+    if (!KatalogDatei::satzSchreiben(DateiName, SchluesselErmitteln(), Satz, markiert, angezeigteDatei())) {
+        nachAenderungAnderswo(QStringLiteral(" Der Satz wurde nicht gelöscht."));
+        return;
+    }
     Satz = markiert;
     AnzeigeAufbauen(Ansicht::Alles, false);
     setzeStatus(0, QStringLiteral(" Satz gelöscht"));
@@ -558,31 +567,41 @@ void TTLM_Formular::Satz_LoeschenClick()
 
 // ---- Choosing a catalogue --------------------------------------------------------------
 
-bool TTLM_Formular::existiert(const QString &pfad) const
+// The catalogue is no longer the file the view shows, or its record no longer what was read:
+// nothing was written. The user is told, the view is built anew from the file, and what the
+// editor holds stays there, so that it can be stored again.
+void TTLM_Formular::nachAenderungAnderswo(const QString &folge)
 {
-    return QFileInfo::exists(pfad);
+    const Editorfelder eingaben = editorLesen();
+    m_dialoge.meldung(QStringLiteral("Datei %1\r wurde inzwischen außerhalb dieses Fensters geändert!\r%2"
+                                     " Die Ansicht wird neu aufgebaut.")
+                          .arg(DateiName, folge),
+                      Dialoge::Art::Information);
+    AnzeigeAufbauen(Ansicht::Alles, false);
+    editorSetzen(eingaben);
+    setzeStatus(0, QStringLiteral(" Datei anderswo geändert"));
+}
+
+Dateistand TTLM_Formular::angezeigteDatei() const
+{
+    return m_ansicht ? m_ansicht->stand : Dateistand{};
 }
 
 // The chosen path becomes the current catalogue only once its file is there and opens:
-// when creating or opening fails, the previous catalogue stays current with its view.
+// when creating or opening fails, the previous catalogue stays current with its view. A file
+// that appeared since the question was asked is opened as it is, never emptied.
 void TTLM_Formular::katalogUebernehmen(const QString &pfad, bool erzeugen)
 {
-    try {
-        if (erzeugen)
-            KatalogDatei::leerErzeugen(pfad);
+    const bool erzeugt = erzeugen && KatalogDatei::erzeugen(pfad);
+    if (!erzeugt)
         KatalogDatei::oeffnen(pfad).schliessen();
-    } catch (const Fehler &) {
-        // A new file that did not become the catalogue is not left lying about. It is called
-        // only for a path that did not exist, so whatever stands there now was created here.
-        if (erzeugen)
-            Dateisystem::aktuell().loeschen(QFile::encodeName(pfad));
-        throw;
-    }
     DateiName = pfad;
-    if (erzeugen)
+    if (erzeugt) {
         DateiErzeugen();
-    else
-        AnzeigeAufbauen(Ansicht::Alles, false);
+        return;
+    }
+    AnzeigeAufbauen(Ansicht::Alles, false);
+    setzeStatus(0, QStringLiteral(" Datei geöffnet"));
 }
 
 // Runs the open dialog; the chosen path is preset for the next run. Cancelled: nothing.
@@ -609,14 +628,13 @@ void TTLM_Formular::NeuClick()
     const std::optional<QString> pfad = pfadWaehlen();
     if (!pfad)
         return;
-    if (!existiert(*pfad)) {
+    if (!KatalogDatei::existiert(*pfad)) {
         katalogUebernehmen(*pfad, true);
         return;
     }
     if (!bestaetigt(QStringLiteral("Datei existiert bereits!\r\rSoll Datei: %1 bearbeitet werden?").arg(*pfad)))
         return;
     katalogUebernehmen(*pfad, false);
-    setzeStatus(0, QStringLiteral(" Datei geöffnet"));
 }
 
 void TTLM_Formular::OeffnenClick()
@@ -624,9 +642,8 @@ void TTLM_Formular::OeffnenClick()
     const std::optional<QString> pfad = pfadWaehlen();
     if (!pfad)
         return;
-    if (existiert(*pfad)) {
+    if (KatalogDatei::existiert(*pfad)) {
         katalogUebernehmen(*pfad, false);
-        setzeStatus(0, QStringLiteral(" Datei geöffnet"));
         return;
     }
     if (bestaetigt(QStringLiteral("Datei existiert nicht!\r\rSoll Datei: %1 erzeugt werden?").arg(*pfad)))
@@ -667,7 +684,10 @@ void TTLM_Formular::SpeichernUnterClick()
         return;
     }
     const QString &ziel = *gewaehlt;
-    if (existiert(ziel)) {
+    // A link counts as a file there, also one that leads nowhere: the copy goes where it points.
+    // A target that cannot even be looked at is not copied onto.
+    const std::optional<bool> belegt = KatalogPflege::zielBelegt(ziel);
+    if (belegt.value_or(false)) {
         const auto antwort = m_dialoge.meldung(
             QStringLiteral("Datei %1 existiert bereits!\r Soll Datei überschrieben werden?").arg(ziel),
             Dialoge::Art::Bestaetigung);
@@ -677,7 +697,7 @@ void TTLM_Formular::SpeichernUnterClick()
             return;
         }
     }
-    if (KatalogPflege::kopieren(DateiName, ziel)) {
+    if (belegt && KatalogPflege::kopieren(DateiName, ziel)) {
         m_dialoge.meldung(QStringLiteral("Datei unter %1\r gespeichert!").arg(ziel), Dialoge::Art::Information);
         setzeStatus(0, QStringLiteral(" gespeichert unter"));
     } else {

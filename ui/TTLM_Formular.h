@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/Editorfelder.h"
+#include "store/Dateistand.h"
 #include "store/TSatz.h"
 #include "view/Ansicht.h"
 
@@ -97,10 +99,13 @@ private:
     void ansichtLeeren();
     void eintragWaehlen(std::size_t zeile);
     void felderZeigen(const TSatz &satz);
+    Editorfelder editorLesen() const;
+    void editorSetzen(const Editorfelder &felder);
+    void nachAenderungAnderswo(const QString &folge);
+    Dateistand angezeigteDatei() const;
     std::optional<QString> pfadWaehlen();
     bool bestaetigt(const QString &frage);
     void katalogUebernehmen(const QString &pfad, bool erzeugen);
-    bool existiert(const QString &pfad) const;
 
     Dialoge &m_dialoge;
     Shell &m_shell;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/Dateistand.h"
 #include "view/Namensverzeichnis.h"
 
 #include <QString>
@@ -36,6 +37,8 @@ public:
     std::vector<Kategorieknoten> baum;
     std::vector<std::uint32_t> auswahl; // the selector's items as category ids, in their order
     bool baumSortiert = false;
+    // The file the view was read from: a command that writes by record index checks it first.
+    Dateistand stand;
 
     std::size_t anzahlSaetze() const { return liste.size(); }
     std::size_t anzahlKategorien() const { return kategorien.anzahl(); }

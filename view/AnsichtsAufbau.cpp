@@ -43,6 +43,7 @@ void AnsichtsAufbau::ausDatei(const QString &pfad)
 {
     try {
         KatalogDatei datei = KatalogDatei::oeffnen(pfad);
+        m_ansicht->stand = datei.stand();
         // Most names of a catalogue are its own: room for one per record saves growing the
         // directory step by step.
         m_ansicht->namen.reservieren(datei.anzahlSaetze());
