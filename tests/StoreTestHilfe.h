@@ -3,6 +3,7 @@
 // Fixtures for the store's tests: records written out byte by byte, files and what the
 // process holds open.
 
+#include "store/Dateisperre.h"
 #include "store/TSatz.h"
 
 #include <QByteArray>
@@ -140,6 +141,21 @@ private:
 
     QByteArray m_pfad;
     bool m_wirksam = false;
+};
+
+// How long the store waits for another instance's lock, for the time of one test.
+class WartezeitFuerTest {
+public:
+    explicit WartezeitFuerTest(std::chrono::milliseconds zeit) : m_vorher(Dateisperre::wartezeit())
+    {
+        Dateisperre::setzeWartezeit(zeit);
+    }
+    ~WartezeitFuerTest() { Dateisperre::setzeWartezeit(m_vorher); }
+    WartezeitFuerTest(const WartezeitFuerTest &) = delete;
+    WartezeitFuerTest &operator=(const WartezeitFuerTest &) = delete;
+
+private:
+    std::chrono::milliseconds m_vorher;
 };
 
 } // namespace StoreTest

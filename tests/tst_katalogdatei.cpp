@@ -11,6 +11,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
+#include <thread>
 
 using namespace StoreTest;
 
@@ -52,6 +54,7 @@ private slots:
     void anhaengenUeberRest();
     void oeffnenScheitert_data();
     void oeffnenScheitert();
+    void andereInstanzKurzGesperrt();
     void systemfehlerNummer_data();
     void systemfehlerNummer();
     void satzNachIndex();
@@ -142,6 +145,11 @@ void TstKatalogDatei::oeffnenScheitert_data()
     QTest::newRow("Zugriff verweigert") << "verweigert" << 5 << "Dateizugriff verweigert";
     QTest::newRow("Ordner statt Datei") << "ordner" << 5 << "Dateizugriff verweigert";
     QTest::newRow("fremd gesperrt") << "gesperrt" << 32 << "E/A-Fehler 32";
+    QTest::newRow("andere Instanz schreibt zu lange") << "instanz" << 32 << "E/A-Fehler 32";
+    // No write permission bit: read-only also for root, whom the bits do not stop.
+    QTest::newRow("ohne Schreibrecht") << "modus0444" << 5 << "Dateizugriff verweigert";
+    QTest::newRow("FIFO") << "fifo" << 5 << "Dateizugriff verweigert";
+    QTest::newRow("Gerät hinter Verknüpfung") << "geraet" << 5 << "Dateizugriff verweigert";
 }
 
 // Also a command that only reads opens for writing, so a read-only file fails as well. No
@@ -170,17 +178,44 @@ void TstKatalogDatei::oeffnenScheitert()
             QSKIP("this file system cannot make a file read-only for root");
     } else if (fall == "verweigert")
         fs = std::make_unique<FehlerDateisystem>(FehlerDateisystem::Oeffnen, EACCES);
-    else if (fall == "gesperrt") {
-        sperre = std::make_unique<FremdeSperre>(ziel);
+    else if (fall == "gesperrt" || fall == "instanz") {
+        sperre = std::make_unique<FremdeSperre>(
+            ziel, fall == "gesperrt" ? FremdeSperre::FremdesProgramm : FremdeSperre::AndereInstanz);
         QVERIFY(sperre->gesperrt());
+    } else if (fall == "modus0444") {
+        QVERIFY(QFile::setPermissions(ziel, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    } else if (fall == "fifo") {
+        ziel = pfad("fifo.tmd");
+        QVERIFY(::mkfifo(QFile::encodeName(ziel).constData(), 0666) == 0);
+    } else if (fall == "geraet") {
+        ziel = pfad("geraet.tmd");
+        QVERIFY(QFile::link(QStringLiteral("/dev/null"), ziel));
     }
+    const WartezeitFuerTest kurz(std::chrono::milliseconds(50));
 
     const int deskriptoren = offeneDeskriptoren();
     QCOMPARE_FEHLER(KatalogDatei::oeffnen(ziel), nummer, text);
     QCOMPARE(offeneDeskriptoren(), deskriptoren);
     sperre.reset();
     schutz.reset();
+    QFile::setPermissions(pfad(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QCOMPARE(leseDatei(pfad()), inhalt);
+}
+
+// Another instance that holds its lock only briefly is waited for.
+void TstKatalogDatei::andereInstanzKurzGesperrt()
+{
+    QVERIFY(schreibeDatei(pfad(), rohSaetze(2)));
+    auto sperre = std::make_unique<FremdeSperre>(pfad(), FremdeSperre::AndereInstanz);
+    QVERIFY(sperre->gesperrt());
+    std::thread freigabe([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        sperre.reset();
+    });
+    const std::uint64_t index = KatalogDatei::anhaengen(pfad(), satzAus(rohSatz("Neu", "Drei")));
+    freigabe.join();
+    QCOMPARE(index, std::uint64_t(2));
+    QCOMPARE(leseDatei(pfad()), rohSaetze(2) + rohSatz("Neu", "Drei"));
 }
 
 void TstKatalogDatei::systemfehlerNummer_data()

@@ -5,12 +5,14 @@
 #include "tests/FehlerDateisystem.h"
 #include "tests/StoreTestHilfe.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace StoreTest;
@@ -51,6 +53,13 @@ private slots:
     void kopierenScheitert_data();
     void kopierenScheitert();
     void kopierenSchreibgeschuetzteQuelle();
+
+    void kopierenUeberVerknuepfungInsLeere();
+
+    void ersetzenBehaelt_data();
+    void ersetzenBehaelt();
+    void ersetzenVerweigert_data();
+    void ersetzenVerweigert();
 
     void loeschen_data();
     void loeschen();
@@ -333,26 +342,143 @@ void TstKatalogPflege::loeschen_data()
 {
     QTest::addColumn<bool>("vorhanden");
     QTest::addColumn<int>("fehler");
+    QTest::addColumn<bool>("schreibgeschuetzt");
     QTest::addColumn<bool>("erfolg");
 
-    QTest::newRow("vorhandene Datei") << true << 0 << true;
-    QTest::newRow("fehlende Datei") << false << 0 << false;
-    QTest::newRow("Löschen verweigert") << true << EACCES << false;
+    QTest::newRow("vorhandene Datei") << true << 0 << false << true;
+    QTest::newRow("fehlende Datei") << false << 0 << false << false;
+    QTest::newRow("Löschen verweigert") << true << EACCES << false << false;
+    // Whoever runs the program, root included.
+    QTest::newRow("ohne Schreibrecht") << true << 0 << true << false;
 }
 
 void TstKatalogPflege::loeschen()
 {
     QFETCH(bool, vorhanden);
     QFETCH(int, fehler);
+    QFETCH(bool, schreibgeschuetzt);
     QFETCH(bool, erfolg);
     if (vorhanden)
         QVERIFY(schreibeDatei(pfad(), rohSaetze(1)));
+    if (schreibgeschuetzt)
+        QVERIFY(::chmod(QFile::encodeName(pfad()).constData(), 0444) == 0);
 
     {
         FehlerDateisystem fs(fehler ? FehlerDateisystem::Loeschen : FehlerDateisystem::Keine, fehler);
         QCOMPARE(KatalogPflege::loeschen(pfad()), erfolg);
     }
     QCOMPARE(QFile::exists(pfad()), vorhanden && !erfolg);
+}
+
+// A link that leads nowhere stays a link: the copy is written where it points.
+void TstKatalogPflege::kopierenUeberVerknuepfungInsLeere()
+{
+    QVERIFY(schreibeDatei(pfad(), rohSaetze(2)));
+    QVERIFY(QFile::link(QStringLiteral("ziel.tmd"), pfad("link.tmd")));
+    QVERIFY(KatalogPflege::zielBelegt(pfad("link.tmd")).value());
+
+    QVERIFY(KatalogPflege::kopieren(pfad(), pfad("link.tmd")));
+    QCOMPARE(QFileInfo(pfad("link.tmd")).symLinkTarget(), pfad("ziel.tmd"));
+    QCOMPARE(leseDatei(pfad("ziel.tmd")), rohSaetze(2));
+    QCOMPARE(ordnerInhalt(m_ordner->path()), (QStringList{"k.tmd", "link.tmd", "ziel.tmd"}));
+}
+
+void TstKatalogPflege::ersetzenBehaelt_data()
+{
+    QTest::addColumn<bool>("verdichten"); // else a copy onto an existing target
+    QTest::addColumn<QString>("fall");
+    for (const bool v : {true, false}) {
+        const char *befehl = v ? "Verdichten" : "Kopie";
+        QTest::addRow("%s, Besitzer und Gruppe", befehl) << v << "besitzer";
+        QTest::addRow("%s, erweiterte Attribute", befehl) << v << "attribute";
+        QTest::addRow("%s, Name von 250 Bytes", befehl) << v << "langerName";
+    }
+}
+
+// The replacement keeps what the replaced file had, and its temporary name fits beside any name
+// the file system allows.
+void TstKatalogPflege::ersetzenBehaelt()
+{
+    QFETCH(bool, verdichten);
+    QFETCH(QString, fall);
+    const QString name = fall == "langerName" ? QString(123, QChar(u'ä')) + QStringLiteral(".tmd") : QStringLiteral("z.tmd");
+    if (fall == "langerName")
+        QCOMPARE(QFile::encodeName(name).size(), 250);
+    const QString ziel = pfad(name);
+    QVERIFY(schreibeDatei(ziel, rohSaetze(2) + markiert(0)));
+    if (!verdichten)
+        QVERIFY(schreibeDatei(pfad(), rohSaetze(5)));
+    const QByteArray zielNativ = QFile::encodeName(ziel);
+    if (fall == "besitzer") {
+        if (::geteuid() != 0)
+            QSKIP("only root can give a file to another owner");
+        QVERIFY(::chown(zielNativ.constData(), 1234, 2345) == 0);
+    } else if (fall == "attribute") {
+        if (::setxattr(zielNativ.constData(), "user.talmiro", "Notiz", 5, 0) != 0)
+            QSKIP("this file system keeps no extended attributes");
+    }
+
+    if (verdichten)
+        Verdichtung::vorbereiten(ziel)->ersetzen();
+    else
+        QVERIFY(KatalogPflege::kopieren(pfad(), ziel));
+
+    QCOMPARE(leseDatei(ziel), verdichten ? rohSaetze(2) : rohSaetze(5));
+    struct stat info {};
+    QVERIFY(::stat(zielNativ.constData(), &info) == 0);
+    if (fall == "besitzer") {
+        QCOMPARE(info.st_uid, uid_t(1234));
+        QCOMPARE(info.st_gid, gid_t(2345));
+    } else if (fall == "attribute") {
+        char wert[16] = {};
+        QCOMPARE(::getxattr(zielNativ.constData(), "user.talmiro", wert, sizeof wert), ssize_t(5));
+        QCOMPARE(QByteArray(wert), QByteArray("Notiz"));
+    }
+    QCOMPARE(ordnerInhalt(m_ordner->path()).size(), verdichten ? 1 : 2);
+}
+
+void TstKatalogPflege::ersetzenVerweigert_data()
+{
+    QTest::addColumn<bool>("verdichten");
+    QTest::addColumn<QString>("fall");
+    QTest::addColumn<QString>("text");
+    const QString zweiNamen = QStringLiteral("Die Datei hat mehrere Namen (harte Verknüpfungen) und wird nicht ersetzt");
+    QTest::newRow("Verdichten, zweiter Name") << true << "zweiterName" << zweiNamen;
+    QTest::newRow("Kopie, zweiter Name") << false << "zweiterName" << QString();
+    QTest::newRow("Verdichten, ohne Schreibrecht") << true << "ohneSchreibrecht" << "Dateizugriff verweigert";
+    QTest::newRow("Kopie, ohne Schreibrecht") << false << "ohneSchreibrecht" << QString();
+}
+
+// A replacement by rename would split a file with a second name (the other name would keep the
+// old content) and would overwrite a file its owner made read-only: neither happens.
+void TstKatalogPflege::ersetzenVerweigert()
+{
+    QFETCH(bool, verdichten);
+    QFETCH(QString, fall);
+    QFETCH(QString, text);
+    const QByteArray alt = rohSaetze(2) + markiert(0);
+    QVERIFY(schreibeDatei(pfad("z.tmd"), alt));
+    QVERIFY(schreibeDatei(pfad(), rohSaetze(5)));
+    if (fall == "zweiterName")
+        QVERIFY(::link(QFile::encodeName(pfad("z.tmd")).constData(), QFile::encodeName(pfad("zweiter.tmd")).constData()) == 0);
+    else
+        QVERIFY(::chmod(QFile::encodeName(pfad("z.tmd")).constData(), 0444) == 0);
+    const QStringList vorher = ordnerInhalt(m_ordner->path());
+
+    if (verdichten) {
+        try {
+            (void)Verdichtung::vorbereiten(pfad("z.tmd"));
+            QFAIL("no failure");
+        } catch (const Fehler &f) {
+            QCOMPARE(f.text(), text);
+        }
+    } else {
+        QVERIFY(!KatalogPflege::kopieren(pfad(), pfad("z.tmd")));
+    }
+    QCOMPARE(leseDatei(pfad("z.tmd")), alt);
+    if (fall == "zweiterName")
+        QCOMPARE(leseDatei(pfad("zweiter.tmd")), alt);
+    QCOMPARE(ordnerInhalt(m_ordner->path()), vorher);
 }
 
 QTEST_APPLESS_MAIN(TstKatalogPflege)
