@@ -1,0 +1,284 @@
+#include "Fensterzugriff.h"
+#include "Katalogbau.h"
+#include "StoreTestHilfe.h"
+#include "TestDialoge.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+// Two writers on one catalogue: two windows in this process, or a second program. Whatever the
+// other writer did, no record is lost, and a window that finds the catalogue changed behind
+// its view writes nothing, says so and shows the file as it is.
+
+namespace {
+
+// The records of a file as "category/name/price", read straight from the bytes: the length
+// byte at each field's offset, then its text.
+QStringList saetzeInDatei(const QString &pfad)
+{
+    const QByteArray roh = dateiInhalt(pfad);
+    auto feld = [&](qsizetype satz, int stelle) {
+        const qsizetype anfang = satz * 423 + stelle;
+        return QString::fromLatin1(roh.mid(anfang + 1, static_cast<unsigned char>(roh[anfang])));
+    };
+    QStringList saetze;
+    for (qsizetype i = 0; (i + 1) * 423 <= roh.size(); ++i)
+        saetze << feld(i, 0) + QLatin1Char('/') + feld(i, 31) + QLatin1Char('/') + feld(i, 396);
+    if (roh.size() % 423)
+        saetze << QStringLiteral("Rest");
+    return saetze;
+}
+
+// Boxes answered as TestDialoge does; the first box of all runs `dazwischen` before it is
+// answered, as another writer would act while the box waits for the user.
+class Zwischendialoge : public TestDialoge {
+public:
+    std::function<void()> dazwischen;
+    Antwort meldung(const QString &text, Art art) override
+    {
+        if (dazwischen)
+            std::exchange(dazwischen, nullptr)();
+        return TestDialoge::meldung(text, art);
+    }
+};
+
+} // namespace
+
+class TestZweiSchreiber : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_ordner;
+    Zwischendialoge m_dialogeA, m_dialogeB;
+    TestShell m_shell;
+    std::unique_ptr<TTLM_Formular> a, b;
+    int m_situationen = 0;
+
+    QString pfad(const QString &name = QStringLiteral("k.tmd")) const { return m_ordner->filePath(name); }
+
+    std::unique_ptr<TTLM_Formular> zweitesFenster(Dialoge &dialoge)
+    {
+        auto f = std::make_unique<TTLM_Formular>(dialoge, m_shell);
+        f->DateiName = pfad();
+        f->AnzeigeAufbauen(QStringLiteral("Alles"), false);
+        f->show();
+        if (!QTest::qWaitForWindowExposed(f.get()))
+            qFatal("window not exposed");
+        return f;
+    }
+
+    static void zeigen(TTLM_Formular &f, int schluessel)
+    {
+        const QStringList eintraege = listenEintraege(f);
+        for (int z = 0; z < eintraege.size(); ++z)
+            if (eintraege[z].endsWith(QStringLiteral("~~~%1").arg(schluessel)))
+                return zeileKlicken(f, z);
+        QFAIL("no such entry");
+    }
+
+    // What a rebuilt window shows of the file: its list entries.
+    QStringList frischeListe()
+    {
+        TestDialoge d;
+        auto f = std::make_unique<TTLM_Formular>(d, m_shell);
+        f->DateiName = pfad();
+        f->AnzeigeAufbauen(QStringLiteral("Alles"), false);
+        return listenEintraege(*f);
+    }
+
+private slots:
+    void init()
+    {
+        m_ordner = std::make_unique<QTemporaryDir>();
+        m_dialogeA = {};
+        m_dialogeB = {};
+        a = fensterMitKatalog(m_dialogeA, m_shell, pfad(),
+                              {{"Tools", "Anton"}, {"~L~", "Weg"}, {"Tools", "Berta"}, {"Spiele", "Caesar"}});
+        b = zweitesFenster(m_dialogeB);
+    }
+
+    void cleanup()
+    {
+        a.reset();
+        b.reset();
+    }
+
+    void cleanupTestCase() { qInfo("two-writer situations tried: %d", m_situationen); }
+
+    void zweiFenster_data()
+    {
+        QTest::addColumn<QString>("fall");
+        QTest::addColumn<QStringList>("datei"); // the records afterwards, in file order
+        QTest::addColumn<bool>("abgewiesen");    // B was told the catalogue had changed
+
+        const QStringList verdichtet{"Tools/Anton/0", "Tools/Berta/0", "Spiele/Caesar/0"};
+        const QStringList anderer{"X/Null/0", "X/Eins/0", "X/Zwei/0"};
+        QTest::newRow("A verdichtet, B speichert") << "verdichtenSpeichern" << verdichtet << true;
+        QTest::newRow("A verdichtet, B löscht") << "verdichtenLoeschen" << verdichtet << true;
+        QTest::newRow("Datei ersetzt, B speichert") << "ersetztSpeichern" << anderer << true;
+        QTest::newRow("Datei gekürzt, B speichert") << "gekuerztSpeichern" << QStringList{"Tools/Anton/0"} << true;
+        QTest::newRow("A löscht, B speichert unverändert")
+            << "geloeschtSpeichern" << QStringList{"Tools/Anton/0", "~L~/Weg/0", "~L~/Berta/0", "Spiele/Caesar/0"} << true;
+        QTest::newRow("A und B ändern denselben Satz")
+            << "beideAendern" << QStringList{"Tools/Anton/0", "~L~/Weg/0", "Tools/Berta/1", "Spiele/Caesar/0"} << true;
+        QTest::newRow("A hängt an, B speichert einen anderen Satz")
+            << "anhaengenSpeichern"
+            << QStringList{"Tools/Anton/0", "~L~/Weg/0", "Tools/Berta/2", "Spiele/Caesar/0", "Tools/Dora/0"} << false;
+        QTest::newRow("B hängt an, während A verdichtet")
+            << "anhaengenBeimVerdichten" << QStringList{"Tools/Anton/0", "Tools/Berta/0", "Spiele/Caesar/0", "Tools/Dora/0"}
+            << false;
+    }
+
+    void zweiFenster()
+    {
+        QFETCH(QString, fall);
+        QFETCH(QStringList, datei);
+        QFETCH(bool, abgewiesen);
+        ++m_situationen;
+
+        auto bSpeichertBerta = [&](const QString &preis) {
+            zeigen(*b, 2);
+            b->ui->Preis->setText(preis);
+        };
+        auto neu = [](TTLM_Formular &f, const QString &name) {
+            f.ui->Kategorie->setText(QStringLiteral("Tools"));
+            f.ui->ProgrammName->setText(name);
+            f.ui->Preis->setText(QStringLiteral("0"));
+            f.ui->Satz_Neu->click();
+        };
+
+        if (fall == "verdichtenSpeichern" || fall == "verdichtenLoeschen") {
+            bSpeichertBerta(QStringLiteral("99"));
+            a->ui->Speichern->trigger();
+            if (fall == "verdichtenSpeichern")
+                b->ui->Satz_Speichern->click();
+            else
+                b->ui->Satz_Loeschen->click();
+        } else if (fall == "ersetztSpeichern") {
+            bSpeichertBerta(QStringLiteral("99"));
+            katalogSchreiben(pfad("anders.tmd"), {{"X", "Null"}, {"X", "Eins"}, {"X", "Zwei"}});
+            QVERIFY(::rename(QFile::encodeName(pfad("anders.tmd")).constData(), QFile::encodeName(pfad()).constData()) == 0);
+            b->ui->Satz_Speichern->click();
+        } else if (fall == "gekuerztSpeichern") {
+            bSpeichertBerta(QStringLiteral("99"));
+            QVERIFY(QFile(pfad()).resize(423));
+            b->ui->Satz_Speichern->click();
+        } else if (fall == "geloeschtSpeichern") {
+            zeigen(*b, 2);
+            zeigen(*a, 2);
+            a->ui->Satz_Loeschen->click();
+            b->ui->Satz_Speichern->click();
+        } else if (fall == "beideAendern") {
+            zeigen(*b, 2);
+            zeigen(*a, 2);
+            a->ui->Preis->setText(QStringLiteral("1"));
+            a->ui->Satz_Speichern->click();
+            b->ui->Preis->setText(QStringLiteral("2"));
+            b->ui->Satz_Speichern->click();
+        } else if (fall == "anhaengenSpeichern") {
+            bSpeichertBerta(QStringLiteral("2"));
+            neu(*a, QStringLiteral("Dora"));
+            b->ui->Satz_Speichern->click();
+        } else if (fall == "anhaengenBeimVerdichten") {
+            m_dialogeA.dazwischen = [&] { neu(*b, QStringLiteral("Dora")); };
+            a->ui->Speichern->trigger();
+        }
+
+        QCOMPARE(m_dialogeA.stopps, QStringList());
+        QCOMPARE(m_dialogeB.stopps, QStringList());
+        QCOMPARE(saetzeInDatei(pfad()), datei);
+        const bool gemeldet = m_dialogeB.letzteMeldung().contains(QStringLiteral("außerhalb dieses Fensters geändert"));
+        QCOMPARE(gemeldet, abgewiesen);
+        if (abgewiesen) {
+            // B shows the file as it is now and still holds what the user typed.
+            QCOMPARE(listenEintraege(*b), frischeListe());
+            QCOMPARE(b->statusText(0), QStringLiteral(" Datei anderswo geändert"));
+            if (fall != "geloeschtSpeichern" && fall != "beideAendern")
+                QCOMPARE(b->ui->Preis->text(), QStringLiteral("99"));
+            if (fall == "beideAendern")
+                QCOMPARE(b->ui->Preis->text(), QStringLiteral("2"));
+        }
+    }
+
+    // "Öffnen..." on a missing file asks before creating it; a file that appears meanwhile is
+    // opened, not emptied.
+    void erscheintWaehrendDerFrage()
+    {
+        ++m_situationen;
+        m_dialogeA.dateien = {pfad("neu.tmd")};
+        m_dialogeA.dazwischen = [&] { katalogSchreiben(pfad("neu.tmd"), {{"Tools", "Emil"}}); };
+        a->ui->Oeffnen->trigger();
+        QCOMPARE(m_dialogeA.stopps, QStringList());
+        QCOMPARE(saetzeInDatei(pfad("neu.tmd")), QStringList{"Tools/Emil/0"});
+        QCOMPARE(a->DateiName, pfad("neu.tmd"));
+        QCOMPARE(listenEintraege(*a), QStringList{"Emil~~~0"});
+        QCOMPARE(a->statusText(0), QStringLiteral(" Datei geöffnet"));
+    }
+
+    // Two programs appending at once: every record arrives, each at an index of its own.
+    void zweiProgrammeHaengenAn()
+    {
+        ++m_situationen;
+        QProcess eins, zwei;
+        eins.start(QStringLiteral(SCHREIBKIND), {QStringLiteral("anhaengen"), pfad(), QStringLiteral("300"), QStringLiteral("E")});
+        zwei.start(QStringLiteral(SCHREIBKIND), {QStringLiteral("anhaengen"), pfad(), QStringLiteral("300"), QStringLiteral("Z")});
+        b->ui->ProgrammName->setText(QStringLiteral("Fenster"));
+        for (int i = 0; i < 20; ++i)
+            b->ui->Satz_Neu->click();
+        QVERIFY(eins.waitForFinished(60000) && zwei.waitForFinished(60000));
+        QCOMPARE(eins.exitCode(), 0);
+        QCOMPARE(zwei.exitCode(), 0);
+        QCOMPARE(m_dialogeB.stopps, QStringList());
+
+        const QStringList saetze = saetzeInDatei(pfad());
+        QCOMPARE(saetze.size(), 4 + 600 + 20);
+        for (const char *praefix : {"Kind/E", "Kind/Z"})
+            for (int i = 0; i < 300; ++i)
+                QVERIFY2(saetze.contains(QStringLiteral("%1%2/").arg(QLatin1String(praefix)).arg(i)), praefix);
+        QCOMPARE(saetze.count(QStringLiteral("Tools/Fenster/Preis")), 0); // the placeholder was typed over
+        QCOMPARE(saetze.filter(QStringLiteral("/Fenster/")).size(), 20);
+    }
+
+    void gesperrtVonAnderemProgramm_data()
+    {
+        QTest::addColumn<int>("haltMs");
+        QTest::addColumn<int>("warteMs");
+        QTest::addColumn<bool>("geschrieben");
+        QTest::newRow("kurz gehalten: der Befehl wartet") << 300 << 5000 << true;
+        QTest::newRow("zu lange gehalten: E/A-Fehler 32") << 5000 << 300 << false;
+    }
+
+    // An instance that holds the catalogue while it writes is waited for, a bounded time.
+    void gesperrtVonAnderemProgramm()
+    {
+        QFETCH(int, haltMs);
+        QFETCH(int, warteMs);
+        QFETCH(bool, geschrieben);
+        ++m_situationen;
+        const StoreTest::WartezeitFuerTest warten{std::chrono::milliseconds(warteMs)};
+        const QByteArray vorher = dateiInhalt(pfad());
+        QProcess halter;
+        halter.start(QStringLiteral(SCHREIBKIND), {QStringLiteral("sperren"), pfad(), QString::number(haltMs)});
+        QVERIFY(halter.waitForReadyRead(10000));
+        QCOMPARE(halter.readLine().trimmed(), QByteArray("gesperrt"));
+
+        zeigen(*b, 2);
+        b->ui->Preis->setText(QStringLiteral("5"));
+        b->ui->Satz_Speichern->click();
+        QVERIFY(halter.waitForFinished(10000));
+
+        if (geschrieben) {
+            QCOMPARE(m_dialogeB.stopps, QStringList());
+            QCOMPARE(saetzeInDatei(pfad()).value(2), QStringLiteral("Tools/Berta/5"));
+        } else {
+            QCOMPARE(m_dialogeB.stopps, QStringList{QStringLiteral("E/A-Fehler 32.")});
+            QCOMPARE(dateiInhalt(pfad()), vorher);
+            QCOMPARE(b->ui->Preis->text(), QStringLiteral("5"));
+        }
+    }
+};
+
+QTEST_MAIN(TestZweiSchreiber)
+#include "tst_zweischreiber.moc"
