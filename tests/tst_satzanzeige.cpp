@@ -36,11 +36,13 @@ class TestSatzanzeige : public QObject {
     }
 
 
-    // Clicks the tree node "Kategorie" or "Kategorie/Programm".
+    // Clicks the tree node "Kategorie" or "Kategorie/Programm"; "Kategorie/Programm#n" is the
+    // n-th of several programs of that name (from 0), the first without it.
     static void baumKlicken(TTLM_Formular &f, const QString &knoten)
     {
         QTreeView *baum = f.ui->Baum;
-        const QStringList teile = knoten.split(QLatin1Char('/'));
+        const QStringList teile = knoten.section(QLatin1Char('#'), 0, 0).split(QLatin1Char('/'));
+        int gleiche = knoten.section(QLatin1Char('#'), 1).toInt();
         const QAbstractItemModel *m = baum->model();
         QModelIndex ziel;
         for (int k = 0; k < m->rowCount() && !ziel.isValid(); ++k) {
@@ -51,8 +53,8 @@ class TestSatzanzeige : public QObject {
             if (teile.size() == 2) {
                 baum->expand(kat);
                 ziel = {};
-                for (int p = 0; p < m->rowCount(kat); ++p)
-                    if (m->index(p, 0, kat).data().toString() == teile[1])
+                for (int p = 0; p < m->rowCount(kat) && !ziel.isValid(); ++p)
+                    if (m->index(p, 0, kat).data().toString() == teile[1] && gleiche-- == 0)
                         ziel = m->index(p, 0, kat);
             }
         }
@@ -127,11 +129,17 @@ private slots:
         QTest::addColumn<QString>("gezeigt");    // description of the record shown, empty: none
         QTest::addColumn<QStringList>("gelesen"); // single records read by the click
         QTest::newRow("unique program") << "Alles" << "Tools/Zip" << "zip" << QStringList{"423+423"};
-        QTest::newRow("several of one name: each read, last stays") << "Alles" << "Tools/Editor" << "editor 3"
-                                                                     << QStringList{"0+423", "1269+423"};
-        QTest::newRow("category node") << "Alles" << "Tools" << "" << QStringList{};
+        QTest::newRow("same name in another category") << "Alles" << "Spiele/Editor" << "spiele editor"
+                                                       << QStringList{"2115+423"};
+        QTest::newRow("same name twice in a category: first node") << "Alles" << "Tools/Editor#0" << "editor 0"
+                                                                   << QStringList{"0+423"};
+        QTest::newRow("same name twice in a category: second node") << "Alles" << "Tools/Editor#1" << "editor 3"
+                                                                    << QStringList{"1269+423"};
+        QTest::newRow("category node beside a program of its name") << "Alles" << "Tools" << "" << QStringList{};
         QTest::newRow("name with a blank") << "Alles" << "Buero/Open Office" << "office" << QStringList{"1692+423"};
         QTest::newRow("program hidden by a filter") << "Spiele" << "Tools/Zip" << "" << QStringList{};
+        QTest::newRow("program shown under a filter") << "Spiele" << "Spiele/Editor" << "spiele editor"
+                                                      << QStringList{"2115+423"};
         QTest::newRow("after a search that found nothing: only rebuilds") << "?nirgends" << "Tools/Zip" << ""
                                                                           << QStringList{};
     }
@@ -142,7 +150,8 @@ private slots:
         QFETCH(QString, gezeigt);
         QFETCH(QStringList, gelesen);
         auto f = fenster({{"Tools", "Editor", "editor 0"}, {"Tools", "Zip", "zip"}, {"Spiele", "Schach", "schach"},
-                          {"Tools", "Editor", "editor 3"}, {"Buero", "Open Office", "office"}});
+                          {"Tools", "Editor", "editor 3"}, {"Buero", "Open Office", "office"},
+                          {"Spiele", "Editor", "spiele editor"}, {"Spiele", "Tools", "heisst wie Kategorie"}});
         const bool suche = filter.startsWith(QLatin1Char('?'));
         f->AnzeigeAufbauen(suche ? filter.mid(1) : filter, suche);
 
@@ -153,18 +162,34 @@ private slots:
 
         QVERIFY(m_dialoge.stopps.isEmpty());
         QCOMPARE(f->ui->Beschreibung->toPlainText(), gezeigt.isEmpty() ? QStringLiteral("Beschreibung") : gezeigt);
-        QCOMPARE(f->ui->ListBoxProgrammName->selectionMode(), QAbstractItemView::SingleSelection);
-        if (!gezeigt.isEmpty()) {
+        if (gezeigt.isEmpty()) {
+            QVERIFY(!f->ui->ListBoxProgrammName->selectionModel()->hasSelection());
+            QVERIFY(!f->ui->Satz_Speichern->isEnabled());
+        } else {
+            const QString name = knoten.section(QLatin1Char('#'), 0, 0).section(QLatin1Char('/'), 1);
+            const int satz = gelesen.last().section(QLatin1Char('+'), 0, 0).toInt() / 423;
             QCOMPARE(f->statusText(0), QStringLiteral(" Satz angezeigt"));
-            QCOMPARE(f->ui->ListBoxProgrammName->selectionModel()->selectedIndexes().size(), 1);
-            QCOMPARE(f->ui->ProgrammName->text(), knoten.section(QLatin1Char('/'), 1));
+            QCOMPARE(gewaehlteZeile(*f) >= 0 ? listenEintraege(*f).value(gewaehlteZeile(*f)) : QString(),
+                     QStringLiteral("%1~~~%2").arg(name).arg(satz));
+            QCOMPARE(f->ui->ProgrammName->text(), name);
         }
         if (suche)
-            QCOMPARE(f->AnzahlSaetze, std::size_t(5)); // the click restored the whole catalogue
+            QCOMPARE(f->AnzahlSaetze, std::size_t(7)); // the click restored the whole catalogue
         // A rebuild reads the whole file from 0 in blocks; the rest are single records.
         if (suche)
             spion.gelesen.removeIf([](const QString &r) { return !r.endsWith(QLatin1String("+423")); });
         QCOMPARE(spion.gelesen, gelesen);
+    }
+
+    // A category node leaves the shown record and its entry as they were.
+    void baumKlick_KategorieLaesstAnzeigeStehen()
+    {
+        auto f = fenster({{"Tools", "Zip", "zip"}, {"Spiele", "Tools", "heisst wie Kategorie"}});
+        zeileKlicken(*f, 1);
+        QCOMPARE(f->ui->ProgrammName->text(), QStringLiteral("Zip"));
+        baumKlicken(*f, QStringLiteral("Tools"));
+        QCOMPARE(f->ui->ProgrammName->text(), QStringLiteral("Zip"));
+        QCOMPARE(gewaehlteZeile(*f), 1);
     }
 
     void baumKlick_NachLeererSuche_ZweiterKlickZeigt()
@@ -177,12 +202,13 @@ private slots:
         QCOMPARE(f->ui->Beschreibung->toPlainText(), QStringLiteral("zip"));
     }
 
-    void baumKlick_FehlerStelltEinzelauswahlWiederHer()
+    void baumKlick_Lesefehler_Stoppbox()
     {
         auto f = fenster({{"Tools", "Zip", "zip"}});
         QFile::remove(f->DateiName);
         baumKlicken(*f, QStringLiteral("Tools/Zip"));
         QCOMPARE(m_dialoge.stopps, QStringList{QStringLiteral("Datei nicht gefunden.")});
+        QCOMPARE(f->ui->ProgrammName->text(), QStringLiteral("ProgrammName"));
         QCOMPARE(f->ui->ListBoxProgrammName->selectionMode(), QAbstractItemView::SingleSelection);
     }
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/GezeigterSatz.h"
+#include "editor/SatzPruefung.h"
 #include "store/TSatz.h"
 #include "view/Ansicht.h"
 
@@ -97,6 +99,11 @@ private:
     void ansichtLeeren();
     void eintragWaehlen(std::size_t zeile);
     void felderZeigen(const TSatz &satz);
+    Editorfelder editorTexte() const;
+    QWidget *feldVon(SatzPruefung::Feld feld) const;
+    void auswahlGeaendert();
+    void satzKnoepfeNachAuswahl();
+    bool ersterEintragPerTaste(QEvent *ereignis);
     std::optional<QString> pfadWaehlen();
     bool bestaetigt(const QString &frage);
     void katalogUebernehmen(const QString &pfad, bool erzeugen);
@@ -110,5 +117,6 @@ private:
     MemoBegrenzung *m_memo;
     QLabel *m_statusPanel[3];
     std::shared_ptr<const Ansicht> m_ansicht;
+    GezeigterSatz m_gezeigt; // the record the editor shows, for storing it back
     bool m_auswahlDurchProgramm = false;
 };
