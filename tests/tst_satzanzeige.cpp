@@ -104,6 +104,72 @@ private slots:
         QCOMPARE(f->ui->Beschreibung->toPlainText(), QStringLiteral("zwei"));
     }
 
+    // The first Down selects the first entry, also when taking the focus put the list's focus
+    // frame on it, and also after a rebuild that follows a selection.
+    void tastatur_BeginntOben_data()
+    {
+        QTest::addColumn<bool>("nachAuswahl");
+        QTest::newRow("after start") << false;
+        QTest::newRow("after a rebuild") << true;
+    }
+    void tastatur_BeginntOben()
+    {
+        QFETCH(bool, nachAuswahl);
+        auto f = fenster({{"Tools", "Alpha", "eins"}, {"Tools", "Beta", "zwei"}, {"Tools", "Gamma", "drei"}});
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.get()));
+        QListView *liste = f->ui->ListBoxProgrammName;
+        liste->setFocus(Qt::TabFocusReason);
+        if (nachAuswahl) {
+            QTest::keyClick(liste, Qt::Key_Down);
+            QTest::keyClick(liste, Qt::Key_Down);
+            QCOMPARE(gewaehlteZeile(*f), 1);
+            f->AnzeigeAufbauen(QStringLiteral("Alles"), false);
+        }
+        QTest::keyClick(liste, Qt::Key_Down);
+        QCOMPARE(gewaehlteZeile(*f), 0);
+        QCOMPARE(f->ui->ProgrammName->text(), QStringLiteral("Alpha"));
+        QTest::keyClick(liste, Qt::Key_Down);
+        QCOMPARE(gewaehlteZeile(*f), 1);
+    }
+
+    // No gesture empties the selection: the record shown stays the selected entry's, what the
+    // user typed stays, and "Speichern" then stores it there.
+    void auswahlBleibt_data()
+    {
+        QTest::addColumn<QString>("geste");
+        QTest::newRow("click beside the entries") << "daneben";
+        QTest::newRow("Ctrl+click on the selected entry") << "strgklick";
+        QTest::newRow("Ctrl+Space") << "strgleer";
+        QTest::newRow("click on the selected entry again") << "nochmal";
+    }
+    void auswahlBleibt()
+    {
+        QFETCH(QString, geste);
+        auto f = fenster({{"Tools", "Alpha", "eins"}, {"Tools", "Beta", "zwei"}});
+        QListView *liste = f->ui->ListBoxProgrammName;
+        zeileKlicken(*f, 1);
+        f->ui->Preis->setText(QStringLiteral("getippt"));
+        if (geste == QLatin1String("daneben")) {
+            QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, QPoint(5, liste->viewport()->height() - 5));
+        } else if (geste == QLatin1String("strgklick")) {
+            QTest::mouseClick(liste->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                              liste->visualRect(liste->model()->index(1, 0)).center());
+        } else if (geste == QLatin1String("strgleer")) {
+            liste->setFocus();
+            QTest::keyClick(liste, Qt::Key_Space, Qt::ControlModifier);
+        } else {
+            zeileKlicken(*f, 1);
+        }
+        QCOMPARE(gewaehlteZeile(*f), 1);
+        QCOMPARE(f->ui->Preis->text(), QStringLiteral("getippt"));
+        QVERIFY(f->ui->Satz_Speichern->isEnabled() && f->ui->Satz_Loeschen->isEnabled());
+
+        QTest::mouseClick(f->ui->Satz_Speichern, Qt::LeftButton);
+        QVERIFY(m_dialoge.stopps.isEmpty());
+        QCOMPARE(dateiInhalt(f->DateiName).mid(423 + 396, 8), QByteArray("\x07getippt"));
+    }
+
     void befehlsAuswahl_ZeigtNichtAn()
     {
         auto f = fenster({{"Tools", "Alpha"}});
@@ -120,6 +186,8 @@ private slots:
         zeileKlicken(*f, 1);
         QCOMPARE(m_dialoge.stopps, QStringList{QStringLiteral("Versuch hinter dem Dateiende zu lesen.")});
         QCOMPARE(f->ui->ProgrammName->text(), QStringLiteral("Alpha"));
+        // Alpha's fields must not be stored over Beta's entry.
+        QVERIFY(!f->ui->Satz_Speichern->isEnabled() && !f->ui->Satz_Loeschen->isEnabled());
     }
 
     void baumKlick_data()
