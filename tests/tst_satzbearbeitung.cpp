@@ -396,6 +396,12 @@ private slots:
         QVERIFY(g->ui->Satz_Neu->isEnabled() && !g->ui->Satz_Speichern->isEnabled());
         zeigen(*g, 0);
         QVERIFY(g->ui->Satz_Speichern->isEnabled() && g->ui->Satz_Loeschen->isEnabled());
+        // A rebuild abandoned by a failure leaves the list without a selection: nothing for
+        // the two buttons to act on.
+        QFile::remove(g->DateiName);
+        QTest::mouseClick(g->ui->EditSuchText, Qt::LeftButton);
+        QCOMPARE(m_dialoge.stopps, QStringList{QStringLiteral("Datei nicht gefunden.")});
+        QVERIFY(!g->ui->Satz_Speichern->isEnabled() && !g->ui->Satz_Loeschen->isEnabled());
     }
 
     void eingabegrenzen_data()
