@@ -9,7 +9,7 @@
 struct Editorfelder {
     QString Kategorie;
     QString ProgrammName;
-    QString Beschreibung; // as the editor holds it: single line feeds
+    QString Beschreibung; // as the memo holds it; see Memotext for its line breaks
     QString Betriebssystem;
     QString Version;
     QString Quelle;

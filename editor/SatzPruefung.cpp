@@ -5,14 +5,16 @@
 
 namespace SatzPruefung {
 
-std::optional<QString> fehler(const QString &kategorie, const QString &programmName)
+std::optional<Befund> fehler(const QString &kategorie, const QString &programmName, std::size_t beschreibungLaenge)
 {
     if (programmName.isEmpty())
-        return QStringLiteral(" Programmname fehlt!");
+        return Befund{QStringLiteral(" Programmname fehlt!"), Feld::ProgrammName};
     if (kategorie == QLatin1String(TSatz::Loeschmarke.data(), TSatz::Loeschmarke.size()))
-        return QStringLiteral(" Kategorie mit ~L~!");
+        return Befund{QStringLiteral(" Kategorie mit ~L~!"), Feld::Kategorie};
     if (programmName.contains(Listeneintrag::Schluesseltrenner))
-        return QStringLiteral(" ProgrammName ~~~!");
+        return Befund{QStringLiteral(" ProgrammName ~~~!"), Feld::ProgrammName};
+    if (beschreibungLaenge > decltype(TSatz::Beschreibung)::Kapazitaet)
+        return Befund{QStringLiteral(" Beschreibung zu lang!"), Feld::Beschreibung};
     return std::nullopt;
 }
 

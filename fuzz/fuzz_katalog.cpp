@@ -1,6 +1,6 @@
 // Arbitrary bytes as a catalogue file: the view rebuild under "Alles", under a category and with
 // a full-text search, the list and tree models over its result, and the record display for every
-// list entry, every program in the tree and one index taken from the input, each record decoded
+// list entry, the entry of every program in the tree and one index taken from the input, each record decoded
 // into the editor's fields. Fehler is the expected failure of a damaged file; anything else that
 // escapes, and every report of the sanitizers, is a finding.
 
@@ -69,18 +69,22 @@ void modelleDurchgehen(const std::shared_ptr<const Ansicht> &ansicht)
         eintragZeigen(liste.data(i, ProgrammListeModell::EintragRolle).toString());
     }
 
-    // A program chosen in the tree leads to every entry of that name.
+    // A program chosen in the tree leads to its own record's entry; a category to none.
     KategorieBaumModell baum;
     baum.setzen(ansicht);
     for (int k = 0; k < baum.rowCount(); ++k) {
         const QModelIndex kategorie = baum.index(k, 0);
         (void)baum.data(kategorie, Qt::DisplayRole);
+        if (baum.data(kategorie, KategorieBaumModell::SatzRolle).isValid())
+            std::abort();
         for (int p = 0; p < baum.rowCount(kategorie); ++p) {
             const QModelIndex programm = baum.index(p, 0, kategorie);
             if (baum.parent(programm) != kategorie)
                 std::abort();
-            for (const std::size_t zeile : ansicht->zeilenMitNamen(baum.data(programm, Qt::DisplayRole).toString()))
-                eintragZeigen(ansicht->eintrag(zeile));
+            (void)baum.data(programm, Qt::DisplayRole);
+            const long long zeile = ansicht->zeileVonSatz(baum.data(programm, KategorieBaumModell::SatzRolle).toUInt());
+            if (zeile >= 0)
+                eintragZeigen(ansicht->eintrag(static_cast<std::size_t>(zeile)));
         }
     }
     (void)ansicht->auswahlTexte();

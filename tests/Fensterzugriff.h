@@ -78,5 +78,6 @@ inline std::unique_ptr<TTLM_Formular> fensterMitKatalog(Dialoge &dialoge, Shell 
 inline void zeileKlicken(TTLM_Formular &f, int zeile)
 {
     QListView *liste = f.ui->ListBoxProgrammName;
+    liste->scrollTo(liste->model()->index(zeile, 0));
     QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualRect(liste->model()->index(zeile, 0)).center());
 }

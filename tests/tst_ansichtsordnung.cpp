@@ -90,7 +90,7 @@ private slots:
             if (!auswahlErwartet.contains(r.kategorie))
                 auswahlErwartet << r.kategorie;
             if (r.kategorie != QLatin1String("Alles"))
-                baum[r.kategorie] << r.name;
+                baum[r.kategorie] << r.name + QLatin1Char('#') + QString::number(i);
         }
         std::sort(liste.begin(), liste.end(), [&](const Posten &x, const Posten &y) {
             if (k.listeKleiner(x.name, y.name) || k.listeKleiner(y.name, x.name))
@@ -110,7 +110,10 @@ private slots:
                   [&](const QString &x, const QString &y) { return k.baumKleiner(x, y); });
         for (const QString &kategorie : kategorienImBaum) {
             QStringList namen = baum[kategorie];
-            std::stable_sort(namen.begin(), namen.end(), [&](const QString &x, const QString &y) { return k.baumKleiner(x, y); });
+            // Equal names stay in the order of their records.
+            std::stable_sort(namen.begin(), namen.end(), [&](const QString &x, const QString &y) {
+                return k.baumKleiner(x.section(QLatin1Char('#'), 0, -2), y.section(QLatin1Char('#'), 0, -2));
+            });
             baumErwartet << kategorie + QLatin1Char('(') + namen.join(QLatin1Char('|')) + QLatin1Char(')');
         }
 
@@ -124,8 +127,8 @@ private slots:
         QStringList baumIst;
         for (const Kategorieknoten &knoten : a.baum) {
             QStringList namen;
-            for (const std::uint32_t name : knoten.programme)
-                namen << a.namen.text(name);
+            for (const Programmknoten &p : knoten.programme)
+                namen << a.namen.text(p.name) + QLatin1Char('#') + QString::number(p.index);
             baumIst << a.kategorien.text(knoten.kategorie) + QLatin1Char('(') + namen.join(QLatin1Char('|')) + QLatin1Char(')');
         }
         QCOMPARE(baumIst, baumErwartet);

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <unistd.h>
 
 // Records every read of the store as "offset+length", so a test sees which bytes a command read.
@@ -20,6 +21,14 @@ public:
         gelesen.append(QStringLiteral("%1+%2").arg(stelle).arg(n));
         return n;
     }
+};
+
+// Every read fails with EIO while it lives.
+class LeseFehler : public Dateisystem {
+public:
+    LeseFehler() { Dateisystem::setzen(this); }
+    ~LeseFehler() override { Dateisystem::setzen(nullptr); }
+    long long lesen(int, void *, std::size_t) override { return -EIO; }
 };
 
 // From a selected entry or a tree node back to the record, shown in the editor.
@@ -36,11 +45,13 @@ class TestSatzanzeige : public QObject {
     }
 
 
-    // Clicks the tree node "Kategorie" or "Kategorie/Programm".
+    // Clicks the tree node "Kategorie" or "Kategorie/Programm"; "Kategorie/Programm#n" is the
+    // n-th of several programs of that name (from 0), the first without it.
     static void baumKlicken(TTLM_Formular &f, const QString &knoten)
     {
         QTreeView *baum = f.ui->Baum;
-        const QStringList teile = knoten.split(QLatin1Char('/'));
+        const QStringList teile = knoten.section(QLatin1Char('#'), 0, 0).split(QLatin1Char('/'));
+        int gleiche = knoten.section(QLatin1Char('#'), 1).toInt();
         const QAbstractItemModel *m = baum->model();
         QModelIndex ziel;
         for (int k = 0; k < m->rowCount() && !ziel.isValid(); ++k) {
@@ -51,8 +62,8 @@ class TestSatzanzeige : public QObject {
             if (teile.size() == 2) {
                 baum->expand(kat);
                 ziel = {};
-                for (int p = 0; p < m->rowCount(kat); ++p)
-                    if (m->index(p, 0, kat).data().toString() == teile[1])
+                for (int p = 0; p < m->rowCount(kat) && !ziel.isValid(); ++p)
+                    if (m->index(p, 0, kat).data().toString() == teile[1] && gleiche-- == 0)
                         ziel = m->index(p, 0, kat);
             }
         }
@@ -102,6 +113,72 @@ private slots:
         QCOMPARE(f->ui->Beschreibung->toPlainText(), QStringLiteral("zwei"));
     }
 
+    // The first Down selects the first entry, also when taking the focus put the list's focus
+    // frame on it, and also after a rebuild that follows a selection.
+    void tastatur_BeginntOben_data()
+    {
+        QTest::addColumn<bool>("nachAuswahl");
+        QTest::newRow("after start") << false;
+        QTest::newRow("after a rebuild") << true;
+    }
+    void tastatur_BeginntOben()
+    {
+        QFETCH(bool, nachAuswahl);
+        auto f = fenster({{"Tools", "Alpha", "eins"}, {"Tools", "Beta", "zwei"}, {"Tools", "Gamma", "drei"}});
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.get()));
+        QListView *liste = f->ui->ListBoxProgrammName;
+        liste->setFocus(Qt::TabFocusReason);
+        if (nachAuswahl) {
+            QTest::keyClick(liste, Qt::Key_Down);
+            QTest::keyClick(liste, Qt::Key_Down);
+            QCOMPARE(gewaehlteZeile(*f), 1);
+            f->AnzeigeAufbauen(QStringLiteral("Alles"), false);
+        }
+        QTest::keyClick(liste, Qt::Key_Down);
+        QCOMPARE(gewaehlteZeile(*f), 0);
+        QCOMPARE(f->ui->ProgrammName->text(), QStringLiteral("Alpha"));
+        QTest::keyClick(liste, Qt::Key_Down);
+        QCOMPARE(gewaehlteZeile(*f), 1);
+    }
+
+    // No gesture empties the selection: the record shown stays the selected entry's, what the
+    // user typed stays, and "Speichern" then stores it there.
+    void auswahlBleibt_data()
+    {
+        QTest::addColumn<QString>("geste");
+        QTest::newRow("click beside the entries") << "daneben";
+        QTest::newRow("Ctrl+click on the selected entry") << "strgklick";
+        QTest::newRow("Ctrl+Space") << "strgleer";
+        QTest::newRow("click on the selected entry again") << "nochmal";
+    }
+    void auswahlBleibt()
+    {
+        QFETCH(QString, geste);
+        auto f = fenster({{"Tools", "Alpha", "eins"}, {"Tools", "Beta", "zwei"}});
+        QListView *liste = f->ui->ListBoxProgrammName;
+        zeileKlicken(*f, 1);
+        f->ui->Preis->setText(QStringLiteral("getippt"));
+        if (geste == QLatin1String("daneben")) {
+            QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, QPoint(5, liste->viewport()->height() - 5));
+        } else if (geste == QLatin1String("strgklick")) {
+            QTest::mouseClick(liste->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                              liste->visualRect(liste->model()->index(1, 0)).center());
+        } else if (geste == QLatin1String("strgleer")) {
+            liste->setFocus();
+            QTest::keyClick(liste, Qt::Key_Space, Qt::ControlModifier);
+        } else {
+            zeileKlicken(*f, 1);
+        }
+        QCOMPARE(gewaehlteZeile(*f), 1);
+        QCOMPARE(f->ui->Preis->text(), QStringLiteral("getippt"));
+        QVERIFY(f->ui->Satz_Speichern->isEnabled() && f->ui->Satz_Loeschen->isEnabled());
+
+        QTest::mouseClick(f->ui->Satz_Speichern, Qt::LeftButton);
+        QVERIFY(m_dialoge.stopps.isEmpty());
+        QCOMPARE(dateiInhalt(f->DateiName).mid(423 + 396, 8), QByteArray("\x07getippt"));
+    }
+
     void befehlsAuswahl_ZeigtNichtAn()
     {
         auto f = fenster({{"Tools", "Alpha"}});
@@ -123,6 +200,22 @@ private slots:
         QCOMPARE(listenEintraege(*f), QStringList{QStringLiteral("Alpha~~~0")});
         QCOMPARE(f->ui->ProgrammName->text(), QStringLiteral("Alpha"));
         QCOMPARE(f->statusText(0), QStringLiteral(" Datei anderswo geändert"));
+        QVERIFY(!f->ui->Satz_Speichern->isEnabled() && !f->ui->Satz_Loeschen->isEnabled());
+    }
+
+    // A read that fails leaves the editor as it was, but no longer lets its fields be stored
+    // over the entry now selected.
+    void lesefehler_SatzKnoepfeAus()
+    {
+        auto f = fenster({{"Tools", "Alpha"}, {"Tools", "Beta"}});
+        zeileKlicken(*f, 0);
+        {
+            LeseFehler fehler;
+            zeileKlicken(*f, 1);
+        }
+        QCOMPARE(m_dialoge.stopps, QStringList{QStringLiteral("E/A-Fehler 5.")});
+        QCOMPARE(f->ui->ProgrammName->text(), QStringLiteral("Alpha"));
+        QVERIFY(!f->ui->Satz_Speichern->isEnabled() && !f->ui->Satz_Loeschen->isEnabled());
     }
 
     void baumKlick_data()
@@ -132,11 +225,17 @@ private slots:
         QTest::addColumn<QString>("gezeigt");    // description of the record shown, empty: none
         QTest::addColumn<QStringList>("gelesen"); // single records read by the click
         QTest::newRow("unique program") << "Alles" << "Tools/Zip" << "zip" << QStringList{"423+423"};
-        QTest::newRow("several of one name: each read, last stays") << "Alles" << "Tools/Editor" << "editor 3"
-                                                                     << QStringList{"0+423", "1269+423"};
-        QTest::newRow("category node") << "Alles" << "Tools" << "" << QStringList{};
+        QTest::newRow("same name in another category") << "Alles" << "Spiele/Editor" << "spiele editor"
+                                                       << QStringList{"2115+423"};
+        QTest::newRow("same name twice in a category: first node") << "Alles" << "Tools/Editor#0" << "editor 0"
+                                                                   << QStringList{"0+423"};
+        QTest::newRow("same name twice in a category: second node") << "Alles" << "Tools/Editor#1" << "editor 3"
+                                                                    << QStringList{"1269+423"};
+        QTest::newRow("category node beside a program of its name") << "Alles" << "Tools" << "" << QStringList{};
         QTest::newRow("name with a blank") << "Alles" << "Buero/Open Office" << "office" << QStringList{"1692+423"};
         QTest::newRow("program hidden by a filter") << "Spiele" << "Tools/Zip" << "" << QStringList{};
+        QTest::newRow("program shown under a filter") << "Spiele" << "Spiele/Editor" << "spiele editor"
+                                                      << QStringList{"2115+423"};
         QTest::newRow("after a search that found nothing: only rebuilds") << "?nirgends" << "Tools/Zip" << ""
                                                                           << QStringList{};
     }
@@ -147,7 +246,8 @@ private slots:
         QFETCH(QString, gezeigt);
         QFETCH(QStringList, gelesen);
         auto f = fenster({{"Tools", "Editor", "editor 0"}, {"Tools", "Zip", "zip"}, {"Spiele", "Schach", "schach"},
-                          {"Tools", "Editor", "editor 3"}, {"Buero", "Open Office", "office"}});
+                          {"Tools", "Editor", "editor 3"}, {"Buero", "Open Office", "office"},
+                          {"Spiele", "Editor", "spiele editor"}, {"Spiele", "Tools", "heisst wie Kategorie"}});
         const bool suche = filter.startsWith(QLatin1Char('?'));
         f->AnzeigeAufbauen(suche ? filter.mid(1) : filter, suche);
 
@@ -158,18 +258,34 @@ private slots:
 
         QVERIFY(m_dialoge.stopps.isEmpty());
         QCOMPARE(f->ui->Beschreibung->toPlainText(), gezeigt.isEmpty() ? QStringLiteral("Beschreibung") : gezeigt);
-        QCOMPARE(f->ui->ListBoxProgrammName->selectionMode(), QAbstractItemView::SingleSelection);
-        if (!gezeigt.isEmpty()) {
+        if (gezeigt.isEmpty()) {
+            QVERIFY(!f->ui->ListBoxProgrammName->selectionModel()->hasSelection());
+            QVERIFY(!f->ui->Satz_Speichern->isEnabled());
+        } else {
+            const QString name = knoten.section(QLatin1Char('#'), 0, 0).section(QLatin1Char('/'), 1);
+            const int satz = gelesen.last().section(QLatin1Char('+'), 0, 0).toInt() / 423;
             QCOMPARE(f->statusText(0), QStringLiteral(" Satz angezeigt"));
-            QCOMPARE(f->ui->ListBoxProgrammName->selectionModel()->selectedIndexes().size(), 1);
-            QCOMPARE(f->ui->ProgrammName->text(), knoten.section(QLatin1Char('/'), 1));
+            QCOMPARE(gewaehlteZeile(*f) >= 0 ? listenEintraege(*f).value(gewaehlteZeile(*f)) : QString(),
+                     QStringLiteral("%1~~~%2").arg(name).arg(satz));
+            QCOMPARE(f->ui->ProgrammName->text(), name);
         }
         if (suche)
-            QCOMPARE(f->AnzahlSaetze, std::size_t(5)); // the click restored the whole catalogue
+            QCOMPARE(f->AnzahlSaetze, std::size_t(7)); // the click restored the whole catalogue
         // A rebuild reads the whole file from 0 in blocks; the rest are single records.
         if (suche)
             spion.gelesen.removeIf([](const QString &r) { return !r.endsWith(QLatin1String("+423")); });
         QCOMPARE(spion.gelesen, gelesen);
+    }
+
+    // A category node leaves the shown record and its entry as they were.
+    void baumKlick_KategorieLaesstAnzeigeStehen()
+    {
+        auto f = fenster({{"Tools", "Zip", "zip"}, {"Spiele", "Tools", "heisst wie Kategorie"}});
+        zeileKlicken(*f, 1);
+        QCOMPARE(f->ui->ProgrammName->text(), QStringLiteral("Zip"));
+        baumKlicken(*f, QStringLiteral("Tools"));
+        QCOMPARE(f->ui->ProgrammName->text(), QStringLiteral("Zip"));
+        QCOMPARE(gewaehlteZeile(*f), 1);
     }
 
     void baumKlick_NachLeererSuche_ZweiterKlickZeigt()
@@ -182,12 +298,13 @@ private slots:
         QCOMPARE(f->ui->Beschreibung->toPlainText(), QStringLiteral("zip"));
     }
 
-    void baumKlick_FehlerStelltEinzelauswahlWiederHer()
+    void baumKlick_Lesefehler_Stoppbox()
     {
         auto f = fenster({{"Tools", "Zip", "zip"}});
         QFile::remove(f->DateiName);
         baumKlicken(*f, QStringLiteral("Tools/Zip"));
         QCOMPARE(m_dialoge.stopps, QStringList{QStringLiteral("Datei nicht gefunden.")});
+        QCOMPARE(f->ui->ProgrammName->text(), QStringLiteral("ProgrammName"));
         QCOMPARE(f->ui->ListBoxProgrammName->selectionMode(), QAbstractItemView::SingleSelection);
     }
 };

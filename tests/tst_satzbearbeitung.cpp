@@ -3,6 +3,7 @@
 #include "TestDialoge.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDate>
 #include <QKeyEvent>
 #include <QTemporaryDir>
@@ -51,6 +52,46 @@ class TestSatzbearbeitung : public QObject {
         }
     }
 
+    // Types `text` into the memo at its end: "↵" is Return, "⤶" Shift+Return, "⌫" Backspace.
+    static void amEndeTippen(QPlainTextEdit *memo, const QString &text)
+    {
+        memo->moveCursor(QTextCursor::End);
+        for (const QChar c : text) {
+            if (c == QChar(0x21B5))
+                QTest::keyClick(memo, Qt::Key_Return);
+            else if (c == QChar(0x2936))
+                QTest::keyClick(memo, Qt::Key_Return, Qt::ShiftModifier);
+            else if (c == QChar(0x232B))
+                QTest::keyClick(memo, Qt::Key_Backspace);
+            else
+                tippen(memo, QString(c));
+        }
+    }
+
+    // A record's field as it lies in the file: length byte and text, the rest of the field zero.
+    struct Feld {
+        const char *name;
+        int offset;
+        int kapazitaet;
+    };
+    static constexpr Feld Felder[] = {{"Kategorie", 0, 30},      {"ProgrammName", 31, 30}, {"Beschreibung", 62, 255},
+                                      {"Betriebssystem", 318, 30}, {"Version", 349, 15},     {"Quelle", 365, 30},
+                                      {"Preis", 396, 15},          {"Datum", 412, 10}};
+    static void feldSetzen(QByteArray &satz, const Feld &feld, const QByteArray &text)
+    {
+        satz.replace(feld.offset, feld.kapazitaet + 1, QByteArray(feld.kapazitaet + 1, '\0'));
+        satz[feld.offset] = static_cast<char>(text.size());
+        satz.replace(feld.offset + 1, text.size(), text);
+    }
+    static QByteArray satzBytes(const QList<QByteArray> &texte)
+    {
+        QByteArray satz(423, '\0');
+        for (int i = 0; i < 8; ++i)
+            feldSetzen(satz, Felder[i], texte[i]);
+        return satz;
+    }
+    static QByteArray heute() { return QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toLatin1(); }
+
     static QString gewaehlterEintrag(const TTLM_Formular &f)
     {
         const int z = gewaehlteZeile(f);
@@ -69,18 +110,20 @@ private slots:
         QTest::addColumn<QString>("kategorie");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("status"); // empty: stored
-        QTest::newRow("name missing") << "Tools" << "" << " Programmname fehlt!";
-        QTest::newRow("name missing comes first") << "~L~" << "" << " Programmname fehlt!";
-        QTest::newRow("deletion marker as category") << "~L~" << "Editor" << " Kategorie mit ~L~!";
-        QTest::newRow("separator in the name") << "Tools" << "a~~~b" << " ProgrammName ~~~!";
-        QTest::newRow("lower-case marker accepted") << "~l~" << "Editor" << "";
-        QTest::newRow("longer category accepted") << "~L~x" << "Editor" << "";
+        QTest::addColumn<QString>("fokus");  // the field that takes the focus when refused
+        QTest::newRow("name missing") << "Tools" << "" << " Programmname fehlt!" << "ProgrammName";
+        QTest::newRow("name missing comes first") << "~L~" << "" << " Programmname fehlt!" << "ProgrammName";
+        QTest::newRow("deletion marker as category") << "~L~" << "Editor" << " Kategorie mit ~L~!" << "Kategorie";
+        QTest::newRow("separator in the name") << "Tools" << "a~~~b" << " ProgrammName ~~~!" << "ProgrammName";
+        QTest::newRow("lower-case marker accepted") << "~l~" << "Editor" << "" << "";
+        QTest::newRow("longer category accepted") << "~L~x" << "Editor" << "" << "";
     }
     void pruefungen()
     {
         QFETCH(QString, kategorie);
         QFETCH(QString, name);
         QFETCH(QString, status);
+        QFETCH(QString, fokus);
         auto f = fenster({{"Tools", "Alt", "alter Text"}});
         zeigen(*f, 0); // an entry is selected: a refused store must not re-read it over the input
         const QByteArray vorher = dateiInhalt(f->DateiName);
@@ -97,8 +140,126 @@ private slots:
             QCOMPARE(f->statusText(0), status);
             QCOMPARE(f->ui->ProgrammName->text(), name);
             QCOMPARE(f->ui->Beschreibung->toPlainText(), QStringLiteral("getippt"));
+            QVERIFY(f->focusWidget());
+            QCOMPARE(f->focusWidget()->objectName(), fokus);
         }
         QVERIFY(m_dialoge.stopps.isEmpty());
+    }
+
+    // Every byte a field can hold survives showing the record, changing another field and
+    // "Speichern"; only the date is stamped anew. The expected records are written byte by byte.
+    void bytesBleiben_data()
+    {
+        QTest::addColumn<int>("feld");  // in Felder
+        QTest::addColumn<int>("anders"); // the field the user changes
+        for (int i = 0; i < 8; ++i)
+            QTest::newRow(Felder[i].name) << i << (i == 6 ? 4 : 6);
+    }
+    void bytesBleiben()
+    {
+        QFETCH(int, feld);
+        QFETCH(int, anders);
+        const QList<QByteArray> grund = {"Tools", "Name", "Text", "Linux", "1.0", "Netz", "0", "01.02.2003"};
+        QList<QByteArray> saetze;
+        for (int von = 1; von <= 255; von += Felder[feld].kapazitaet) {
+            QList<QByteArray> texte = grund;
+            texte[feld].clear();
+            for (int b = von; b < von + Felder[feld].kapazitaet && b <= 255; ++b)
+                texte[feld].append(static_cast<char>(b));
+            saetze.append(satzBytes(texte));
+        }
+        auto f = fenster({});
+        QFile datei(f->DateiName);
+        QVERIFY(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        datei.write(saetze.join());
+        datei.close();
+        f->AnzeigeAufbauen(QStringLiteral("Alles"), false);
+
+        QByteArray erwartet;
+        for (int k = 0; k < saetze.size(); ++k) {
+            zeigen(*f, k);
+            const QByteArray neu = QByteArray("neu ") + QByteArray::number(k);
+            f->findChild<QLineEdit *>(QLatin1String(Felder[anders].name))->setText(QString::fromLatin1(neu));
+            QTest::mouseClick(f->ui->Satz_Speichern, Qt::LeftButton);
+            QCOMPARE(f->statusText(0), QStringLiteral(" Satz angezeigt"));
+            QByteArray satz = saetze[k];
+            feldSetzen(satz, Felder[anders], neu);
+            feldSetzen(satz, Felder[7], heute());
+            erwartet.append(satz);
+        }
+        QVERIFY(m_dialoge.stopps.isEmpty());
+        QCOMPARE(dateiInhalt(f->DateiName), erwartet);
+    }
+
+    // A changed description keeps every character it shows, each line break as CR LF.
+    void beschreibungGeaendert_data()
+    {
+        QTest::addColumn<QByteArray>("gelesen");
+        QTest::addColumn<QString>("getippt"); // see amEndeTippen
+        QTest::addColumn<QByteArray>("gespeichert");
+        QTest::newRow("no-break space read") << QByteArray("x\xA0y") << "z" << QByteArray("x\xA0yz");
+        QTest::newRow("no-break space typed (AltGr+Space)") << QByteArray("x") << "\u00A0" << QByteArray("x\xA0");
+        QTest::newRow("lone LF") << QByteArray("a\nb") << "c" << QByteArray("a\r\nbc");
+        QTest::newRow("lone CR") << QByteArray("a\rb") << "c" << QByteArray("a\r\nbc");
+        QTest::newRow("CR LF") << QByteArray("a\r\nb") << "c" << QByteArray("a\r\nbc");
+        QTest::newRow("LF CR: two breaks") << QByteArray("a\n\rb") << "c" << QByteArray("a\r\n\r\nbc");
+        QTest::newRow("Return typed") << QByteArray("a") << "\u21B5b" << QByteArray("a\r\nb");
+        QTest::newRow("Shift+Return typed") << QByteArray("a") << "\u2936b" << QByteArray("a\r\nb");
+        QTest::newRow("other control signs") << QByteArray("a\tb\x0B\x0C\x1F") << "d" << QByteArray("a\tb\x0B\x0C\x1F" "d");
+        QTest::newRow("byte the code page leaves undefined") << QByteArray("a\x81") << "b" << QByteArray("a\x81" "b");
+        QTest::newRow("typed and taken back: unchanged") << QByteArray("a\nb") << "c\u232B" << QByteArray("a\nb");
+    }
+    void beschreibungGeaendert()
+    {
+        QFETCH(QByteArray, gelesen);
+        QFETCH(QString, getippt);
+        QFETCH(QByteArray, gespeichert);
+        auto f = fenster({});
+        QFile datei(f->DateiName);
+        QVERIFY(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        datei.write(satzBytes({"Tools", "Name", gelesen, "Linux", "1.0", "Netz", "0", "01.02.2003"}));
+        datei.close();
+        f->AnzeigeAufbauen(QStringLiteral("Alles"), false);
+        zeigen(*f, 0);
+        amEndeTippen(f->ui->Beschreibung, getippt);
+        QTest::mouseClick(f->ui->Satz_Speichern, Qt::LeftButton);
+        QVERIFY(m_dialoge.stopps.isEmpty());
+        QCOMPARE(dateiInhalt(f->DateiName),
+                 satzBytes({"Tools", "Name", gespeichert, "Linux", "1.0", "Netz", "0", heute()}));
+    }
+
+    // A description that arrived longer than its room once its breaks are CR LF (lone LFs) can
+    // be shortened but not lengthened, and is stored only once it fits, never cut.
+    void beschreibungZuLang_KuerzenDannSpeichern()
+    {
+        const QByteArray zeile = QByteArray(50, 'x');
+        QByteArray gelesen;
+        for (int i = 0; i < 5; ++i)
+            gelesen += zeile + '\n'; // 255 bytes; 260 with CR LF
+        auto f = fenster({});
+        QFile datei(f->DateiName);
+        QVERIFY(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        datei.write(satzBytes({"Tools", "Name", gelesen, "Linux", "1.0", "Netz", "0", "01.02.2003"}));
+        datei.close();
+        f->AnzeigeAufbauen(QStringLiteral("Alles"), false);
+        zeigen(*f, 0);
+        QPlainTextEdit *memo = f->ui->Beschreibung;
+
+        amEndeTippen(memo, QStringLiteral("\u232B")); // the last break: 258
+        amEndeTippen(memo, QStringLiteral("y"));     // refused: it would lengthen the text
+        QCOMPARE(memo->toPlainText(), QStringList(5, QString::fromLatin1(zeile)).join(QLatin1Char('\n')));
+        const QByteArray vorher = dateiInhalt(f->DateiName);
+        QTest::mouseClick(f->ui->Satz_Speichern, Qt::LeftButton);
+        QCOMPARE(f->statusText(0), QStringLiteral(" Beschreibung zu lang!"));
+        QCOMPARE(f->focusWidget(), memo);
+        QCOMPARE(dateiInhalt(f->DateiName), vorher);
+
+        amEndeTippen(memo, QStringLiteral("\u232B\u232B\u232B")); // 255
+        QTest::mouseClick(f->ui->Satz_Speichern, Qt::LeftButton);
+        QCOMPARE(f->statusText(0), QStringLiteral(" Satz angezeigt"));
+        const QByteArray gespeichert = QList<QByteArray>(4, zeile).join("\r\n") + "\r\n" + QByteArray(47, 'x');
+        QCOMPARE(dateiInhalt(f->DateiName),
+                 satzBytes({"Tools", "Name", gespeichert, "Linux", "1.0", "Netz", "0", heute()}));
     }
 
     void neu_HaengtAnUndZeigtDenNeuenSatz()
@@ -235,6 +396,12 @@ private slots:
         QVERIFY(g->ui->Satz_Neu->isEnabled() && !g->ui->Satz_Speichern->isEnabled());
         zeigen(*g, 0);
         QVERIFY(g->ui->Satz_Speichern->isEnabled() && g->ui->Satz_Loeschen->isEnabled());
+        // A rebuild abandoned by a failure leaves the list without a selection: nothing for
+        // the two buttons to act on.
+        QFile::remove(g->DateiName);
+        QTest::mouseClick(g->ui->EditSuchText, Qt::LeftButton);
+        QCOMPARE(m_dialoge.stopps, QStringList{QStringLiteral("Datei nicht gefunden.")});
+        QVERIFY(!g->ui->Satz_Speichern->isEnabled() && !g->ui->Satz_Loeschen->isEnabled());
     }
 
     void eingabegrenzen_data()
@@ -257,6 +424,14 @@ private slots:
         edit->clear();
         tippen(edit, QStringLiteral("ä€→日"));
         QCOMPARE(edit->text(), QStringLiteral("ä€")); // no catalogue can hold the last two
+        edit->clear();
+        QGuiApplication::clipboard()->setText(QString(grenze + 5, QLatin1Char('y')));
+        edit->paste();
+        QCOMPARE(edit->text(), QString(grenze, QLatin1Char('y')));
+        edit->clear();
+        QGuiApplication::clipboard()->setText(QStringLiteral("ab日"));
+        edit->paste();
+        QCOMPARE(edit->text(), QString());
     }
 
     void memo_Grenze()
@@ -278,6 +453,44 @@ private slots:
         QTest::keyClick(memo, Qt::Key_Return);
         tippen(memo, QStringLiteral("b日c"));
         QCOMPARE(memo->toPlainText(), QStringLiteral("a\nbc"));
+    }
+
+    // A paste into the memo keeps as much of its beginning as fits, a line break counting two.
+    void memo_Einfuegen_data()
+    {
+        QTest::addColumn<QString>("vorher");
+        QTest::addColumn<int>("von");     // the selection the paste replaces
+        QTest::addColumn<int>("bis");
+        QTest::addColumn<QString>("einfuegen");
+        QTest::addColumn<QString>("danach");
+        const QString a250(250, QLatin1Char('a'));
+        QTest::newRow("longer than the room") << "" << 0 << 0 << QString(300, QLatin1Char('x'))
+                                              << QString(255, QLatin1Char('x'));
+        QTest::newRow("line breaks count two") << a250 << 250 << 250 << "b\nc\nd" << a250 + "b\nc";
+        QTest::newRow("CR LF pasted counts two") << a250 << 250 << 250 << "b\r\nc\r\nd" << a250 + "b\nc";
+        QTest::newRow("into the middle, the rest kept") << a250 + "Z" << 250 << 250 << "123456" << a250 + "1234Z";
+        QTest::newRow("over a selection") << QString(255, QLatin1Char('a')) << 0 << 255 << QString(300, QLatin1Char('b'))
+                                          << QString(255, QLatin1Char('b'));
+        QTest::newRow("fits whole") << "ab" << 1 << 1 << "x\ny" << "ax\nyb";
+        QTest::newRow("a sign no catalogue holds: nothing") << "ab" << 1 << 1 << "x日y" << "ab";
+    }
+    void memo_Einfuegen()
+    {
+        QFETCH(QString, vorher);
+        QFETCH(int, von);
+        QFETCH(int, bis);
+        QFETCH(QString, einfuegen);
+        QFETCH(QString, danach);
+        TTLM_Formular f(m_dialoge, m_shell);
+        QPlainTextEdit *memo = f.ui->Beschreibung;
+        memo->setPlainText(vorher);
+        QTextCursor cursor = memo->textCursor();
+        cursor.setPosition(von);
+        cursor.setPosition(bis, QTextCursor::KeepAnchor);
+        memo->setTextCursor(cursor);
+        QGuiApplication::clipboard()->setText(einfuegen);
+        memo->paste();
+        QCOMPARE(memo->toPlainText(), danach);
     }
 };
 

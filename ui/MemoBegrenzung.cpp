@@ -1,28 +1,28 @@
 #include "ui/MemoBegrenzung.h"
 
-#include "editor/Memotext.h"
-#include "store/Zeichensatz.h"
+#include "editor/Memoeingabe.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <QTextDocument>
 
 MemoBegrenzung::MemoBegrenzung(QPlainTextEdit *memo, qsizetype grenze)
-    : QObject(memo), m_memo(memo), m_grenze(grenze), m_letzterGueltigerText(memo->toPlainText())
+    : QObject(memo), m_memo(memo), m_grenze(grenze), m_letzterGueltigerText(text())
 {
     connect(memo, &QPlainTextEdit::textChanged, this, &MemoBegrenzung::pruefen);
 }
 
-bool MemoBegrenzung::zulaessig(const QString &text, qsizetype grenze)
+QString MemoBegrenzung::text() const
 {
-    return Memotext::laengeInDatei(text) <= grenze && Zeichensatz::speicherbar(text);
+    return m_memo->document()->toRawText();
 }
 
 void MemoBegrenzung::textSetzen(const QString &text)
 {
     m_stelltZurueck = true;
     m_memo->setPlainText(text);
-    m_letzterGueltigerText = text;
+    m_letzterGueltigerText = this->text();
     m_stelltZurueck = false;
 }
 
@@ -30,18 +30,17 @@ void MemoBegrenzung::pruefen()
 {
     if (m_stelltZurueck)
         return;
-    const QString text = m_memo->toPlainText();
-    if (zulaessig(text, m_grenze)) {
-        m_letzterGueltigerText = text;
-        return;
+    const QString bearbeitet = text();
+    const Memoeingabe::Ergebnis e = Memoeingabe::pruefen(m_letzterGueltigerText, bearbeitet, m_grenze);
+    m_letzterGueltigerText = e.text;
+    if (e.text != bearbeitet) {
+        m_stelltZurueck = true;
+        m_memo->setPlainText(e.text);
+        QTextCursor cursor = m_memo->textCursor();
+        cursor.setPosition(static_cast<int>(std::min(e.cursor, e.text.size())));
+        m_memo->setTextCursor(cursor);
+        m_stelltZurueck = false;
     }
-    // Take the edit back, keeping the cursor where the user was typing.
-    const int position = std::max(0, m_memo->textCursor().position() - static_cast<int>(text.size() - m_letzterGueltigerText.size()));
-    m_stelltZurueck = true;
-    m_memo->setPlainText(m_letzterGueltigerText);
-    QTextCursor cursor = m_memo->textCursor();
-    cursor.setPosition(std::min(position, static_cast<int>(m_letzterGueltigerText.size())));
-    m_memo->setTextCursor(cursor);
-    m_stelltZurueck = false;
-    QApplication::beep();
+    if (e.abgewiesen)
+        QApplication::beep();
 }

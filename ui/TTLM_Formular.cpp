@@ -14,12 +14,14 @@
 #include "ui/SpeicherbarValidator.h"
 #include "ui/Wartezeiger.h"
 #include "view/AnsichtsAufbau.h"
+#include "view/AuswahlHalter.h"
 #include "view/KategorieBaumModell.h"
 #include "view/Listeneintrag.h"
 #include "view/ProgrammListeModell.h"
 #include "view/SchluesselFehlt.h"
 
 #include <QCloseEvent>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDate>
 #include <QFileDialog>
@@ -40,20 +42,6 @@ constexpr int BeschreibungGrenze = 255;
 // second on a slow machine: the user sees the busy cursor while it runs.
 constexpr qint64 GrosseDatei = 32 * 1024 * 1024;
 
-// Restores the list's selection mode when a command that selects several entries in turn
-// ends, also when it ends by a failure.
-class EinzelauswahlDanach {
-public:
-    explicit EinzelauswahlDanach(QAbstractItemView *liste) : m_liste(liste)
-    {
-        m_liste->setSelectionMode(QAbstractItemView::MultiSelection);
-    }
-    ~EinzelauswahlDanach() { m_liste->setSelectionMode(QAbstractItemView::SingleSelection); }
-
-private:
-    QAbstractItemView *m_liste;
-};
-
 } // namespace
 
 TTLM_Formular::TTLM_Formular(Dialoge &dialoge, Shell &shell, QWidget *parent)
@@ -64,6 +52,10 @@ TTLM_Formular::TTLM_Formular(Dialoge &dialoge, Shell &shell, QWidget *parent)
     ui->Strich1->setSeparator(true);
     ui->Strich2->setSeparator(true);
     ui->ListBoxProgrammName->setModel(m_liste);
+    QItemSelectionModel *qtAuswahl = ui->ListBoxProgrammName->selectionModel();
+    ui->ListBoxProgrammName->setSelectionModel(new AuswahlHalter(m_liste, ui->ListBoxProgrammName));
+    delete qtAuswahl;
+    ui->ListBoxProgrammName->installEventFilter(this);
     ui->Baum->setModel(m_baum);
     ui->Baum->viewport()->installEventFilter(this);
     ui->Baum->installEventFilter(this);
@@ -74,8 +66,11 @@ TTLM_Formular::TTLM_Formular(Dialoge &dialoge, Shell &shell, QWidget *parent)
     disconnect(ui->ComboBoxKategorie->lineEdit(), &QLineEdit::editingFinished, ui->ComboBoxKategorie, nullptr);
     m_memo = new MemoBegrenzung(ui->Beschreibung, BeschreibungGrenze);
     for (QLineEdit *feld : {ui->Kategorie, ui->ProgrammName, ui->Betriebssystem, ui->Version, ui->Quelle,
-                            ui->Preis, ui->Datum})
+                            ui->Preis, ui->Datum}) {
         feld->setValidator(new SpeicherbarValidator(feld));
+        // A character no catalogue can hold, or one beyond the field's length, is refused audibly.
+        connect(feld, &QLineEdit::inputRejected, this, [] { QApplication::beep(); });
+    }
 
     statusZeileAnlegen();
     farbenUndSchriftSetzen();
@@ -232,10 +227,8 @@ void TTLM_Formular::verbinden()
     connect(ui->EditSuchText, &QLineEdit::textChanged, this,
             [this](const QString &text) { sicher([this, &text] { EditSuchTextChange(text); }); });
     ui->EditSuchText->installEventFilter(this);
-    connect(ui->ListBoxProgrammName->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (!m_auswahlDurchProgramm)
-            sicher([this] { ListBoxProgrammNameClick(); });
-    });
+    connect(ui->ListBoxProgrammName->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TTLM_Formular::auswahlGeaendert);
 }
 
 template <typename Handler>
@@ -262,6 +255,8 @@ bool TTLM_Formular::eventFilter(QObject *objekt, QEvent *ereignis)
 {
     const bool klick = ereignis->type() == QEvent::MouseButtonRelease
                        && static_cast<QMouseEvent *>(ereignis)->button() == Qt::LeftButton;
+    if (objekt == ui->ListBoxProgrammName && ersterEintragPerTaste(ereignis))
+        return true;
     if (objekt == ui->Baum->viewport() && klick) {
         sicher([this] { BaumClick(); });
     } else if (objekt == ui->Baum && ereignis->type() == QEvent::KeyPress) {
@@ -349,6 +344,7 @@ void TTLM_Formular::ansichtUebernehmen(std::shared_ptr<const Ansicht> ansicht)
     m_auswahlDurchProgramm = true;
     m_liste->setzen(m_ansicht);
     m_auswahlDurchProgramm = false;
+    satzKnoepfeNachAuswahl();
     m_baum->setzen(m_ansicht);
     QComboBox *auswahl = ui->ComboBoxKategorie;
     auswahl->clear();
@@ -366,6 +362,7 @@ void TTLM_Formular::ansichtLeeren()
     m_auswahlDurchProgramm = true;
     m_liste->leeren();
     m_auswahlDurchProgramm = false;
+    satzKnoepfeNachAuswahl();
     m_baum->leeren();
     m_ansicht.reset();
 }
@@ -392,6 +389,7 @@ void TTLM_Formular::DateiSteuerungFreigeben(bool Wert)
 
 void TTLM_Formular::FelderZuruecksetzen()
 {
+    m_gezeigt = GezeigterSatz();
     ui->Kategorie->setText(QStringLiteral("Kategorie"));
     ui->ProgrammName->setText(QStringLiteral("ProgrammName"));
     m_memo->textSetzen(QStringLiteral("Beschreibung"));
@@ -445,7 +443,16 @@ void TTLM_Formular::SatzAnzeigen()
 {
     if (!ui->ListBoxProgrammName->selectionModel()->hasSelection())
         return;
-    const std::optional<TSatz> satz = KatalogDatei::satzLesen(DateiName, SchluesselErmitteln(), angezeigteDatei());
+    std::optional<TSatz> satz;
+    try {
+        satz = KatalogDatei::satzLesen(DateiName, SchluesselErmitteln(), angezeigteDatei());
+    } catch (...) {
+        // The editor keeps the record it showed, which is no longer the selected entry's:
+        // storing or deleting it there would hit another record.
+        ui->Satz_Speichern->setEnabled(false);
+        ui->Satz_Loeschen->setEnabled(false);
+        throw;
+    }
     if (!satz) {
         nachAenderungAnderswo(QString());
         return;
@@ -460,13 +467,8 @@ void TTLM_Formular::SatzAnzeigen()
 void TTLM_Formular::felderZeigen(const TSatz &satz)
 {
     editorSetzen(Editorfelder::aus(satz));
-}
-
-Editorfelder TTLM_Formular::editorLesen() const
-{
-    return {ui->Kategorie->text(), ui->ProgrammName->text(), ui->Beschreibung->toPlainText(),
-            ui->Betriebssystem->text(), ui->Version->text(), ui->Quelle->text(), ui->Preis->text(),
-            ui->Datum->text()};
+    // What the fields hold now is what the user sees: a field still holding it stores its bytes.
+    m_gezeigt = GezeigterSatz(satz, editorTexte());
 }
 
 void TTLM_Formular::editorSetzen(const Editorfelder &f)
@@ -479,6 +481,54 @@ void TTLM_Formular::editorSetzen(const Editorfelder &f)
     ui->Quelle->setText(f.Quelle);
     ui->Preis->setText(f.Preis);
     ui->Datum->setText(f.Datum);
+}
+
+Editorfelder TTLM_Formular::editorTexte() const
+{
+    return {ui->Kategorie->text(), ui->ProgrammName->text(), m_memo->text(),   ui->Betriebssystem->text(),
+            ui->Version->text(),   ui->Quelle->text(),       ui->Preis->text(), ui->Datum->text()};
+}
+
+QWidget *TTLM_Formular::feldVon(SatzPruefung::Feld feld) const
+{
+    switch (feld) {
+    case SatzPruefung::Feld::Kategorie:
+        return ui->Kategorie;
+    case SatzPruefung::Feld::Beschreibung:
+        return ui->Beschreibung;
+    case SatzPruefung::Feld::ProgrammName:
+        break;
+    }
+    return ui->ProgrammName;
+}
+
+// The user changed the list's selection (or a command did, which shows no record itself).
+void TTLM_Formular::auswahlGeaendert()
+{
+    satzKnoepfeNachAuswahl();
+    if (!m_auswahlDurchProgramm)
+        sicher([this] { ListBoxProgrammNameClick(); });
+}
+
+// "Speichern" and "Loeschen" act on the selected entry: without one they are disabled.
+void TTLM_Formular::satzKnoepfeNachAuswahl()
+{
+    if (ui->ListBoxProgrammName->selectionModel()->hasSelection())
+        return;
+    ui->Satz_Speichern->setEnabled(false);
+    ui->Satz_Loeschen->setEnabled(false);
+}
+
+// With nothing selected the keyboard starts at the top: the first Down selects the first entry,
+// wherever the list's focus frame stands (taking the focus puts it on the first entry already).
+bool TTLM_Formular::ersterEintragPerTaste(QEvent *ereignis)
+{
+    if (ereignis->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(ereignis)->key() != Qt::Key_Down
+        || static_cast<QKeyEvent *>(ereignis)->modifiers() != Qt::NoModifier || m_liste->rowCount() == 0
+        || ui->ListBoxProgrammName->selectionModel()->hasSelection())
+        return false;
+    ui->ListBoxProgrammName->selectionModel()->setCurrentIndex(m_liste->index(0), QItemSelectionModel::ClearAndSelect);
+    return true;
 }
 
 void TTLM_Formular::eintragWaehlen(std::size_t zeile)
@@ -494,30 +544,37 @@ void TTLM_Formular::BaumClick()
 {
     if (AnzahlSaetze == 0)
         AnzeigeAufbauen(Ansicht::Alles, false);
-    if (AnzahlKnoten == 0)
+    if (AnzahlKnoten == 0 || !m_ansicht)
         return;
-    EinzelauswahlDanach einzelauswahl(ui->ListBoxProgrammName);
+    // A program node names its own record: its entry, if the list shows it, is selected and
+    // that record shown. A category node names none.
     const QModelIndexList knoten = ui->Baum->selectionModel()->selectedIndexes();
-    if (knoten.isEmpty() || !m_ansicht)
+    if (knoten.isEmpty())
         return;
-    for (const std::size_t zeile : m_ansicht->zeilenMitNamen(knoten.first().data().toString())) {
-        eintragWaehlen(zeile);
-        SatzAnzeigen();
-    }
+    const QVariant satz = knoten.first().data(KategorieBaumModell::SatzRolle);
+    if (!satz.isValid())
+        return;
+    const long long zeile = m_ansicht->zeileVonSatz(satz.toUInt());
+    if (zeile < 0)
+        return;
+    eintragWaehlen(static_cast<std::size_t>(zeile));
+    SatzAnzeigen();
 }
 
 // ---- Record editor ---------------------------------------------------------------------
 
 bool TTLM_Formular::SatzSchreiben(char Modus)
 {
-    const Editorfelder felder = editorLesen();
-    if (const auto fehler = SatzPruefung::fehler(felder.Kategorie, felder.ProgrammName)) {
-        setzeStatus(0, *fehler);
+    const Editorfelder felder = editorTexte();
+    if (const auto befund =
+            SatzPruefung::fehler(felder.Kategorie, felder.ProgrammName, m_gezeigt.beschreibungLaenge(felder))) {
+        setzeStatus(0, befund->status);
+        feldVon(befund->feld)->setFocus();
         return false;
     }
     // The buffer takes the new record only once it is in the file: until then it holds the
     // record shown, which marking as deleted writes back.
-    const TSatz neu = felder.satz(QDate::currentDate());
+    const TSatz neu = m_gezeigt.satz(felder, QDate::currentDate());
     const bool anhaengen = Modus == 'N';
     std::uint64_t index = 0;
     if (anhaengen) {
@@ -572,7 +629,7 @@ void TTLM_Formular::Satz_LoeschenClick()
 // editor holds stays there, so that it can be stored again.
 void TTLM_Formular::nachAenderungAnderswo(const QString &folge)
 {
-    const Editorfelder eingaben = editorLesen();
+    const Editorfelder eingaben = editorTexte();
     m_dialoge.meldung(QStringLiteral("Datei %1\r wurde inzwischen außerhalb dieses Fensters geändert!\r%2"
                                      " Die Ansicht wird neu aufgebaut.")
                           .arg(DateiName, folge),

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "editor/Editorfelder.h"
+#include "editor/GezeigterSatz.h"
+#include "editor/SatzPruefung.h"
 #include "store/Dateistand.h"
 #include "store/TSatz.h"
 #include "view/Ansicht.h"
@@ -99,8 +101,12 @@ private:
     void ansichtLeeren();
     void eintragWaehlen(std::size_t zeile);
     void felderZeigen(const TSatz &satz);
-    Editorfelder editorLesen() const;
+    Editorfelder editorTexte() const;
     void editorSetzen(const Editorfelder &felder);
+    QWidget *feldVon(SatzPruefung::Feld feld) const;
+    void auswahlGeaendert();
+    void satzKnoepfeNachAuswahl();
+    bool ersterEintragPerTaste(QEvent *ereignis);
     void nachAenderungAnderswo(const QString &folge);
     Dateistand angezeigteDatei() const;
     std::optional<QString> pfadWaehlen();
@@ -115,5 +121,6 @@ private:
     MemoBegrenzung *m_memo;
     QLabel *m_statusPanel[3];
     std::shared_ptr<const Ansicht> m_ansicht;
+    GezeigterSatz m_gezeigt; // the record the editor shows, for storing it back
     bool m_auswahlDurchProgramm = false;
 };

@@ -31,20 +31,6 @@ QStringList Ansicht::auswahlTexte() const
     return texte;
 }
 
-std::vector<std::size_t> Ansicht::zeilenMitNamen(const QString &name) const
-{
-    std::vector<std::size_t> zeilen;
-    if (name.isEmpty() || !Zeichensatz::speicherbar(name))
-        return zeilen;
-    const std::uint32_t id = namen.finden(Zeichensatz::kodieren(name));
-    if (id == Namensverzeichnis::Fehlt)
-        return zeilen;
-    for (std::size_t z = 0; z < liste.size(); ++z)
-        if (liste[z].name == id)
-            zeilen.push_back(z);
-    return zeilen;
-}
-
 long long Ansicht::zeileVonSatz(std::uint64_t index) const
 {
     for (std::size_t z = 0; z < liste.size(); ++z)

@@ -15,10 +15,16 @@ struct Listenposten {
     std::uint32_t name;  // in Ansicht::namen
 };
 
-// A top-level node of the category tree with the names of its programs.
+// A program node of the category tree: the record it stands for, under its name.
+struct Programmknoten {
+    std::uint32_t name;  // in Ansicht::namen
+    std::uint32_t index; // the record's position in the file
+};
+
+// A top-level node of the category tree with its programs.
 struct Kategorieknoten {
     std::uint32_t kategorie;               // in Ansicht::kategorien
-    std::vector<std::uint32_t> programme;  // in Ansicht::namen
+    std::vector<Programmknoten> programme;
 };
 
 // What a view rebuild produces from one pass over the catalogue: the sorted program-name
@@ -48,8 +54,6 @@ public:
     QString name(std::size_t zeile) const { return namen.text(liste[zeile].name); }
     QStringList auswahlTexte() const;
 
-    // The rows of the list whose program name is exactly `name`, first to last.
-    std::vector<std::size_t> zeilenMitNamen(const QString &name) const;
     // The row that shows record `index`, or -1.
     long long zeileVonSatz(std::uint64_t index) const;
 };

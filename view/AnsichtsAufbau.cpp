@@ -98,10 +98,10 @@ void AnsichtsAufbau::satzAufnehmen(const TSatz &satz, std::uint32_t index, std::
     const std::uint32_t name = m_ansicht->namen.aufnehmen(satz.ProgrammName.bytes(), namensStreuwert);
     if (trittEin(satz))
         m_ansicht->liste.push_back({index, name});
-    kategorieAufnehmen(satz, name);
+    kategorieAufnehmen(satz, {name, index});
 }
 
-void AnsichtsAufbau::kategorieAufnehmen(const TSatz &satz, std::uint32_t name)
+void AnsichtsAufbau::kategorieAufnehmen(const TSatz &satz, Programmknoten programm)
 {
     Ansicht &a = *m_ansicht;
     const std::size_t bekannt = a.kategorien.anzahl();
@@ -112,7 +112,7 @@ void AnsichtsAufbau::kategorieAufnehmen(const TSatz &satz, std::uint32_t name)
         a.baum.push_back({id, {}});
     }
     if (const long long knoten = m_knotenVonKategorie[id]; knoten >= 0)
-        a.baum[static_cast<std::size_t>(knoten)].programme.push_back(name);
+        a.baum[static_cast<std::size_t>(knoten)].programme.push_back(programm);
 }
 
 void AnsichtsAufbau::ordnen(bool mitBaum)
@@ -174,25 +174,26 @@ void AnsichtsAufbau::baumOrdnen(const Kollation::Raenge &rang)
     });
 
     // All children at once, counted out by rank as the list is, then dealt back to their nodes.
+    // Counting keeps file order among equal names, so those stand in the order of their records.
     std::vector<std::uint32_t> ende(rang.baumAnzahl + 1, 0);
     std::size_t kinder = 0;
     for (const Kategorieknoten &knoten : a.baum) {
-        for (const std::uint32_t name : knoten.programme)
-            ++ende[rang.baum[name] + 1];
+        for (const Programmknoten &p : knoten.programme)
+            ++ende[rang.baum[p.name] + 1];
         kinder += knoten.programme.size();
     }
     std::partial_sum(ende.begin(), ende.end(), ende.begin());
     struct Kind {
         std::uint32_t knoten;
-        std::uint32_t name;
+        Programmknoten programm;
     };
     std::vector<Kind> geordnet(kinder);
     for (std::size_t z = 0; z < a.baum.size(); ++z)
-        for (const std::uint32_t name : a.baum[z].programme)
-            geordnet[ende[rang.baum[name]]++] = {static_cast<std::uint32_t>(z), name};
+        for (const Programmknoten &p : a.baum[z].programme)
+            geordnet[ende[rang.baum[p.name]]++] = {static_cast<std::uint32_t>(z), p};
     for (Kategorieknoten &knoten : a.baum)
         knoten.programme.clear();
     for (const Kind &kind : geordnet)
-        a.baum[kind.knoten].programme.push_back(kind.name);
+        a.baum[kind.knoten].programme.push_back(kind.programm);
     a.baumSortiert = true;
 }

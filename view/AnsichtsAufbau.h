@@ -31,7 +31,7 @@ public:
 private:
     void satzAufnehmen(const TSatz &satz, std::uint32_t index, std::uint32_t namensStreuwert);
     bool trittEin(const TSatz &satz) const;
-    void kategorieAufnehmen(const TSatz &satz, std::uint32_t name);
+    void kategorieAufnehmen(const TSatz &satz, Programmknoten programm);
     void listeOrdnen(const Kollation::Raenge &rang);
     void auswahlOrdnen();
     void baumOrdnen(const Kollation::Raenge &rang);

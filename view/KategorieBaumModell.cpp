@@ -55,10 +55,16 @@ int KategorieBaumModell::columnCount(const QModelIndex &) const
 
 QVariant KategorieBaumModell::data(const QModelIndex &index, int role) const
 {
-    if (!m_ansicht || !index.isValid() || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
+    if (!m_ansicht || !index.isValid())
         return {};
+    const bool text = role == Qt::DisplayRole || role == Qt::AccessibleTextRole;
     if (index.internalId() == KategorieId)
-        return m_ansicht->kategorien.text(m_ansicht->baum[static_cast<std::size_t>(index.row())].kategorie);
-    const Kategorieknoten &k = m_ansicht->baum[index.internalId() - 1];
-    return m_ansicht->namen.text(k.programme[static_cast<std::size_t>(index.row())]);
+        return text ? QVariant(m_ansicht->kategorien.text(m_ansicht->baum[static_cast<std::size_t>(index.row())].kategorie))
+                    : QVariant();
+    const Programmknoten &p = m_ansicht->baum[index.internalId() - 1].programme[static_cast<std::size_t>(index.row())];
+    if (text)
+        return m_ansicht->namen.text(p.name);
+    if (role == SatzRolle)
+        return QVariant::fromValue(p.index);
+    return {};
 }

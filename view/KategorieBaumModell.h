@@ -7,10 +7,13 @@
 #include <memory>
 
 // The category tree as a model of two levels: categories, and under each the names of its
-// programs. Built as a whole from one view rebuild.
+// programs. Built as a whole from one view rebuild. A program node gives its record's index
+// under SatzRolle; a category node gives nothing there.
 class KategorieBaumModell : public QAbstractItemModel {
     Q_OBJECT
 public:
+    static constexpr int SatzRolle = Qt::UserRole + 1;
+
     explicit KategorieBaumModell(QObject *parent = nullptr);
 
     void setzen(std::shared_ptr<const Ansicht> ansicht);
