@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // Answers the boxes and file dialogs of a command from queues and records what was shown.
@@ -28,8 +29,14 @@ public:
     QStringList dialogVorgaben;// its preset file (the first selected file), if any
     int modalGezeigt = 0;
 
+    // Runs as each box is shown, before it is answered: a test looks at the window then, or acts
+    // as another writer would while the box waits for the user.
+    std::function<void(const QString &text)> beiMeldung;
+
     Antwort meldung(const QString &text, Art art) override
     {
+        if (beiMeldung)
+            beiMeldung(text);
         meldungen.append({text, art});
         if (art != Art::Bestaetigung)
             return Antwort::Ok;

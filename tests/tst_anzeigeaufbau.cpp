@@ -51,6 +51,12 @@ private slots:
             << QList<Testsatz>{{"Tools", "Editor"}, {"Spiele", "Solitaer", "mit EDITOR"}, {"Tools", "Zip"}}
             << "edit" << true << QStringList{"Editor~~~0", "Solitaer~~~1"} << alleSpieleTools
             << "Spiele(Solitaer) Tools(Editor,Zip)" << "[Sätze:2, Kategorien:2]";
+        // An order written out by hand, not by the collator the code uses: case is ignored, and
+        // names equal but for case go by their keys.
+        QTest::newRow("list ignores case")
+            << QList<Testsatz>{{"T", "Beta"}, {"T", "beta"}, {"T", "alpha"}} << "Alles" << false
+            << QStringList{"alpha~~~2", "Beta~~~0", "beta~~~1"} << QStringList{"Alles", "T"} << "T(alpha,beta,Beta)"
+            << "[Sätze:3, Kategorien:1]";
         QTest::newRow("search: umlauts must match exactly")
             << QList<Testsatz>{{"Obst", "Äpfel"}} << "äpfel" << true << QStringList{}
             << QStringList{"Alles", "Obst"} << "Obst(Äpfel)" << "[Sätze:0, Kategorien:1]";

@@ -85,6 +85,22 @@ private slots:
         QCOMPARE(ordnerInhalt(), QStringList{"k.tmd"});
     }
 
+    // A temporary file that cannot be made durable fails the first step: the user is not told
+    // that the marked records were removed.
+    void verdichten_SicherungScheitert_KeineMeldung()
+    {
+        auto f = fenster({{"~L~", "Weg"}, {"Tools", "Bleibt"}});
+        const QByteArray vorher = dateiInhalt(f->DateiName);
+        {
+            FehlerDateisystem fs(FehlerDateisystem::Synchronisieren, EIO);
+            f->ui->Speichern->trigger();
+        }
+        QCOMPARE(m_dialoge.stopps, QStringList{QStringLiteral("E/A-Fehler 5.")});
+        QCOMPARE(m_dialoge.meldungen.size(), 0);
+        QCOMPARE(dateiInhalt(f->DateiName), vorher);
+        QCOMPARE(ordnerInhalt(), QStringList{"k.tmd"});
+    }
+
     void kopieren_data()
     {
         QTest::addColumn<QString>("ziel");           // in the folder; "=" the catalogue itself
@@ -169,10 +185,19 @@ private slots:
         auto f = fenster({{"Tools", "A"}, {"Spiele", "B"}});
         f->ui->EditSuchText->setText(QStringLiteral("a")); // "Suche" enabled: it keeps that state
         m_dialoge.antworten = {Dialoge::Antwort::Ja};
+        // The last box comes once the window shows that the catalogue is gone.
+        QStringList zustandBeiMeldung;
+        m_dialoge.beiMeldung = [&](const QString &) {
+            zustandBeiMeldung << f->statusText(0) + QLatin1Char('|') + f->statusText(1) + QLatin1Char('|')
+                                     + listenEintraege(*f).join(QLatin1Char(','));
+        };
         f->ui->SpeedButtonLoeschen->click();
 
         QVERIFY(!QFile::exists(f->DateiName));
-        QCOMPARE(m_dialoge.letzteMeldung(), "Datei " + f->DateiName + "\r gelöscht!");
+        QCOMPARE(m_dialoge.meldungen.size(), 2);
+        QCOMPARE(m_dialoge.meldungen[0].text, "Soll Datei " + f->DateiName + "\r wirklich gelöscht werden?");
+        QCOMPARE(m_dialoge.meldungen[1].text, "Datei " + f->DateiName + "\r gelöscht!");
+        QCOMPARE(zustandBeiMeldung.value(1), QStringLiteral(" Datei gelöscht| keine Datei gewählt|"));
         QCOMPARE(listenEintraege(*f), QStringList{});
         QCOMPARE(baumText(*f), QString());
         QCOMPARE(auswahlPunkte(*f), QStringList{"Alles"});

@@ -62,6 +62,7 @@ private slots:
     void markierterSatzBehaeltIndex();
     void schreibenScheitert_data();
     void schreibenScheitert();
+    void ueberschreibenHalbGeschrieben_data();
     void ueberschreibenHalbGeschrieben();
     void deskriptorNachFehler_data();
     void deskriptorNachFehler();
@@ -358,8 +359,17 @@ void TstKatalogDatei::schreibenScheitert()
 }
 
 // An overwrite that fails after part of the record is in the file puts the old bytes back.
+void TstKatalogDatei::ueberschreibenHalbGeschrieben_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::newRow("Satz in der Mitte") << 1;
+    // Overwriting the last record is no append: its old bytes come back, the length stays.
+    QTest::newRow("letzter Satz") << 2;
+}
+
 void TstKatalogDatei::ueberschreibenHalbGeschrieben()
 {
+    QFETCH(int, index);
     const QByteArray inhalt = rohSaetze(3);
     QVERIFY(schreibeDatei(pfad(), inhalt));
     {
@@ -367,7 +377,7 @@ void TstKatalogDatei::ueberschreibenHalbGeschrieben()
         fs.schreibenHoechstens(200);
         fs.scheitereBei(2, EIO, InjektionsDateisystem::Op::Schreiben);
         KatalogDatei datei = KatalogDatei::oeffnen(pfad());
-        datei.positionieren(1);
+        datei.positionieren(std::uint64_t(index));
         QCOMPARE_FEHLER(datei.schreiben(satzAus(rohSatz("Neu", "X"))), 5, QStringLiteral("E/A-Fehler 5"));
     }
     QCOMPARE(leseDatei(pfad()), inhalt);

@@ -3,6 +3,7 @@
 #include "store/KatalogPflege.h"
 
 #include "tests/FehlerDateisystem.h"
+#include "tests/InjektionsDateisystem.h"
 #include "tests/StoreTestHilfe.h"
 
 #include <QFileInfo>
@@ -63,6 +64,9 @@ private slots:
 
     void loeschen_data();
     void loeschen();
+
+    void umbenennenDauerhaft_data();
+    void umbenennenDauerhaft();
 
 private:
     QString pfad(const QString &name = QStringLiteral("k.tmd")) const { return m_ordner->filePath(name); }
@@ -479,6 +483,35 @@ void TstKatalogPflege::ersetzenVerweigert()
     if (fall == "zweiterName")
         QCOMPARE(leseDatei(pfad("zweiter.tmd")), alt);
     QCOMPARE(ordnerInhalt(m_ordner->path()), vorher);
+}
+
+void TstKatalogPflege::umbenennenDauerhaft_data()
+{
+    QTest::addColumn<QString>("befehl");
+    QTest::newRow("Verdichten") << "verdichten";
+    QTest::newRow("Kopie, neues Ziel") << "kopieNeu";
+    QTest::newRow("Kopie, vorhandenes Ziel") << "kopieVorhanden";
+}
+
+// Every rename that puts a file in place is made durable in its folder right away: a crash
+// after the command must not bring the old content back.
+void TstKatalogPflege::umbenennenDauerhaft()
+{
+    QFETCH(QString, befehl);
+    QVERIFY(schreibeDatei(pfad(), rohSaetze(2) + markiert(0)));
+    if (befehl == "kopieVorhanden")
+        QVERIFY(schreibeDatei(pfad("ziel.tmd"), rohSaetze(1)));
+
+    InjektionsDateisystem fs;
+    if (befehl == "verdichten")
+        Verdichtung::vorbereiten(pfad())->ersetzen();
+    else
+        QVERIFY(KatalogPflege::kopieren(pfad(), pfad("ziel.tmd")));
+
+    const QList<PruefDateisystem::Op> &ops = fs.protokoll();
+    QCOMPARE(ops.count(PruefDateisystem::Umbenennen), 1);
+    const qsizetype umbenannt = ops.indexOf(PruefDateisystem::Umbenennen);
+    QCOMPARE(ops.value(umbenannt + 1), PruefDateisystem::OrdnerSynchronisieren);
 }
 
 QTEST_APPLESS_MAIN(TstKatalogPflege)

@@ -38,6 +38,8 @@ private slots:
         QTest::newRow("line break inside") << "a\r\nb" << "xa\r\nby" << true;
         QTest::newRow("empty finds nothing") << "" << "Editor" << false;
         QTest::newRow("character no file holds") << "日" << "Editor" << false;
+        // It would arrive as the code page's "?" if it were not refused.
+        QTest::newRow("character no file holds, field with ?") << "日" << "Wer?" << false;
         QTest::newRow("longer than the field") << "Editorxx" << "Editor" << false;
     }
     void trifft()

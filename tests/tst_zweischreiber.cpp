@@ -7,7 +7,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <functional>
 
 // Two writers on one catalogue: two windows in this process, or a second program. Whatever the
 // other writer did, no record is lost, and a window that finds the catalogue changed behind
@@ -32,26 +31,13 @@ QStringList saetzeInDatei(const QString &pfad)
     return saetze;
 }
 
-// Boxes answered as TestDialoge does; the first box of all runs `dazwischen` before it is
-// answered, as another writer would act while the box waits for the user.
-class Zwischendialoge : public TestDialoge {
-public:
-    std::function<void()> dazwischen;
-    Antwort meldung(const QString &text, Art art) override
-    {
-        if (dazwischen)
-            std::exchange(dazwischen, nullptr)();
-        return TestDialoge::meldung(text, art);
-    }
-};
-
 } // namespace
 
 class TestZweiSchreiber : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_ordner;
-    Zwischendialoge m_dialogeA, m_dialogeB;
+    TestDialoge m_dialogeA, m_dialogeB;
     TestShell m_shell;
     std::unique_ptr<TTLM_Formular> a, b;
     int m_situationen = 0;
@@ -182,7 +168,10 @@ private slots:
             neu(*a, QStringLiteral("Dora"));
             b->ui->Satz_Speichern->click();
         } else if (fall == "anhaengenBeimVerdichten") {
-            m_dialogeA.dazwischen = [&] { neu(*b, QStringLiteral("Dora")); };
+            m_dialogeA.beiMeldung = [&](const QString &) {
+                m_dialogeA.beiMeldung = nullptr;
+                neu(*b, QStringLiteral("Dora"));
+            };
             a->ui->Speichern->trigger();
         }
 
@@ -208,7 +197,10 @@ private slots:
     {
         ++m_situationen;
         m_dialogeA.dateien = {pfad("neu.tmd")};
-        m_dialogeA.dazwischen = [&] { katalogSchreiben(pfad("neu.tmd"), {{"Tools", "Emil"}}); };
+        m_dialogeA.beiMeldung = [&](const QString &) {
+            m_dialogeA.beiMeldung = nullptr;
+            katalogSchreiben(pfad("neu.tmd"), {{"Tools", "Emil"}});
+        };
         a->ui->Oeffnen->trigger();
         QCOMPARE(m_dialogeA.stopps, QStringList());
         QCOMPARE(saetzeInDatei(pfad("neu.tmd")), QStringList{"Tools/Emil/0"});
