@@ -30,6 +30,8 @@
 #include <QTreeView>
 #include <QWheelEvent>
 
+#include <limits>
+
 #include <memory>
 
 // The main window as it stands right after start, checked control by control against the
@@ -224,7 +226,7 @@ void TstLayout::steuerelemente_data()
     zeile("ListBoxProgrammName") << "QListView" << leer << QRect(216, 144, 193, 249) << "" << "" << "" << true << true << "" << 0;
     zeile("PanelVolltextsuche") << "QFrame" << leer << QRect(216, 408, 193, 81) << "" << "Volltextsuche" << "Volltextsuche" << true << false << "" << 0;
     zeile("PanelBeschriftung") << "QLabel" << vs << QRect(8, 8, 177, 17) << "Volltextsuche" << "" << "Volltextsuche" << true << false << "fett" << 0;
-    zeile("EditSuchText") << "QLineEdit" << vs << QRect(8, 32, 177, 21) << "SuchText" << "Eingabe Suchtext" << "Eingabe Suchtext" << false << true << "" << 32767;
+    zeile("EditSuchText") << "QLineEdit" << vs << QRect(8, 32, 177, 21) << "SuchText" << "Eingabe Suchtext" << "Eingabe Suchtext" << false << true << "" << std::numeric_limits<int>::max();
     zeile("ButtonSuche") << "QPushButton" << vs << QRect(56, 56, 75, 17) << "Suche" << "Suche in Datei" << "Suche in Datei" << false << true << "" << 0;
 
     zeile("PanelKategorie") << "QLabel" << leer << QRect(440, 88, 97, 17) << "Kategorie" << "" << "" << true << false << "" << 0;
@@ -336,16 +338,17 @@ void TstLayout::menue_data()
     QTest::addColumn<QString>("hinweis");
     QTest::addColumn<QString>("knopf"); // the tool strip button whose picture it shows
 
-    QTest::newRow("bar Datei") << "" << 0 << "Datei" << "Datei" << false << true << false << "" << "";
-    QTest::newRow("bar Optionen") << "" << 1 << "Optionen1" << "Optionen" << false << true << false << "" << "";
-    QTest::newRow("bar Hilfe") << "" << 2 << "Hilfe1" << "Hilfe" << false << true << false << "" << "";
+    // The menus of the bar carry accelerators (Alt+D, Alt+O, Alt+H); their captions read as before.
+    QTest::newRow("bar Datei") << "" << 0 << "Datei" << "&Datei" << false << true << false << "" << "";
+    QTest::newRow("bar Optionen") << "" << 1 << "Optionen1" << "&Optionen" << false << true << false << "" << "";
+    QTest::newRow("bar Hilfe") << "" << 2 << "Hilfe1" << "&Hilfe" << false << true << false << "" << "";
     QTest::newRow("Neu") << "Datei" << 0 << "Neu" << "Neu" << false << true << false << "" << "SpeedButtonNeu";
     QTest::newRow("Oeffnen") << "Datei" << 1 << "Oeffnen" << "Öffnen..." << false << true << false << "Datei öffnen" << "SpeedButtonOeffnen";
     QTest::newRow("Speichern") << "Datei" << 2 << "Speichern" << "Speichern" << false << false << false << "" << "SpeedButtonSpeichern";
     QTest::newRow("SpeichernUnter") << "Datei" << 3 << "SpeichernUnter" << "Speichern unter..." << false << false << false << "" << "SpeedButtonSpeichernUnter";
-    QTest::newRow("Strich1") << "Datei" << 4 << "Strich1" << "-" << true << true << false << "" << "";
+    QTest::newRow("Strich1") << "Datei" << 4 << "Strich1" << "" << true << true << false << "" << "";
     QTest::newRow("Loeschen") << "Datei" << 5 << "Loeschen" << "Löschen" << false << false << false << "" << "SpeedButtonLoeschen";
-    QTest::newRow("Strich2") << "Datei" << 6 << "Strich2" << "-" << true << true << false << "" << "";
+    QTest::newRow("Strich2") << "Datei" << 6 << "Strich2" << "" << true << true << false << "" << "";
     QTest::newRow("Beenden") << "Datei" << 7 << "Beenden" << "Beenden" << false << true << false << "" << "SpeedButtonBeenden";
     QTest::newRow("Ikons") << "Optionen1" << 0 << "Ikons" << "Ikons" << false << true << true << "" << "";
     QTest::newRow("Volltextsuche") << "Optionen1" << 1 << "Volltextsuche" << "Volltextsuche" << false << true << true << "" << "";
@@ -382,7 +385,12 @@ void TstLayout::menue()
     QCOMPARE(a->isChecked(), haken);
     QCOMPARE(a->statusTip(), hinweis);
     QVERIFY(a->shortcut().isEmpty());
-    QVERIFY(!a->text().contains(QLatin1Char('&')));
+    if (!menue.isEmpty())
+        QVERIFY(!a->text().contains(QLatin1Char('&')));
+    // A separator is a line, lower than the rows of commands.
+    if (auto *liste = qobject_cast<QMenu *>(traeger); liste && strich)
+        QVERIFY2(liste->actionGeometry(a).height() < liste->actionGeometry(f->ui->Neu).height(),
+                 qPrintable(QString::number(liste->actionGeometry(a).height())));
 
     if (knopf.isEmpty()) {
         QVERIFY(a->icon().isNull());
@@ -740,6 +748,11 @@ void TstLayout::tippenEndetAnGrenze()
     QTest::keyClicks(w, QString(grenze + 5, QLatin1Char('a')));
     const QString ergebnis = beschriftung(w);
     QCOMPARE(ergebnis.size(), feld == QLatin1String("EditSuchText") ? grenze + 5 : grenze);
+    if (auto *suche = qobject_cast<QLineEdit *>(w); suche && feld == QLatin1String("EditSuchText")) {
+        // Far beyond Qt's usual cap of 32,767 characters.
+        suche->insert(QString(40000, QLatin1Char('b')));
+        QCOMPARE(suche->text().size(), grenze + 5 + 40000);
+    }
 }
 
 // Three text panels of 220, 430 and at least 60 pixels, side by side; the last reaches the

@@ -13,12 +13,14 @@
 #include "ui/MemoBegrenzung.h"
 #include "ui/Shell.h"
 #include "ui/SpeicherbarValidator.h"
+#include "ui/Statuspanel.h"
 #include "ui/Wartezeiger.h"
 #include "view/AnsichtsAufbau.h"
 #include "view/KategorieBaumModell.h"
 #include "view/Listeneintrag.h"
 #include "view/ProgrammListeModell.h"
 #include "view/SchluesselFehlt.h"
+#include "view/Uhrzeit.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -30,8 +32,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
+#include <QShortcut>
 #include <QTime>
 #include <QTimer>
+
+#include <limits>
 
 namespace {
 
@@ -80,6 +85,10 @@ TTLM_Formular::TTLM_Formular(Dialoge &dialoge, Shell &shell, QWidget *parent)
                             ui->Preis, ui->Datum})
         feld->setValidator(new SpeicherbarValidator(feld));
 
+    // The filter panel shows a search text or a category as it is written, never as rich text.
+    ui->PanelOverKategorie->setTextFormat(Qt::PlainText);
+    ui->EditSuchText->setMaxLength(std::numeric_limits<int>::max());
+
     statusZeileAnlegen();
     farbenUndSchriftSetzen();
     bilderSetzen();
@@ -95,6 +104,7 @@ TTLM_Formular::TTLM_Formular(Dialoge &dialoge, Shell &shell, QWidget *parent)
         move(bildschirm->availableGeometry().center() - rect().center());
 
     verbinden();
+    tastaturEinrichten();
     FormCreate();
     ui->ListBoxProgrammName->setFocus();
 }
@@ -115,7 +125,7 @@ void TTLM_Formular::statusZeileAnlegen()
     const QRect zeile = ui->StatusBar->rect();
     int x = 0;
     for (int i = 0; i < 3; ++i) {
-        m_statusPanel[i] = new QLabel(entwurf[i], ui->StatusBar);
+        m_statusPanel[i] = new Statuspanel(entwurf[i], ui->StatusBar);
         m_statusPanel[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         m_statusPanel[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         const int breite = breiten[i] > 0 ? breiten[i] : zeile.width() - x;
@@ -241,6 +251,17 @@ void TTLM_Formular::verbinden()
     });
 }
 
+// What desktop users expect of the keyboard: Enter presses a focused push button as Space
+// does, Enter in the search field runs the search, F10 opens the menu bar.
+void TTLM_Formular::tastaturEinrichten()
+{
+    for (QPushButton *knopf : {ui->ButtonSuche, ui->Satz_Neu, ui->Satz_Speichern, ui->Satz_Loeschen})
+        knopf->setAutoDefault(true);
+    connect(ui->EditSuchText, &QLineEdit::returnPressed, this, [this] { sicher([this] { ButtonSucheClick(); }); });
+    auto *menueTaste = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menueTaste, &QShortcut::activated, this, [this] { menuBar()->setActiveAction(ui->Datei->menuAction()); });
+}
+
 template <typename Handler>
 void TTLM_Formular::sicher(Handler &&handler)
 {
@@ -297,17 +318,17 @@ void TTLM_Formular::FormCreate()
     AnzahlKnoten = 0;
     setzeStatus(0, QStringLiteral(" Programm gestartet"));
     setzeStatus(1, KeineDatei);
-    setzeStatus(2, QStringLiteral(" StartZeit: ") + QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+    setzeStatus(2, QStringLiteral(" StartZeit: ") + Uhrzeit::text(QTime::currentTime(), QLocale::system()));
 }
 
 void TTLM_Formular::setzeStatus(int panel, const QString &text)
 {
-    m_statusPanel[panel]->setText(text);
+    m_statusPanel[panel]->setzen(text);
 }
 
 QString TTLM_Formular::statusText(int panel) const
 {
-    return m_statusPanel[panel]->text();
+    return m_statusPanel[panel]->vollerText();
 }
 
 void TTLM_Formular::BeendenClick()
@@ -340,10 +361,9 @@ void TTLM_Formular::AnzeigeAufbauen(const QString &Auswahl, bool Suche)
     ui->Satz_Neu->setEnabled(true);
     ui->Satz_Speichern->setEnabled(false);
     ui->Satz_Loeschen->setEnabled(false);
-    setzeStatus(1, QStringLiteral(" Datei: %1 [Sätze:%2, Kategorien:%3]")
-                       .arg(DateiName)
-                       .arg(AnzahlSaetze)
-                       .arg(AnzahlKategorien - 1));
+    // The path is inserted as it is, after the counts: no placeholder in it is ever filled.
+    m_statusPanel[1]->setzen(QStringLiteral(" Datei: "), DateiName,
+                             QStringLiteral(" [Sätze:%1, Kategorien:%2]").arg(AnzahlSaetze).arg(AnzahlKategorien - 1));
 }
 
 void TTLM_Formular::ansichtUebernehmen(std::shared_ptr<const Ansicht> ansicht)
@@ -621,16 +641,26 @@ void TTLM_Formular::NeuClick()
 
 void TTLM_Formular::OeffnenClick()
 {
-    const std::optional<QString> pfad = pfadWaehlen();
-    if (!pfad)
-        return;
-    if (existiert(*pfad)) {
-        katalogUebernehmen(*pfad, false);
+    if (const std::optional<QString> pfad = pfadWaehlen())
+        pfadOeffnen(*pfad);
+}
+
+// What "Öffnen..." does with the path chosen in its dialog.
+void TTLM_Formular::pfadOeffnen(const QString &pfad)
+{
+    if (existiert(pfad)) {
+        katalogUebernehmen(pfad, false);
         setzeStatus(0, QStringLiteral(" Datei geöffnet"));
         return;
     }
-    if (bestaetigt(QStringLiteral("Datei existiert nicht!\r\rSoll Datei: %1 erzeugt werden?").arg(*pfad)))
-        katalogUebernehmen(*pfad, true);
+    if (bestaetigt(QStringLiteral("Datei existiert nicht!\r\rSoll Datei: %1 erzeugt werden?").arg(pfad)))
+        katalogUebernehmen(pfad, true);
+}
+
+void TTLM_Formular::katalogOeffnen(const QString &pfad)
+{
+    OpenDialog->selectFile(pfad);
+    sicher([this, &pfad] { pfadOeffnen(pfad); });
 }
 
 void TTLM_Formular::DateiErzeugen()
@@ -726,12 +756,22 @@ void TTLM_Formular::StatusZeileClick()
     ui->StatusBar->setVisible(ui->StatusBar->isHidden());
 }
 
+// TLM.chm where the process stands, as always; where there is none, the program's own help.
+// The box also comes when the viewer's opener ends in failure later.
 void TTLM_Formular::TLMHilfeClick()
 {
-    const int ergebnis = m_shell.ausfuehren(this, QStringLiteral("open"), QStringLiteral("TLM.chm"), QString(),
-                                            QString(), Shell::Normal);
+    const QString chm = QStringLiteral("TLM.chm");
+    const QString dokument = QFileInfo::exists(chm) || m_eigeneHilfe.isEmpty() ? chm : m_eigeneHilfe;
+    const auto gescheitert = [this] { sicher([this] { hilfeFehler(); }); };
+    const int ergebnis = m_shell.ausfuehren(this, QStringLiteral("open"), dokument, QString(), QString(),
+                                            Shell::Normal, gescheitert);
     if (ergebnis <= 32)
-        m_dialoge.meldung(QStringLiteral("Fehler beim Anzeigen Hilfe TLM"), Dialoge::Art::Fehler);
+        hilfeFehler();
+}
+
+void TTLM_Formular::hilfeFehler()
+{
+    m_dialoge.meldung(QStringLiteral("Fehler beim Anzeigen Hilfe TLM"), Dialoge::Art::Fehler);
 }
 
 void TTLM_Formular::InfoClick()

@@ -15,7 +15,7 @@ class Dialoge;
 class Shell;
 class QDialog;
 class QFileDialog;
-class QLabel;
+class Statuspanel;
 class KategorieBaumModell;
 class MemoBegrenzung;
 class ProgrammListeModell;
@@ -33,6 +33,12 @@ public:
 
     // The info dialog, created after the window and shown by InfoClick.
     void setzeInfoForm(QDialog *infoForm) { m_infoForm = infoForm; }
+    // The program's own help document, shown by "TLM-Hilfe" where no TLM.chm is at hand.
+    void setzeEigeneHilfe(const QString &pfad) { m_eigeneHilfe = pfad; }
+
+    // Opens `pfad` exactly as if it had been chosen in "Öffnen...": the catalogue named on the
+    // command line.
+    void katalogOeffnen(const QString &pfad);
 
     // Shared state
     QString DateiName;
@@ -87,6 +93,7 @@ private:
     template <typename Handler>
     void sicher(Handler &&handler);
     void verbinden();
+    void tastaturEinrichten();
     void statusZeileAnlegen();
     void farbenUndSchriftSetzen();
     void bilderSetzen();
@@ -99,16 +106,19 @@ private:
     void felderZeigen(const TSatz &satz);
     std::optional<QString> pfadWaehlen();
     bool bestaetigt(const QString &frage);
+    void pfadOeffnen(const QString &pfad);
+    void hilfeFehler();
     void katalogUebernehmen(const QString &pfad, bool erzeugen);
     bool existiert(const QString &pfad) const;
 
     Dialoge &m_dialoge;
     Shell &m_shell;
     QDialog *m_infoForm = nullptr;
+    QString m_eigeneHilfe;
     ProgrammListeModell *m_liste;
     KategorieBaumModell *m_baum;
     MemoBegrenzung *m_memo;
-    QLabel *m_statusPanel[3];
+    Statuspanel *m_statusPanel[3];
     std::shared_ptr<const Ansicht> m_ansicht;
     bool m_auswahlDurchProgramm = false;
 };
