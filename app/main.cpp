@@ -27,7 +27,9 @@ int main(int argc, char *argv[])
     Programmstart::ohneEinstellungen();
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Talmiro (TLM)"));
-    app.setWindowIcon(QIcon(QStringLiteral(":/bilder/programm.png")));
+    QIcon symbol(QStringLiteral(":/bilder/programm.png"));
+    symbol.addFile(QStringLiteral(":/bilder/programm@2x.png"));
+    app.setWindowIcon(symbol);
     Programmstart::deutscheQtTexte(app);
 
     // Qt has taken its own options (-platform, -style, ...); the rest is the program's.

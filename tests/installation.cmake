@@ -43,12 +43,22 @@ set(typ share/mime/packages/talmiro-katalog.xml)
 muss_enthalten(${typ} "<mime-type type=\"application/x-talmiro-katalog\">")
 muss_enthalten(${typ} "<glob pattern=\"\\*\\.tmd\"/>")
 
-# The icon is a 32 x 32 PNG: width and height stand big-endian at bytes 16 to 23.
-file(READ "${PREFIX}/share/icons/hicolor/32x32/apps/talmiro.png" kopf LIMIT 24 HEX)
-string(SUBSTRING "${kopf}" 32 16 masse)
-if(NOT masse STREQUAL "0000002000000020")
-    message(FATAL_ERROR "icon is not 32 x 32: ${masse}")
-endif()
+# The icons are PNGs of the size of their folder: width and height stand big-endian at bytes
+# 16 to 23.
+foreach(seite 32 64)
+    set(symbol "share/icons/hicolor/${seite}x${seite}/apps/talmiro.png")
+    muss_geben(${symbol})
+    file(READ "${PREFIX}/${symbol}" kopf LIMIT 24 HEX)
+    string(SUBSTRING "${kopf}" 32 16 masse)
+    math(EXPR hex "${seite}" OUTPUT_FORMAT HEXADECIMAL)
+    string(SUBSTRING "${hex}" 2 -1 hex)
+    string(LENGTH "${hex}" laenge)
+    math(EXPR fuellung "8 - ${laenge}")
+    string(REPEAT "0" ${fuellung} null)
+    if(NOT masse STREQUAL "${null}${hex}${null}${hex}")
+        message(FATAL_ERROR "${symbol} is not ${seite} x ${seite}: ${masse}")
+    endif()
+endforeach()
 
 # The freedesktop tools.
 function(muss_gelingen beschreibung)

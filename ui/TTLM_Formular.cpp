@@ -9,7 +9,9 @@
 #include "store/KatalogPflege.h"
 #include "store/Verdichtung.h"
 #include "ui/Dialoge.h"
+#include "ui/Baumlinien.h"
 #include "ui/Fensterschrift.h"
+#include "ui/Fokusrahmen.h"
 #include "ui/MemoBegrenzung.h"
 #include "ui/Shell.h"
 #include "ui/SpeicherbarValidator.h"
@@ -33,10 +35,13 @@
 #include <QLabel>
 #include <QScreen>
 #include <QShortcut>
+#include <QIcon>
+#include <QPixmap>
 #include <QTime>
 #include <QTimer>
 
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -47,6 +52,23 @@ constexpr int BeschreibungGrenze = 255;
 // From about this size on (some 80 000 records) a rebuild may take longer than a tenth of a
 // second on a slow machine: the user sees the busy cursor while it runs.
 constexpr qint64 GrosseDatei = 32 * 1024 * 1024;
+
+// A picture with its version at twice the size, which QIcon picks on a screen at twice the
+// density instead of blurring the small one.
+QIcon zweifach(const QString &pfad)
+{
+    QIcon bild(pfad);
+    bild.addFile(QString(pfad).replace(QLatin1String(".png"), QLatin1String("@2x.png")));
+    return bild;
+}
+
+// The two images of a picture that holds them side by side.
+std::pair<QPixmap, QPixmap> haelften(const QString &pfad)
+{
+    const QPixmap beide(pfad);
+    const int breite = beide.width() / 2;
+    return {beide.copy(0, 0, breite, beide.height()), beide.copy(breite, 0, breite, beide.height())};
+}
 
 // Restores the list's selection mode when a command that selects several entries in turn
 // ends, also when it ends by a failure.
@@ -73,6 +95,9 @@ TTLM_Formular::TTLM_Formular(Dialoge &dialoge, Shell &shell, QWidget *parent)
     ui->Strich2->setSeparator(true);
     ui->ListBoxProgrammName->setModel(m_liste);
     ui->Baum->setModel(m_baum);
+    auto *linien = new Baumlinien;
+    linien->setParent(ui->Baum);
+    ui->Baum->setStyle(linien);
     ui->Baum->viewport()->installEventFilter(this);
     ui->Baum->installEventFilter(this);
     ui->ComboBoxKategorie->setEditText(Ansicht::Alles);
@@ -145,14 +170,21 @@ void TTLM_Formular::farbenUndSchriftSetzen()
     };
     const QPalette standard = palette();
     const QColor infoGrund = standard.color(QPalette::ToolTipBase);
-    grund(ui->Baum, QPalette::Base, infoGrund);
-    grund(ui->ListBoxProgrammName, QPalette::Base, infoGrund);
+    // Each ground goes with the text colour the desktop's scheme pairs with it, so that every
+    // part stays readable in light and dark schemes alike.
+    const QColor infoText = standard.color(QPalette::ToolTipText);
+    const QColor knopfText = standard.color(QPalette::ButtonText);
+    for (QWidget *w : {static_cast<QWidget *>(ui->Baum), static_cast<QWidget *>(ui->ListBoxProgrammName),
+                       static_cast<QWidget *>(ui->ProgrammName)}) {
+        grund(w, QPalette::Base, infoGrund);
+        grund(w, QPalette::Text, infoText);
+    }
     grund(ui->ComboBoxKategorie, QPalette::Base, standard.color(QPalette::Inactive, QPalette::Button));
+    grund(ui->ComboBoxKategorie, QPalette::Text, knopfText);
     grund(ui->PanelOverKategorie, QPalette::Window, standard.color(QPalette::Midlight));
+    grund(ui->PanelOverKategorie, QPalette::WindowText, knopfText);
     grund(ui->Kategorie, QPalette::Base, standard.color(QPalette::Midlight));
-    grund(ui->Kategorie, QPalette::Text, standard.color(QPalette::WindowText));
-    grund(ui->ProgrammName, QPalette::Base, infoGrund);
-    grund(ui->ProgrammName, QPalette::Text, Qt::black);
+    grund(ui->Kategorie, QPalette::Text, knopfText);
     QFont normal = ui->PanelOverKategorie->font();
     normal.setBold(false);
     ui->PanelOverKategorie->setFont(normal);
@@ -179,20 +211,21 @@ void TTLM_Formular::bilderSetzen()
         p.knopf->setAccessibleName(p.knopf->toolTip());
         if (!p.bild)
             continue;
-        const QIcon bild{QString::fromLatin1(p.bild)};
+        const QIcon bild = zweifach(QString::fromLatin1(p.bild));
         p.knopf->setIcon(bild);
         p.eintrag->setIcon(bild);
     }
-    // The diskette carries its normal and its disabled image side by side.
-    const QPixmap beide(QStringLiteral(":/bilder/speichernunter.png"));
-    if (!beide.isNull()) {
-        const int breite = beide.width() / 2;
-        QIcon knopf(beide.copy(0, 0, breite, beide.height()));
-        knopf.addPixmap(beide.copy(breite, 0, breite, beide.height()), QIcon::Disabled);
-        ui->SpeedButtonSpeichernUnter->setIcon(knopf);
-        ui->SpeichernUnter->setIcon(QIcon(beide.copy(0, 0, breite, beide.height())));
+    // The diskette carries its normal and its disabled image side by side, at both sizes.
+    QIcon knopf, eintrag;
+    for (const QString &pfad : {QStringLiteral(":/bilder/speichernunter.png"), QStringLiteral(":/bilder/speichernunter@2x.png")}) {
+        const auto [normal, gesperrt] = haelften(pfad);
+        knopf.addPixmap(normal);
+        knopf.addPixmap(gesperrt, QIcon::Disabled);
+        eintrag.addPixmap(normal);
     }
-    setWindowIcon(QIcon(QStringLiteral(":/bilder/programm.png")));
+    ui->SpeedButtonSpeichernUnter->setIcon(knopf);
+    ui->SpeichernUnter->setIcon(eintrag);
+    setWindowIcon(zweifach(QStringLiteral(":/bilder/programm.png")));
 }
 
 QFileDialog *TTLM_Formular::dateiDialogAnlegen(const QString &name, const QString &titel, bool speichern)
@@ -260,6 +293,9 @@ void TTLM_Formular::tastaturEinrichten()
     connect(ui->EditSuchText, &QLineEdit::returnPressed, this, [this] { sicher([this] { ButtonSucheClick(); }); });
     auto *menueTaste = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(menueTaste, &QShortcut::activated, this, [this] { menuBar()->setActiveAction(ui->Datei->menuAction()); });
+    new Fokusrahmen(ui->ListBoxProgrammName);
+    new Fokusrahmen(ui->Baum);
+    new Fokusrahmen(ui->ComboBoxKategorie, ui->PanelOverKategorie);
 }
 
 template <typename Handler>
