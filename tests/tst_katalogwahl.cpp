@@ -142,7 +142,7 @@ private slots:
         TestShell s;
         QDir::setCurrent(QDir::tempPath());
         TTLM_Formular f(d, s);
-        QCOMPARE(f.OpenDialog->defaultSuffix(), QStringLiteral("TMD"));
+        QCOMPARE(f.OpenDialog->defaultSuffix(), QStringLiteral("tmd"));
         QCOMPARE(f.OpenDialog->nameFilters(), QStringList{QStringLiteral("TalmiroDatei TMD (*.tmd)")});
         QCOMPARE(f.OpenDialog->fileMode(), QFileDialog::AnyFile);
 

@@ -960,7 +960,7 @@ void TstLayout::dateiDialoge()
     QCOMPARE(d->objectName(), QString::fromLatin1(QTest::currentDataTag()));
     QCOMPARE(d->windowTitle(), titel);
     QCOMPARE(d->nameFilters(), QStringList{QStringLiteral("TalmiroDatei TMD (*.tmd)")});
-    QCOMPARE(d->defaultSuffix(), QStringLiteral("TMD"));
+    QCOMPARE(d->defaultSuffix(), QStringLiteral("tmd"));
     QCOMPARE(d->directory().absolutePath(), QDir(QCoreApplication::applicationDirPath()).absolutePath());
     QCOMPARE(d->acceptMode(), speichern ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // The commands make their own checks: the file need not exist, replacing asks nothing.
@@ -973,7 +973,7 @@ void TstLayout::dateiDialoge()
     QTemporaryDir ordner;
     d->setDirectory(ordner.path());
     d->selectFile(QStringLiteral("katalog"));
-    QCOMPARE(QFileInfo(d->selectedFiles().value(0)).fileName(), QStringLiteral("katalog.TMD"));
+    QCOMPARE(QFileInfo(d->selectedFiles().value(0)).fileName(), QStringLiteral("katalog.tmd"));
     d->selectFile(QStringLiteral("alt.tmd"));
     QCOMPARE(QFileInfo(d->selectedFiles().value(0)).fileName(), QStringLiteral("alt.tmd"));
 }

@@ -4,6 +4,7 @@
 #include "editor/Editorfelder.h"
 #include "editor/SatzPruefung.h"
 #include "store/DateiFehler.h"
+#include "store/Dateiwahl.h"
 #include "store/Dateisystem.h"
 #include "store/KatalogDatei.h"
 #include "store/KatalogPflege.h"
@@ -46,7 +47,6 @@
 namespace {
 
 const QString Filter = QStringLiteral("TalmiroDatei TMD (*.tmd)");
-const QString Standardendung = QStringLiteral("TMD");
 const QString KeineDatei = QStringLiteral(" keine Datei gewählt");
 constexpr int BeschreibungGrenze = 255;
 // From about this size on (some 80 000 records) a rebuild may take longer than a tenth of a
@@ -237,7 +237,9 @@ QFileDialog *TTLM_Formular::dateiDialogAnlegen(const QString &name, const QStrin
     dialog->setAcceptMode(speichern ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setNameFilter(Filter);
-    dialog->setDefaultSuffix(Standardendung);
+    // A name typed without extension becomes "….tmd", as the filter shows it (the
+    // dialog layer also finds an existing "….TMD" for it).
+    dialog->setDefaultSuffix(Dateiwahl::Endung);
     dialog->setSizeGripEnabled(true);
     return dialog;
 }
@@ -347,7 +349,7 @@ void TTLM_Formular::closeEvent(QCloseEvent *event)
 
 void TTLM_Formular::FormCreate()
 {
-    const QString programmOrdner = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    const QString programmOrdner = Dateiwahl::startordner(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
     OpenDialog->setDirectory(programmOrdner);
     SaveDialog->setDirectory(programmOrdner);
     AnzahlKategorien = 0;
