@@ -1,3 +1,6 @@
+#include "app/Befehlszeile.h"
+#include "app/Hilfeort.h"
+#include "app/Programmstart.h"
 #include "ui/DesktopShell.h"
 #include "ui/QtDialoge.h"
 #include "ui/TInfoForm.h"
@@ -5,20 +8,49 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+void schreiben(std::FILE *ziel, const QString &text)
+{
+    if (!text.isEmpty())
+        std::fputs(text.toLocal8Bit().constData(), ziel);
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    Programmstart::ohneEinstellungen();
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Talmiro (TLM)"));
-    app.setWindowIcon(QIcon(QStringLiteral(":/bilder/programm.png")));
+    QIcon symbol(QStringLiteral(":/bilder/programm.png"));
+    symbol.addFile(QStringLiteral(":/bilder/programm@2x.png"));
+    app.setWindowIcon(symbol);
+    Programmstart::deutscheQtTexte(app);
+
+    // Qt has taken its own options (-platform, -style, ...); the rest is the program's.
+    const Befehlszeile::Ergebnis aufruf = Befehlszeile::auswerten(QCoreApplication::arguments());
+    schreiben(stdout, aufruf.ausgabe);
+    schreiben(stderr, aufruf.fehler);
+    if (!aufruf.fensterOeffnen)
+        return aufruf.rueckgabe;
 
     QtDialoge dialoge(nullptr);
     DesktopShell shell;
     TTLM_Formular TLM_Formular(dialoge, shell);
     dialoge.setzeEltern(&TLM_Formular);
+    TLM_Formular.setzeEigeneHilfe(Hilfeort::eigeneHilfe(QCoreApplication::applicationDirPath()));
     TInfoForm InfoForm(&TLM_Formular);
     TLM_Formular.setzeInfoForm(&InfoForm);
 
     TLM_Formular.show();
+    // A catalogue named on the command line opens once the window is up, so that its
+    // questions and messages stand over it.
+    if (!aufruf.katalog.isEmpty())
+        QTimer::singleShot(0, &TLM_Formular, [&TLM_Formular, &aufruf] { TLM_Formular.katalogOeffnen(aufruf.katalog); });
     return app.exec();
 }

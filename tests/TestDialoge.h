@@ -59,10 +59,12 @@ class TestShell : public Shell {
 public:
     int ergebnis = 42;
     QStringList aufrufe;
+    Rueckmeldung spaeterGescheitert; // of the last call: a test calls it as a failing opener would
     int ausfuehren(QWidget *, const QString &aktion, const QString &dokument, const QString &, const QString &,
-                   int) override
+                   int, const Rueckmeldung &gescheitert) override
     {
         aufrufe.append(aktion + QLatin1Char(' ') + dokument);
+        spaeterGescheitert = gescheitert;
         return ergebnis;
     }
 };

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,10 +27,10 @@ public:
     QList<Aufruf> alle;
 
     int ausfuehren(QWidget *besitzer, const QString &aktion, const QString &dokument, const QString &parameter,
-                   const QString &verzeichnis, int anzeige) override
+                   const QString &verzeichnis, int anzeige, const Rueckmeldung &gescheitert) override
     {
         alle.append({besitzer, aktion, dokument, parameter, verzeichnis, anzeige});
-        return TestShell::ausfuehren(besitzer, aktion, dokument, parameter, verzeichnis, anzeige);
+        return TestShell::ausfuehren(besitzer, aktion, dokument, parameter, verzeichnis, anzeige, gescheitert);
     }
 };
 
@@ -298,29 +299,58 @@ void TstAnsichtsoptionen::hilfe_data()
     QTest::addColumn<bool>("knopf"); // the tool strip button, else the menu item
     QTest::addColumn<int>("ergebnis");
     QTest::addColumn<bool>("mitKatalog");
+    QTest::addColumn<bool>("chmDa");          // TLM.chm in the current folder
+    QTest::addColumn<bool>("eigeneHilfe");    // the program's own help document known
+    QTest::addColumn<bool>("spaeterFehler");  // the opener fails after the call returned
+    QTest::addColumn<QString>("dokument");    // "" for the own help document
     QTest::addColumn<bool>("fehler");
-    QTest::newRow("menu, 32 fails") << false << 32 << false << true;
-    QTest::newRow("menu, 33 succeeds") << false << 33 << false << false;
-    QTest::newRow("menu, 0 fails") << false << 0 << false << true;
-    QTest::newRow("button, 32 fails") << true << 32 << false << true;
-    QTest::newRow("button, 33 succeeds") << true << 33 << false << false;
-    QTest::newRow("button, catalogue open, 2 fails") << true << 2 << true << true;
-    QTest::newRow("menu, catalogue open, 42 succeeds") << false << 42 << true << false;
+    const QString chm = QStringLiteral("TLM.chm");
+    QTest::newRow("menu, 32 fails") << false << 32 << false << false << false << false << chm << true;
+    QTest::newRow("menu, 33 succeeds") << false << 33 << false << false << false << false << chm << false;
+    QTest::newRow("menu, 0 fails") << false << 0 << false << false << false << false << chm << true;
+    QTest::newRow("button, 32 fails") << true << 32 << false << false << false << false << chm << true;
+    QTest::newRow("button, 33 succeeds") << true << 33 << false << false << false << false << chm << false;
+    QTest::newRow("button, catalogue open, 2 fails") << true << 2 << true << false << false << false << chm << true;
+    QTest::newRow("menu, catalogue open, 42 succeeds") << false << 42 << true << false << false << false << chm << false;
+    QTest::newRow("TLM.chm present comes first") << false << 42 << false << true << true << false << chm << false;
+    QTest::newRow("no TLM.chm: own help") << false << 42 << false << false << true << false << "" << false;
+    QTest::newRow("own help refused") << true << 2 << false << false << true << false << "" << true;
+    QTest::newRow("TLM.chm, opener fails later") << false << 42 << false << true << true << true << chm << true;
+    QTest::newRow("own help, opener fails later") << true << 42 << true << false << true << true << "" << true;
 }
 
-// The shell is asked to open the bare "TLM.chm" for the window; 32 or less is a failure,
-// shown in the error box alone.
+// The shell is asked to open the bare "TLM.chm" for the window when it is in the current folder
+// or no help of the program's own is known, else that help; 32 or less is a failure, and so
+// is an opener that fails afterwards, shown in the error box alone.
 void TstAnsichtsoptionen::hilfe()
 {
     QFETCH(bool, knopf);
     QFETCH(int, ergebnis);
     QFETCH(bool, mitKatalog);
+    QFETCH(bool, chmDa);
+    QFETCH(bool, eigeneHilfe);
+    QFETCH(bool, spaeterFehler);
+    QFETCH(QString, dokument);
     QFETCH(bool, fehler);
+
+    QTemporaryDir arbeitsordner;
+    const QString vorher = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(arbeitsordner.path()));
+    auto zurueck = qScopeGuard([&vorher] { QDir::setCurrent(vorher); });
+    if (chmDa) {
+        QFile chm(QStringLiteral("TLM.chm"));
+        QVERIFY(chm.open(QIODevice::WriteOnly));
+    }
+    const QString eigene = m_ordner.filePath(QStringLiteral("TLM-Hilfe.html"));
+    if (dokument.isEmpty())
+        dokument = eigene;
 
     TestDialoge d;
     AufzeichnendeShell s;
     s.ergebnis = ergebnis;
     TTLM_Formular f(d, s);
+    if (eigeneHilfe)
+        f.setzeEigeneHilfe(eigene);
     if (mitKatalog) {
         f.DateiName = katalog();
         f.AnzeigeAufbauen(QStringLiteral("Alles"), false);
@@ -339,10 +369,15 @@ void TstAnsichtsoptionen::hilfe()
     const AufzeichnendeShell::Aufruf &a = s.alle.first();
     QCOMPARE(a.besitzer, &f);
     QCOMPARE(a.aktion, QStringLiteral("open"));
-    QCOMPARE(a.dokument, QStringLiteral("TLM.chm"));
+    QCOMPARE(a.dokument, dokument);
     QVERIFY(a.parameter.isEmpty());
     QVERIFY(a.verzeichnis.isEmpty());
     QCOMPARE(a.anzeige, int(Shell::Normal));
+    if (spaeterFehler) {
+        QVERIFY(d.meldungen.isEmpty());
+        QVERIFY(s.spaeterGescheitert);
+        s.spaeterGescheitert();
+    }
 
     QCOMPARE(d.meldungen.size(), fehler ? 1 : 0);
     if (fehler) {

@@ -52,6 +52,34 @@ private slots:
         QVERIFY(deckend > 0);
     }
 
+    // Every picture has a version at twice its size, which the window's icons hand out on a
+    // screen at twice the density instead of an enlarged small one.
+    void zweifacheGroesse_data()
+    {
+        QTest::addColumn<QString>("pfad");
+        for (const char *name : {"neu", "oeffnen", "speichern", "speichernunter", "loeschen", "hilfe", "info",
+                                 "beenden", "programm"})
+            QTest::newRow(name) << QStringLiteral(":/bilder/%1").arg(QLatin1String(name));
+        QTest::newRow("ok") << ":/info/ok";
+    }
+
+    void zweifacheGroesse()
+    {
+        QFETCH(QString, pfad);
+        const QImage klein(pfad + ".png");
+        const QImage gross(pfad + "@2x.png");
+        QVERIFY(!gross.isNull());
+        QCOMPARE(gross.size(), klein.size() * 2);
+        // Sharp: no pixel is a blend of two; each colour of the large one is one of the small one.
+        QSet<QRgb> farben;
+        for (int y = 0; y < klein.height(); ++y)
+            for (int x = 0; x < klein.width(); ++x)
+                farben.insert(klein.pixel(x, y));
+        for (int y = 0; y < gross.height(); ++y)
+            for (int x = 0; x < gross.width(); ++x)
+                QVERIFY(farben.contains(gross.pixel(x, y)));
+    }
+
     // "Speichern unter" holds its normal image on the left and the greyed one shown while
     // disabled on the right.
     void disketteHatGrauesZweitbild()

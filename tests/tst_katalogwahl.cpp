@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextDocument>
 
 Q_DECLARE_METATYPE(Dialoge::Antwort)
 
@@ -141,7 +142,7 @@ private slots:
         TestShell s;
         QDir::setCurrent(QDir::tempPath());
         TTLM_Formular f(d, s);
-        QCOMPARE(f.OpenDialog->defaultSuffix(), QStringLiteral("TMD"));
+        QCOMPARE(f.OpenDialog->defaultSuffix(), QStringLiteral("tmd"));
         QCOMPARE(f.OpenDialog->nameFilters(), QStringList{QStringLiteral("TalmiroDatei TMD (*.tmd)")});
         QCOMPARE(f.OpenDialog->fileMode(), QFileDialog::AnyFile);
 
@@ -152,6 +153,73 @@ private slots:
         QCOMPARE(d.dialogTitel, (QStringList{"Datei öffnen", "Datei öffnen"}));
         QCOMPARE(d.dialogOrdner.first(), QDir(QCoreApplication::applicationDirPath()).absolutePath());
         QCOMPARE(d.dialogVorgaben.last(), erster);
+    }
+
+    // The file line names the catalogue as its path is written (no placeholder in it filled,
+    // nothing read as rich text) and keeps its counts in sight: a path too long for the panel
+    // is shortened in the middle, the full text is its tooltip and its accessible name.
+    void dateizeile_data()
+    {
+        QTest::addColumn<QString>("ordner"); // below the test folder
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("gekuerzt");
+        QTest::newRow("short") << "" << "k.tmd" << false;
+        QTest::newRow("placeholders") << "" << "a%1b%2.tmd" << false;
+        QTest::newRow("rich text") << "<i>x<" << "i>.tmd" << false;
+        QTest::newRow("long") << QString(60, QLatin1Char('o')) + "/" + QString(60, QLatin1Char('p')) << "k.tmd" << true;
+        QTest::newRow("long, placeholders and rich text")
+            << QString(80, QLatin1Char('o')) + "/<b>%1<" << "b>%2%3.tmd" << true;
+    }
+
+    void dateizeile()
+    {
+        QFETCH(QString, ordner);
+        QFETCH(QString, name);
+        QFETCH(bool, gekuerzt);
+        if (!ordner.isEmpty())
+            QDir(m_ordner.path()).mkpath(ordner);
+        const QString ziel = QDir::cleanPath(m_ordner.path() + "/" + ordner + "/" + name);
+        katalogSchreiben(ziel, {{"Tools", "Editor"}});
+        TestDialoge d;
+        TestShell s;
+        TTLM_Formular f(d, s);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        d.dateien = {ziel};
+        f.ui->Oeffnen->trigger();
+
+        const QString voll = " Datei: " + ziel + " [Sätze:1, Kategorien:1]";
+        QCOMPARE(f.statusText(1), voll);
+        auto *panel = f.findChild<QLabel *>(QStringLiteral("StatusPanel1"));
+        QVERIFY(panel);
+        QCOMPARE(panel->textFormat(), Qt::PlainText);
+        const QString gezeigt = panel->text();
+        QVERIFY(gezeigt.startsWith(QLatin1String(" Datei: ")));
+        QVERIFY(gezeigt.endsWith(QStringLiteral(".tmd [Sätze:1, Kategorien:1]")));
+        QVERIFY2(panel->fontMetrics().horizontalAdvance(gezeigt) <= panel->contentsRect().width(), qPrintable(gezeigt));
+        QCOMPARE(gezeigt.contains(QChar(0x2026)), gekuerzt);
+        if (!gekuerzt)
+            QCOMPARE(gezeigt, voll);
+        // The tooltip as Qt shows it: rich text when it looks like rich text.
+        QTextDocument hinweis;
+        if (Qt::mightBeRichText(panel->toolTip()))
+            hinweis.setHtml(panel->toolTip());
+        else
+            hinweis.setPlainText(panel->toolTip());
+        QCOMPARE(hinweis.toPlainText().trimmed(), voll.trimmed());
+        QCOMPARE(panel->accessibleName(), voll);
+    }
+
+    // A search text or category shown in the filter panel is never read as rich text.
+    void filterPanelZeigtTextWieGeschrieben()
+    {
+        TestDialoge d;
+        TestShell s;
+        auto f = fensterMitKatalog(d, s);
+        f->ui->EditSuchText->setText(QStringLiteral("<b>fett</b>"));
+        f->ui->ButtonSuche->click();
+        QCOMPARE(f->ui->PanelOverKategorie->text(), QStringLiteral("<b>fett</b>"));
+        QCOMPARE(f->ui->PanelOverKategorie->textFormat(), Qt::PlainText);
     }
 
     void start_Statuszeile()

@@ -22,6 +22,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QStyleOption>
 #include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,6 +30,8 @@
 #include <QToolTip>
 #include <QTreeView>
 #include <QWheelEvent>
+
+#include <limits>
 
 #include <memory>
 
@@ -163,6 +166,7 @@ private slots:
     void menueHinweiseNirgendsGezeigt();
     void disketteZeigtZweitbildNurAmKnopf();
     void gesperrteKnoepfeGrau();
+    void bilderBeiDoppelterDichte();
     void fokusReihenfolge_data();
     void fokusReihenfolge();
     void fenster();
@@ -173,6 +177,12 @@ private slots:
     void auswahlTippenOhneWirkung();
     void listeRolltNichtSeitwaerts();
     void baumUndListe();
+    void baumZeichnetLinien_data();
+    void baumZeichnetLinien();
+    void fokusSichtbar_data();
+    void fokusSichtbar();
+    void tastatur_data();
+    void tastatur();
     void memo();
     void tippenEndetAnGrenze_data();
     void tippenEndetAnGrenze();
@@ -224,7 +234,7 @@ void TstLayout::steuerelemente_data()
     zeile("ListBoxProgrammName") << "QListView" << leer << QRect(216, 144, 193, 249) << "" << "" << "" << true << true << "" << 0;
     zeile("PanelVolltextsuche") << "QFrame" << leer << QRect(216, 408, 193, 81) << "" << "Volltextsuche" << "Volltextsuche" << true << false << "" << 0;
     zeile("PanelBeschriftung") << "QLabel" << vs << QRect(8, 8, 177, 17) << "Volltextsuche" << "" << "Volltextsuche" << true << false << "fett" << 0;
-    zeile("EditSuchText") << "QLineEdit" << vs << QRect(8, 32, 177, 21) << "SuchText" << "Eingabe Suchtext" << "Eingabe Suchtext" << false << true << "" << 32767;
+    zeile("EditSuchText") << "QLineEdit" << vs << QRect(8, 32, 177, 21) << "SuchText" << "Eingabe Suchtext" << "Eingabe Suchtext" << false << true << "" << std::numeric_limits<int>::max();
     zeile("ButtonSuche") << "QPushButton" << vs << QRect(56, 56, 75, 17) << "Suche" << "Suche in Datei" << "Suche in Datei" << false << true << "" << 0;
 
     zeile("PanelKategorie") << "QLabel" << leer << QRect(440, 88, 97, 17) << "Kategorie" << "" << "" << true << false << "" << 0;
@@ -336,16 +346,17 @@ void TstLayout::menue_data()
     QTest::addColumn<QString>("hinweis");
     QTest::addColumn<QString>("knopf"); // the tool strip button whose picture it shows
 
-    QTest::newRow("bar Datei") << "" << 0 << "Datei" << "Datei" << false << true << false << "" << "";
-    QTest::newRow("bar Optionen") << "" << 1 << "Optionen1" << "Optionen" << false << true << false << "" << "";
-    QTest::newRow("bar Hilfe") << "" << 2 << "Hilfe1" << "Hilfe" << false << true << false << "" << "";
+    // The menus of the bar carry accelerators (Alt+D, Alt+O, Alt+H); their captions read as before.
+    QTest::newRow("bar Datei") << "" << 0 << "Datei" << "&Datei" << false << true << false << "" << "";
+    QTest::newRow("bar Optionen") << "" << 1 << "Optionen1" << "&Optionen" << false << true << false << "" << "";
+    QTest::newRow("bar Hilfe") << "" << 2 << "Hilfe1" << "&Hilfe" << false << true << false << "" << "";
     QTest::newRow("Neu") << "Datei" << 0 << "Neu" << "Neu" << false << true << false << "" << "SpeedButtonNeu";
     QTest::newRow("Oeffnen") << "Datei" << 1 << "Oeffnen" << "Öffnen..." << false << true << false << "Datei öffnen" << "SpeedButtonOeffnen";
     QTest::newRow("Speichern") << "Datei" << 2 << "Speichern" << "Speichern" << false << false << false << "" << "SpeedButtonSpeichern";
     QTest::newRow("SpeichernUnter") << "Datei" << 3 << "SpeichernUnter" << "Speichern unter..." << false << false << false << "" << "SpeedButtonSpeichernUnter";
-    QTest::newRow("Strich1") << "Datei" << 4 << "Strich1" << "-" << true << true << false << "" << "";
+    QTest::newRow("Strich1") << "Datei" << 4 << "Strich1" << "" << true << true << false << "" << "";
     QTest::newRow("Loeschen") << "Datei" << 5 << "Loeschen" << "Löschen" << false << false << false << "" << "SpeedButtonLoeschen";
-    QTest::newRow("Strich2") << "Datei" << 6 << "Strich2" << "-" << true << true << false << "" << "";
+    QTest::newRow("Strich2") << "Datei" << 6 << "Strich2" << "" << true << true << false << "" << "";
     QTest::newRow("Beenden") << "Datei" << 7 << "Beenden" << "Beenden" << false << true << false << "" << "SpeedButtonBeenden";
     QTest::newRow("Ikons") << "Optionen1" << 0 << "Ikons" << "Ikons" << false << true << true << "" << "";
     QTest::newRow("Volltextsuche") << "Optionen1" << 1 << "Volltextsuche" << "Volltextsuche" << false << true << true << "" << "";
@@ -382,7 +393,12 @@ void TstLayout::menue()
     QCOMPARE(a->isChecked(), haken);
     QCOMPARE(a->statusTip(), hinweis);
     QVERIFY(a->shortcut().isEmpty());
-    QVERIFY(!a->text().contains(QLatin1Char('&')));
+    if (!menue.isEmpty())
+        QVERIFY(!a->text().contains(QLatin1Char('&')));
+    // A separator is a line, lower than the rows of commands.
+    if (auto *liste = qobject_cast<QMenu *>(traeger); liste && strich)
+        QVERIFY2(liste->actionGeometry(a).height() < liste->actionGeometry(f->ui->Neu).height(),
+                 qPrintable(QString::number(liste->actionGeometry(a).height())));
 
     if (knopf.isEmpty()) {
         QVERIFY(a->icon().isNull());
@@ -430,6 +446,34 @@ void TstLayout::disketteZeigtZweitbildNurAmKnopf()
 }
 
 // While disabled, a picture button draws its picture greyed.
+// On a screen at twice the density the buttons and menu items show the large pictures,
+// not the small ones enlarged.
+void TstLayout::bilderBeiDoppelterDichte()
+{
+    auto f = gezeigtesFenster();
+    const struct {
+        QAbstractButton *knopf;
+        QAction *eintrag;
+        const char *bild;
+    } paare[] = {{f->ui->SpeedButtonNeu, f->ui->Neu, "neu"}, {f->ui->SpeedButtonHilfe, f->ui->TLMHilfe, "hilfe"},
+                 {f->ui->SpeedButtonBeenden, f->ui->Beenden, "beenden"}};
+    for (const auto &p : paare) {
+        const QImage gross = QImage(QStringLiteral(":/bilder/%1@2x.png").arg(QLatin1String(p.bild)))
+                                 .convertToFormat(QImage::Format_ARGB32);
+        for (const QIcon &icon : {p.knopf->icon(), p.eintrag->icon()})
+            QCOMPARE(icon.pixmap(QSize(16, 16), 2.0).toImage().convertToFormat(QImage::Format_ARGB32), gross);
+    }
+    const QImage beide = QImage(QStringLiteral(":/bilder/speichernunter@2x.png")).convertToFormat(QImage::Format_ARGB32);
+    const QIcon diskette = f->ui->SpeedButtonSpeichernUnter->icon();
+    QCOMPARE(diskette.pixmap(QSize(16, 16), 2.0, QIcon::Normal).toImage().convertToFormat(QImage::Format_ARGB32),
+             beide.copy(0, 0, 32, 32));
+    QCOMPARE(diskette.pixmap(QSize(16, 16), 2.0, QIcon::Disabled).toImage().convertToFormat(QImage::Format_ARGB32),
+             beide.copy(32, 0, 32, 32));
+    QCOMPARE(f->windowIcon().pixmap(QSize(32, 32), 2.0).size(), QSize(64, 64));
+    QCOMPARE(f->windowIcon().pixmap(QSize(32, 32), 2.0).toImage().convertToFormat(QImage::Format_ARGB32),
+             QImage(QStringLiteral(":/bilder/programm@2x.png")).convertToFormat(QImage::Format_ARGB32));
+}
+
 void TstLayout::gesperrteKnoepfeGrau()
 {
     auto f = gezeigtesFenster();
@@ -696,6 +740,126 @@ void TstLayout::baumUndListe()
     QCOMPARE(f->ui->ComboBoxKategorie->maxVisibleItems(), 8);
 }
 
+// The tree's style draws its lines and expand buttons: the branch part of a row is not empty
+// where a line runs through it or a button stands in it.
+void TstLayout::baumZeichnetLinien_data()
+{
+    QTest::addColumn<int>("zustand");
+    QTest::newRow("line on to a sibling below") << int(QStyle::State_Item | QStyle::State_Sibling);
+    QTest::newRow("last item") << int(QStyle::State_Item);
+    QTest::newRow("line passing by") << int(QStyle::State_Sibling);
+    QTest::newRow("closed category") << int(QStyle::State_Item | QStyle::State_Children);
+    QTest::newRow("open category") << int(QStyle::State_Item | QStyle::State_Children | QStyle::State_Open);
+}
+
+void TstLayout::baumZeichnetLinien()
+{
+    QFETCH(int, zustand);
+    auto f = gezeigtesFenster();
+    QTreeView *baum = f->ui->Baum;
+    QStyleOption option;
+    option.initFrom(baum);
+    option.palette = baum->palette();
+    option.rect = QRect(0, 0, baum->indentation(), 17);
+    option.state = QStyle::State_Enabled | QStyle::StateFlag(zustand);
+    QImage bild(option.rect.size(), QImage::Format_ARGB32);
+    bild.fill(Qt::transparent);
+    QPainter maler(&bild);
+    baum->style()->drawPrimitive(QStyle::PE_IndicatorBranch, &option, &maler, baum);
+    maler.end();
+    int gemalt = 0;
+    for (int y = 0; y < bild.height(); ++y)
+        for (int x = 0; x < bild.width(); ++x)
+            gemalt += qAlpha(bild.pixel(x, y)) != 0;
+    QVERIFY2(gemalt >= 4, qPrintable(QString::number(gemalt)));
+    // The box of an open category shows a minus, a closed one a plus: they differ.
+    if (zustand & QStyle::State_Children) {
+        QImage anders(bild.size(), QImage::Format_ARGB32);
+        anders.fill(Qt::transparent);
+        QPainter zweiter(&anders);
+        option.state ^= QStyle::State_Open;
+        baum->style()->drawPrimitive(QStyle::PE_IndicatorBranch, &option, &zweiter, baum);
+        zweiter.end();
+        QVERIFY(anders != bild);
+    }
+}
+
+void TstLayout::fokusSichtbar_data()
+{
+    QTest::addColumn<QString>("teil");
+    QTest::newRow("list") << "ListBoxProgrammName";
+    QTest::newRow("tree") << "Baum";
+    QTest::newRow("category selector") << "ComboBoxKategorie";
+}
+
+// While the list, the tree or the category selector has the focus, a ring in the highlight
+// colour stands at its edge; it goes when the focus moves on.
+void TstLayout::fokusSichtbar()
+{
+    QFETCH(QString, teil);
+    auto f = gezeigtesFenster();
+    QWidget *w = f->findChild<QWidget *>(teil);
+    w->setEnabled(true);
+    const QColor hervor = f->palette().color(QPalette::Highlight);
+    // The middle of the left edge, and of the right edge of what is seen of the control.
+    const auto amRand = [&] {
+        const QImage bild = f->centralWidget()->grab().toImage();
+        const QRect r = w->geometry();
+        return QColor(bild.pixel(r.left(), r.center().y())) == hervor
+               && QColor(bild.pixel(r.right(), r.center().y())) == hervor;
+    };
+    f->ui->Kategorie->setFocus();
+    QVERIFY(!amRand());
+    w->setFocus();
+    QTRY_VERIFY(w->hasFocus());
+    QVERIFY(amRand());
+    f->ui->Kategorie->setFocus();
+    QVERIFY(!amRand());
+}
+
+void TstLayout::tastatur_data()
+{
+    QTest::addColumn<QString>("fokus");  // where the key is pressed
+    QTest::addColumn<int>("taste");
+    QTest::addColumn<int>("zusatz");
+    // "menu:<name>" for the menu opened, else the status text ("Neu" ends by showing the new record)
+    QTest::addColumn<QString>("ergebnis");
+    QTest::newRow("Enter on Neu") << "Satz_Neu" << int(Qt::Key_Return) << 0 << " Satz angezeigt";
+    QTest::newRow("keypad Enter on Neu") << "Satz_Neu" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << " Satz angezeigt";
+    QTest::newRow("Space on Neu") << "Satz_Neu" << int(Qt::Key_Space) << 0 << " Satz angezeigt";
+    QTest::newRow("Enter on Suche") << "ButtonSuche" << int(Qt::Key_Return) << 0 << " Suche gewählt";
+    QTest::newRow("Enter in the search field") << "EditSuchText" << int(Qt::Key_Return) << 0 << " Suche gewählt";
+    QTest::newRow("F10") << "ListBoxProgrammName" << int(Qt::Key_F10) << 0 << "menu:Datei";
+    QTest::newRow("Alt+D") << "ListBoxProgrammName" << int(Qt::Key_D) << int(Qt::AltModifier) << "menu:Datei";
+    QTest::newRow("Alt+O") << "Kategorie" << int(Qt::Key_O) << int(Qt::AltModifier) << "menu:Optionen1";
+    QTest::newRow("Alt+H") << "Kategorie" << int(Qt::Key_H) << int(Qt::AltModifier) << "menu:Hilfe1";
+}
+
+void TstLayout::tastatur()
+{
+    QFETCH(QString, fokus);
+    QFETCH(int, taste);
+    QFETCH(int, zusatz);
+    QFETCH(QString, ergebnis);
+    QTemporaryDir ordner;
+    const QString pfad = ordner.filePath(QStringLiteral("k.tmd"));
+    auto f = fensterMitKatalog(m_dialoge, m_shell, pfad, {{"Tools", "Editor"}});
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    f->ui->EditSuchText->setText(QStringLiteral("Editor"));
+    QWidget *w = f->findChild<QWidget *>(fokus);
+    w->setFocus();
+    QTRY_VERIFY(w->hasFocus());
+    QTest::keyClick(w, Qt::Key(taste), Qt::KeyboardModifiers(zusatz));
+    if (ergebnis.startsWith(QLatin1String("menu:"))) {
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QCOMPARE(QApplication::activePopupWidget()->objectName(), ergebnis.mid(5));
+        QApplication::activePopupWidget()->close();
+    } else {
+        QCOMPARE(f->statusText(0), ergebnis);
+        QCOMPARE(f->AnzahlSaetze, fokus == QLatin1String("Satz_Neu") ? 2u : 1u);
+    }
+}
+
 // Several lines that wrap, no scroll bars, Enter starts a new line.
 void TstLayout::memo()
 {
@@ -740,6 +904,11 @@ void TstLayout::tippenEndetAnGrenze()
     QTest::keyClicks(w, QString(grenze + 5, QLatin1Char('a')));
     const QString ergebnis = beschriftung(w);
     QCOMPARE(ergebnis.size(), feld == QLatin1String("EditSuchText") ? grenze + 5 : grenze);
+    if (auto *suche = qobject_cast<QLineEdit *>(w); suche && feld == QLatin1String("EditSuchText")) {
+        // Far beyond Qt's usual cap of 32,767 characters.
+        suche->insert(QString(40000, QLatin1Char('b')));
+        QCOMPARE(suche->text().size(), grenze + 5 + 40000);
+    }
 }
 
 // Three text panels of 220, 430 and at least 60 pixels, side by side; the last reaches the
@@ -791,7 +960,7 @@ void TstLayout::dateiDialoge()
     QCOMPARE(d->objectName(), QString::fromLatin1(QTest::currentDataTag()));
     QCOMPARE(d->windowTitle(), titel);
     QCOMPARE(d->nameFilters(), QStringList{QStringLiteral("TalmiroDatei TMD (*.tmd)")});
-    QCOMPARE(d->defaultSuffix(), QStringLiteral("TMD"));
+    QCOMPARE(d->defaultSuffix(), QStringLiteral("tmd"));
     QCOMPARE(d->directory().absolutePath(), QDir(QCoreApplication::applicationDirPath()).absolutePath());
     QCOMPARE(d->acceptMode(), speichern ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // The commands make their own checks: the file need not exist, replacing asks nothing.
@@ -804,7 +973,7 @@ void TstLayout::dateiDialoge()
     QTemporaryDir ordner;
     d->setDirectory(ordner.path());
     d->selectFile(QStringLiteral("katalog"));
-    QCOMPARE(QFileInfo(d->selectedFiles().value(0)).fileName(), QStringLiteral("katalog.TMD"));
+    QCOMPARE(QFileInfo(d->selectedFiles().value(0)).fileName(), QStringLiteral("katalog.tmd"));
     d->selectFile(QStringLiteral("alt.tmd"));
     QCOMPARE(QFileInfo(d->selectedFiles().value(0)).fileName(), QStringLiteral("alt.tmd"));
 }

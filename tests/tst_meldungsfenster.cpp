@@ -10,6 +10,9 @@
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QLineEdit>
 #include <QtTest>
 
 #include <functional>
@@ -349,31 +352,57 @@ void TstMeldungsfenster::barrierefrei()
 void TstMeldungsfenster::dateiWaehlen_data()
 {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("tippen");      // typed into the name field and Enter, else preset and accepted
     QTest::addColumn<bool>("annehmen");
-    QTest::addColumn<QString>("erwartet"); // relative to the dialog's folder; empty: nothing chosen
+    QTest::addColumn<QString>("vorhanden"); // a file there before, or empty
+    QTest::addColumn<QString>("erwartet");  // relative to the dialog's folder; empty: nothing chosen
 
-    QTest::newRow("gewählt") << QStringLiteral("neu.tmd") << true << QStringLiteral("neu.tmd");
-    QTest::newRow("ohne Endung") << QStringLiteral("neu") << true << QStringLiteral("neu.TMD");
-    QTest::newRow("abgebrochen") << QStringLiteral("neu.tmd") << false << QString();
+    QTest::newRow("gewählt") << "neu.tmd" << false << true << "" << "neu.tmd";
+    QTest::newRow("ohne Endung") << "neu" << false << true << "" << "neu.tmd";
+    QTest::newRow("abgebrochen") << "neu.tmd" << false << false << "" << QString();
+    QTest::newRow("getippt ohne Endung") << "neu" << true << true << "" << "neu.tmd";
+    // On a case-sensitive file system the typed name finds the catalogue whose extension
+    // differs only in case; a name that differs elsewhere stays a new file.
+    QTest::newRow("getippt, neben katalog.TMD") << "katalog" << true << true << "katalog.TMD" << "katalog.TMD";
+    QTest::newRow("mit Endung, neben katalog.TMD") << "katalog.tmd" << false << true << "katalog.TMD" << "katalog.TMD";
+    QTest::newRow("neben Katalog.TMD") << "katalog" << false << true << "Katalog.TMD" << "katalog.tmd";
+    QTest::newRow("andere Endung") << "katalog.txt" << false << true << "katalog.TXT" << "katalog.txt";
 }
 
+// The file dialog as the commands run it: the full path chosen, and no popup of the dialog's
+// name completion left over once it has closed (Qt may show it again after the folder was read).
 void TstMeldungsfenster::dateiWaehlen()
 {
     QFETCH(QString, name);
+    QFETCH(bool, tippen);
     QFETCH(bool, annehmen);
+    QFETCH(QString, vorhanden);
     QFETCH(QString, erwartet);
 
     QTemporaryDir ordner;
     QVERIFY(ordner.isValid());
+    if (!vorhanden.isEmpty()) {
+        QFile datei(ordner.filePath(vorhanden));
+        QVERIFY(datei.open(QIODevice::WriteOnly));
+    }
     QFileDialog dialog(nullptr, QStringLiteral("Datei öffnen"), ordner.path());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setDefaultSuffix(QStringLiteral("TMD"));
-    dialog.selectFile(name);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("tmd"));
+    if (!tippen)
+        dialog.selectFile(name);
 
     bool bliebOffen = false;
     sobaldOffen(
-        [annehmen](QWidget *fenster) {
+        [annehmen, tippen, name](QWidget *fenster) {
             auto *offen = qobject_cast<QDialog *>(fenster); // accept() is public only here
+            if (tippen) {
+                auto *feld = offen->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                feld->setFocus();
+                QTest::keyClicks(feld, name);
+                QTest::keyClick(feld, Qt::Key_Return);
+                return;
+            }
             annehmen ? offen->accept() : offen->reject();
         },
         &bliebOffen);
@@ -387,6 +416,14 @@ void TstMeldungsfenster::dateiWaehlen()
         QVERIFY(pfad);
         QCOMPARE(*pfad, QDir::cleanPath(ordner.path() + QLatin1Char('/') + erwartet));
     }
+    auto *ergaenzung = dialog.findChild<QCompleter *>();
+    QVERIFY(ergaenzung);
+    QVERIFY(!ergaenzung->popup()->isVisible());
+    // The completion showing its list late, once the folder was read: it closes at once.
+    ergaenzung->setCompletionPrefix(QString());
+    ergaenzung->complete();
+    QTRY_VERIFY(!ergaenzung->popup()->isVisible());
+    QVERIFY(!QApplication::activePopupWidget());
 }
 
 QTEST_MAIN(TstMeldungsfenster)

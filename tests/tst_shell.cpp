@@ -1,21 +1,15 @@
 #include "ui/DesktopShell.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QUrl>
+#include <QWidget>
 #include <QtTest>
 
-// Stands in for the desktop's viewer, so no test starts a real program.
-class Betrachter : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> geoeffnet;
-public slots:
-    void oeffnen(const QUrl &url) { geoeffnet << url; }
-};
+#include <memory>
 
+// The desktop's "open" action with stand-ins for the desktop's opener, so no test starts a
+// real viewer: small scripts that record what they were given and end as told.
 class TstShell : public QObject {
     Q_OBJECT
 
@@ -25,29 +19,32 @@ private slots:
     void ohneHilfedateiScheitertEs();
     void unbekannteAktionScheitert_data();
     void unbekannteAktionScheitert();
-    void vorhandeneDateiGehtAnDenBetrachter();
-    void verweigerterBetrachterScheitert();
+    void nameGiltImAktuellenOrdner();
+    void oeffnerMeldetSeinEnde_data();
+    void oeffnerMeldetSeinEnde();
+    void fensterWartetNicht_data();
+    void fensterWartetNicht();
 
 private:
     void hilfedateiAnlegen(const QString &ordner);
+    QString oeffner(const QString &name, const QString &rumpf);
+    int oeffnen(DesktopShell &shell, QWidget *besitzer = nullptr);
 
     QString startOrdner;
-    QTemporaryDir ordner;
-    Betrachter betrachter;
-    DesktopShell shell;
+    std::unique_ptr<QTemporaryDir> ordner;
+    int gemeldet = 0;
 };
 
 void TstShell::init()
 {
     startOrdner = QDir::currentPath();
-    QVERIFY(ordner.isValid());
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &betrachter, "oeffnen");
-    betrachter.geoeffnet.clear();
+    ordner = std::make_unique<QTemporaryDir>();
+    QVERIFY(ordner->isValid());
+    gemeldet = 0;
 }
 
 void TstShell::cleanup()
 {
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     QDir::setCurrent(startOrdner);
 }
 
@@ -58,14 +55,34 @@ void TstShell::hilfedateiAnlegen(const QString &ordnerPfad)
     datei.write("help");
 }
 
+// A script that writes its arguments to <name>.argumente and then runs `rumpf`.
+QString TstShell::oeffner(const QString &name, const QString &rumpf)
+{
+    const QString pfad = ordner->filePath(name);
+    QFile skript(pfad);
+    if (!skript.open(QIODevice::WriteOnly))
+        return QString();
+    skript.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.argumente\"\n");
+    skript.write(rumpf.toUtf8() + '\n');
+    skript.close();
+    skript.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return pfad;
+}
+
+int TstShell::oeffnen(DesktopShell &shell, QWidget *besitzer)
+{
+    return shell.ausfuehren(besitzer, QStringLiteral("open"), QStringLiteral("TLM.chm"), QString(), QString(),
+                            Shell::Normal, [this] { ++gemeldet; });
+}
+
 void TstShell::ohneHilfedateiScheitertEs()
 {
-    QVERIFY(QDir::setCurrent(ordner.path()));
-    const int ergebnis = shell.ausfuehren(nullptr, QStringLiteral("open"),
-                                          QStringLiteral("TLM.chm"), QString(), QString(),
-                                          Shell::Normal);
-    QCOMPARE(ergebnis, 2);
-    QVERIFY(betrachter.geoeffnet.isEmpty());
+    DesktopShell shell(oeffner(QStringLiteral("oeffner"), QStringLiteral("exit 0")));
+    QVERIFY(QDir::setCurrent(ordner->path()));
+    QCOMPARE(oeffnen(shell), 2);
+    QCOMPARE(shell.laufende(), 0);
+    QVERIFY(!QFile::exists(ordner->filePath(QStringLiteral("oeffner.argumente"))));
+    QCOMPARE(gemeldet, 0);
 }
 
 void TstShell::unbekannteAktionScheitert_data()
@@ -78,41 +95,86 @@ void TstShell::unbekannteAktionScheitert_data()
 void TstShell::unbekannteAktionScheitert()
 {
     QFETCH(QString, aktion);
-    hilfedateiAnlegen(ordner.path());
-    QVERIFY(QDir::setCurrent(ordner.path()));
-    QVERIFY(shell.ausfuehren(nullptr, aktion, QStringLiteral("TLM.chm"), QString(), QString(),
-                             Shell::Normal) <= 32);
-    QVERIFY(betrachter.geoeffnet.isEmpty());
+    DesktopShell shell(oeffner(QStringLiteral("oeffner"), QStringLiteral("exit 0")));
+    hilfedateiAnlegen(ordner->path());
+    QVERIFY(QDir::setCurrent(ordner->path()));
+    QVERIFY(shell.ausfuehren(nullptr, aktion, QStringLiteral("TLM.chm"), QString(), QString(), Shell::Normal, {})
+            <= 32);
+    QCOMPARE(shell.laufende(), 0);
 }
 
-void TstShell::vorhandeneDateiGehtAnDenBetrachter()
+// The name is looked up where the process stands at the time of the call, and the opener is
+// given the document's full path.
+void TstShell::nameGiltImAktuellenOrdner()
 {
-    hilfedateiAnlegen(ordner.path());
-    QVERIFY(QDir::setCurrent(ordner.path()));
-    QVERIFY(shell.ausfuehren(nullptr, QStringLiteral("open"), QStringLiteral("TLM.chm"),
-                             QString(), QString(), Shell::Normal) > 32);
-    QCOMPARE(betrachter.geoeffnet,
-             QList<QUrl>{QUrl::fromLocalFile(QDir(ordner.path()).absoluteFilePath("TLM.chm"))});
+    DesktopShell shell(oeffner(QStringLiteral("oeffner"), QStringLiteral("exit 0")));
+    hilfedateiAnlegen(ordner->path());
+    QVERIFY(QDir::setCurrent(ordner->path()));
+    QCOMPARE(oeffnen(shell), 42);
+    QTRY_COMPARE(shell.laufende(), 0);
+    QFile argumente(ordner->filePath(QStringLiteral("oeffner.argumente")));
+    QVERIFY(argumente.open(QIODevice::ReadOnly));
+    QCOMPARE(argumente.readAll(), QDir(ordner->path()).absoluteFilePath(QStringLiteral("TLM.chm")).toUtf8() + '\n');
 
-    // The name is looked up where the process stands at the time of the call.
     QTemporaryDir anderer;
     QVERIFY(QDir::setCurrent(anderer.path()));
-    QCOMPARE(shell.ausfuehren(nullptr, QStringLiteral("open"), QStringLiteral("TLM.chm"),
-                              QString(), QString(), Shell::Normal),
-             2);
-    QCOMPARE(betrachter.geoeffnet.size(), 1);
+    QCOMPARE(oeffnen(shell), 2);
+    QCOMPARE(gemeldet, 0);
 }
 
-void TstShell::verweigerterBetrachterScheitert()
+void TstShell::oeffnerMeldetSeinEnde_data()
 {
-    hilfedateiAnlegen(ordner.path());
-    QVERIFY(QDir::setCurrent(ordner.path()));
-    // A handler that cannot be called makes the desktop refuse the document.
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &betrachter, "gibtEsNicht");
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("No such method")));
-    QCOMPARE(shell.ausfuehren(nullptr, QStringLiteral("open"), QStringLiteral("TLM.chm"),
-                              QString(), QString(), Shell::Normal),
-             31);
+    QTest::addColumn<QString>("rumpf"); // empty: no opener program at all
+    QTest::addColumn<int>("meldungen");
+    QTest::newRow("ends well") << "exit 0" << 0;
+    QTest::newRow("exits with 3 (no viewer for the type)") << "exit 3" << 1;
+    QTest::newRow("killed") << "kill -9 $$" << 1;
+    QTest::newRow("cannot be started") << "" << 1;
+}
+
+// The call hands the document over at once; how the opener ended is reported once, later.
+void TstShell::oeffnerMeldetSeinEnde()
+{
+    QFETCH(QString, rumpf);
+    QFETCH(int, meldungen);
+    const QString programm = rumpf.isEmpty() ? ordner->filePath(QStringLiteral("gibt-es-nicht"))
+                                             : oeffner(QStringLiteral("oeffner"), rumpf);
+    DesktopShell shell(programm);
+    hilfedateiAnlegen(ordner->path());
+    QVERIFY(QDir::setCurrent(ordner->path()));
+    QCOMPARE(oeffnen(shell), 42);
+    QTRY_COMPARE(shell.laufende(), 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(gemeldet, meldungen);
+}
+
+void TstShell::fensterWartetNicht_data()
+{
+    QTest::addColumn<bool>("fensterBleibt");
+    QTest::newRow("window still there: told") << true;
+    QTest::newRow("window closed meanwhile: no one told") << false;
+}
+
+// The call returns while the opener still runs; its failure reaches the window only while the
+// window exists.
+void TstShell::fensterWartetNicht()
+{
+    QFETCH(bool, fensterBleibt);
+    const QString weiter = ordner->filePath(QStringLiteral("weiter"));
+    DesktopShell shell(oeffner(QStringLiteral("oeffner"),
+                               QStringLiteral("while [ ! -e '%1' ]; do sleep 0.02; done; exit 1").arg(weiter)));
+    hilfedateiAnlegen(ordner->path());
+    QVERIFY(QDir::setCurrent(ordner->path()));
+    auto fenster = std::make_unique<QWidget>();
+    QCOMPARE(oeffnen(shell, fenster.get()), 42);
+    QCOMPARE(shell.laufende(), 1);
+    QCOMPARE(gemeldet, 0);
+    if (!fensterBleibt)
+        fenster.reset();
+    QFile(weiter).open(QIODevice::WriteOnly);
+    QTRY_COMPARE(shell.laufende(), 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(gemeldet, fensterBleibt ? 1 : 0);
 }
 
 QTEST_MAIN(TstShell)

@@ -1,7 +1,11 @@
 #include "ui/QtDialoge.h"
 
+#include "store/Dateiwahl.h"
 #include "ui/Meldungsfenster.h"
+#include "ui/PopupMitDialog.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -20,12 +24,16 @@ void QtDialoge::stoppMeldung(const QString &text)
 
 std::optional<QString> QtDialoge::dateiWaehlen(QFileDialog &dialog)
 {
-    if (dialog.exec() != QDialog::Accepted)
+    for (QCompleter *ergaenzung : dialog.findChildren<QCompleter *>())
+        PopupMitDialog::anbringen(ergaenzung->popup(), &dialog);
+    const int ergebnis = dialog.exec();
+    PopupMitDialog::schliessen(dialog);
+    if (ergebnis != QDialog::Accepted)
         return std::nullopt;
     const QStringList gewaehlt = dialog.selectedFiles();
     if (gewaehlt.isEmpty())
         return std::nullopt;
-    return QDir::cleanPath(QFileInfo(gewaehlt.first()).absoluteFilePath());
+    return Dateiwahl::gefunden(QDir::cleanPath(QFileInfo(gewaehlt.first()).absoluteFilePath()));
 }
 
 void QtDialoge::modalZeigen(QDialog &dialog)

@@ -43,9 +43,11 @@ void TInfoForm::fensterEinrichten()
 
 void TInfoForm::logoZeigen()
 {
-    // The icon holds 48 and 32 pixel images; the box shows the standard icon size unstretched.
-    const QIcon logo(QStringLiteral(":/info/logo.ico"));
-    ui->ImageLogo->setPixmap(logo.pixmap(QSize(32, 32), 1.0));
+    // The icon holds 48 and 32 pixel images, and a 64 pixel one for screens at twice the
+    // density; the box shows the standard icon size unstretched, sharp at either density.
+    QIcon logo(QStringLiteral(":/info/logo.ico"));
+    logo.addFile(QStringLiteral(":/info/logo@2x.png"));
+    ui->ImageLogo->setPixmap(logo.pixmap(QSize(32, 32), devicePixelRatioF()));
     // Pictures have no text: name them for assistive technology.
     ui->ImageLogo->setAccessibleName(QStringLiteral("Logo TLM"));
     ui->Image->setAccessibleName(ui->Image->toolTip());

@@ -4,14 +4,18 @@
 #include "editor/Editorfelder.h"
 #include "editor/SatzPruefung.h"
 #include "store/DateiFehler.h"
+#include "store/Dateiwahl.h"
 #include "store/KatalogDatei.h"
 #include "store/KatalogPflege.h"
 #include "store/Verdichtung.h"
 #include "ui/Dialoge.h"
+#include "ui/Baumlinien.h"
 #include "ui/Fensterschrift.h"
+#include "ui/Fokusrahmen.h"
 #include "ui/MemoBegrenzung.h"
 #include "ui/Shell.h"
 #include "ui/SpeicherbarValidator.h"
+#include "ui/Statuspanel.h"
 #include "ui/Wartezeiger.h"
 #include "view/AnsichtsAufbau.h"
 #include "view/AuswahlHalter.h"
@@ -19,6 +23,7 @@
 #include "view/Listeneintrag.h"
 #include "view/ProgrammListeModell.h"
 #include "view/SchluesselFehlt.h"
+#include "view/Uhrzeit.h"
 
 #include <QCloseEvent>
 #include <QApplication>
@@ -29,18 +34,40 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
+#include <QShortcut>
+#include <QIcon>
+#include <QPixmap>
 #include <QTime>
 #include <QTimer>
+
+#include <limits>
+#include <utility>
 
 namespace {
 
 const QString Filter = QStringLiteral("TalmiroDatei TMD (*.tmd)");
-const QString Standardendung = QStringLiteral("TMD");
 const QString KeineDatei = QStringLiteral(" keine Datei gewählt");
 constexpr int BeschreibungGrenze = 255;
 // From about this size on (some 80 000 records) a rebuild may take longer than a tenth of a
 // second on a slow machine: the user sees the busy cursor while it runs.
 constexpr qint64 GrosseDatei = 32 * 1024 * 1024;
+
+// A picture with its version at twice the size, which QIcon picks on a screen at twice the
+// density instead of blurring the small one.
+QIcon zweifach(const QString &pfad)
+{
+    QIcon bild(pfad);
+    bild.addFile(QString(pfad).replace(QLatin1String(".png"), QLatin1String("@2x.png")));
+    return bild;
+}
+
+// The two images of a picture that holds them side by side.
+std::pair<QPixmap, QPixmap> haelften(const QString &pfad)
+{
+    const QPixmap beide(pfad);
+    const int breite = beide.width() / 2;
+    return {beide.copy(0, 0, breite, beide.height()), beide.copy(breite, 0, breite, beide.height())};
+}
 
 } // namespace
 
@@ -57,6 +84,9 @@ TTLM_Formular::TTLM_Formular(Dialoge &dialoge, Shell &shell, QWidget *parent)
     delete qtAuswahl;
     ui->ListBoxProgrammName->installEventFilter(this);
     ui->Baum->setModel(m_baum);
+    auto *linien = new Baumlinien;
+    linien->setParent(ui->Baum);
+    ui->Baum->setStyle(linien);
     ui->Baum->viewport()->installEventFilter(this);
     ui->Baum->installEventFilter(this);
     ui->ComboBoxKategorie->setEditText(Ansicht::Alles);
@@ -71,6 +101,10 @@ TTLM_Formular::TTLM_Formular(Dialoge &dialoge, Shell &shell, QWidget *parent)
         // A character no catalogue can hold, or one beyond the field's length, is refused audibly.
         connect(feld, &QLineEdit::inputRejected, this, [] { QApplication::beep(); });
     }
+
+    // The filter panel shows a search text or a category as it is written, never as rich text.
+    ui->PanelOverKategorie->setTextFormat(Qt::PlainText);
+    ui->EditSuchText->setMaxLength(std::numeric_limits<int>::max());
 
     statusZeileAnlegen();
     farbenUndSchriftSetzen();
@@ -87,6 +121,7 @@ TTLM_Formular::TTLM_Formular(Dialoge &dialoge, Shell &shell, QWidget *parent)
         move(bildschirm->availableGeometry().center() - rect().center());
 
     verbinden();
+    tastaturEinrichten();
     FormCreate();
     ui->ListBoxProgrammName->setFocus();
 }
@@ -107,7 +142,7 @@ void TTLM_Formular::statusZeileAnlegen()
     const QRect zeile = ui->StatusBar->rect();
     int x = 0;
     for (int i = 0; i < 3; ++i) {
-        m_statusPanel[i] = new QLabel(entwurf[i], ui->StatusBar);
+        m_statusPanel[i] = new Statuspanel(entwurf[i], ui->StatusBar);
         m_statusPanel[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         m_statusPanel[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         const int breite = breiten[i] > 0 ? breiten[i] : zeile.width() - x;
@@ -127,14 +162,21 @@ void TTLM_Formular::farbenUndSchriftSetzen()
     };
     const QPalette standard = palette();
     const QColor infoGrund = standard.color(QPalette::ToolTipBase);
-    grund(ui->Baum, QPalette::Base, infoGrund);
-    grund(ui->ListBoxProgrammName, QPalette::Base, infoGrund);
+    // Each ground goes with the text colour the desktop's scheme pairs with it, so that every
+    // part stays readable in light and dark schemes alike.
+    const QColor infoText = standard.color(QPalette::ToolTipText);
+    const QColor knopfText = standard.color(QPalette::ButtonText);
+    for (QWidget *w : {static_cast<QWidget *>(ui->Baum), static_cast<QWidget *>(ui->ListBoxProgrammName),
+                       static_cast<QWidget *>(ui->ProgrammName)}) {
+        grund(w, QPalette::Base, infoGrund);
+        grund(w, QPalette::Text, infoText);
+    }
     grund(ui->ComboBoxKategorie, QPalette::Base, standard.color(QPalette::Inactive, QPalette::Button));
+    grund(ui->ComboBoxKategorie, QPalette::Text, knopfText);
     grund(ui->PanelOverKategorie, QPalette::Window, standard.color(QPalette::Midlight));
+    grund(ui->PanelOverKategorie, QPalette::WindowText, knopfText);
     grund(ui->Kategorie, QPalette::Base, standard.color(QPalette::Midlight));
-    grund(ui->Kategorie, QPalette::Text, standard.color(QPalette::WindowText));
-    grund(ui->ProgrammName, QPalette::Base, infoGrund);
-    grund(ui->ProgrammName, QPalette::Text, Qt::black);
+    grund(ui->Kategorie, QPalette::Text, knopfText);
     QFont normal = ui->PanelOverKategorie->font();
     normal.setBold(false);
     ui->PanelOverKategorie->setFont(normal);
@@ -161,20 +203,21 @@ void TTLM_Formular::bilderSetzen()
         p.knopf->setAccessibleName(p.knopf->toolTip());
         if (!p.bild)
             continue;
-        const QIcon bild{QString::fromLatin1(p.bild)};
+        const QIcon bild = zweifach(QString::fromLatin1(p.bild));
         p.knopf->setIcon(bild);
         p.eintrag->setIcon(bild);
     }
-    // The diskette carries its normal and its disabled image side by side.
-    const QPixmap beide(QStringLiteral(":/bilder/speichernunter.png"));
-    if (!beide.isNull()) {
-        const int breite = beide.width() / 2;
-        QIcon knopf(beide.copy(0, 0, breite, beide.height()));
-        knopf.addPixmap(beide.copy(breite, 0, breite, beide.height()), QIcon::Disabled);
-        ui->SpeedButtonSpeichernUnter->setIcon(knopf);
-        ui->SpeichernUnter->setIcon(QIcon(beide.copy(0, 0, breite, beide.height())));
+    // The diskette carries its normal and its disabled image side by side, at both sizes.
+    QIcon knopf, eintrag;
+    for (const QString &pfad : {QStringLiteral(":/bilder/speichernunter.png"), QStringLiteral(":/bilder/speichernunter@2x.png")}) {
+        const auto [normal, gesperrt] = haelften(pfad);
+        knopf.addPixmap(normal);
+        knopf.addPixmap(gesperrt, QIcon::Disabled);
+        eintrag.addPixmap(normal);
     }
-    setWindowIcon(QIcon(QStringLiteral(":/bilder/programm.png")));
+    ui->SpeedButtonSpeichernUnter->setIcon(knopf);
+    ui->SpeichernUnter->setIcon(eintrag);
+    setWindowIcon(zweifach(QStringLiteral(":/bilder/programm.png")));
 }
 
 QFileDialog *TTLM_Formular::dateiDialogAnlegen(const QString &name, const QString &titel, bool speichern)
@@ -186,7 +229,9 @@ QFileDialog *TTLM_Formular::dateiDialogAnlegen(const QString &name, const QStrin
     dialog->setAcceptMode(speichern ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setNameFilter(Filter);
-    dialog->setDefaultSuffix(Standardendung);
+    // A name typed without extension becomes "….tmd", as the filter shows it (the
+    // dialog layer also finds an existing "….TMD" for it).
+    dialog->setDefaultSuffix(Dateiwahl::Endung);
     dialog->setSizeGripEnabled(true);
     return dialog;
 }
@@ -229,6 +274,20 @@ void TTLM_Formular::verbinden()
     ui->EditSuchText->installEventFilter(this);
     connect(ui->ListBoxProgrammName->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TTLM_Formular::auswahlGeaendert);
+}
+
+// What desktop users expect of the keyboard: Enter presses a focused push button as Space
+// does, Enter in the search field runs the search, F10 opens the menu bar.
+void TTLM_Formular::tastaturEinrichten()
+{
+    for (QPushButton *knopf : {ui->ButtonSuche, ui->Satz_Neu, ui->Satz_Speichern, ui->Satz_Loeschen})
+        knopf->setAutoDefault(true);
+    connect(ui->EditSuchText, &QLineEdit::returnPressed, this, [this] { sicher([this] { ButtonSucheClick(); }); });
+    auto *menueTaste = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menueTaste, &QShortcut::activated, this, [this] { menuBar()->setActiveAction(ui->Datei->menuAction()); });
+    new Fokusrahmen(ui->ListBoxProgrammName);
+    new Fokusrahmen(ui->Baum);
+    new Fokusrahmen(ui->ComboBoxKategorie, ui->PanelOverKategorie);
 }
 
 template <typename Handler>
@@ -282,24 +341,24 @@ void TTLM_Formular::closeEvent(QCloseEvent *event)
 
 void TTLM_Formular::FormCreate()
 {
-    const QString programmOrdner = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    const QString programmOrdner = Dateiwahl::startordner(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
     OpenDialog->setDirectory(programmOrdner);
     SaveDialog->setDirectory(programmOrdner);
     AnzahlKategorien = 0;
     AnzahlKnoten = 0;
     setzeStatus(0, QStringLiteral(" Programm gestartet"));
     setzeStatus(1, KeineDatei);
-    setzeStatus(2, QStringLiteral(" StartZeit: ") + QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+    setzeStatus(2, QStringLiteral(" StartZeit: ") + Uhrzeit::text(QTime::currentTime(), QLocale::system()));
 }
 
 void TTLM_Formular::setzeStatus(int panel, const QString &text)
 {
-    m_statusPanel[panel]->setText(text);
+    m_statusPanel[panel]->setzen(text);
 }
 
 QString TTLM_Formular::statusText(int panel) const
 {
-    return m_statusPanel[panel]->text();
+    return m_statusPanel[panel]->vollerText();
 }
 
 void TTLM_Formular::BeendenClick()
@@ -332,10 +391,9 @@ void TTLM_Formular::AnzeigeAufbauen(const QString &Auswahl, bool Suche)
     ui->Satz_Neu->setEnabled(true);
     ui->Satz_Speichern->setEnabled(false);
     ui->Satz_Loeschen->setEnabled(false);
-    setzeStatus(1, QStringLiteral(" Datei: %1 [Sätze:%2, Kategorien:%3]")
-                       .arg(DateiName)
-                       .arg(AnzahlSaetze)
-                       .arg(AnzahlKategorien - 1));
+    // The path is inserted as it is, after the counts: no placeholder in it is ever filled.
+    m_statusPanel[1]->setzen(QStringLiteral(" Datei: "), DateiName,
+                             QStringLiteral(" [Sätze:%1, Kategorien:%2]").arg(AnzahlSaetze).arg(AnzahlKategorien - 1));
 }
 
 void TTLM_Formular::ansichtUebernehmen(std::shared_ptr<const Ansicht> ansicht)
@@ -696,15 +754,25 @@ void TTLM_Formular::NeuClick()
 
 void TTLM_Formular::OeffnenClick()
 {
-    const std::optional<QString> pfad = pfadWaehlen();
-    if (!pfad)
-        return;
-    if (KatalogDatei::existiert(*pfad)) {
-        katalogUebernehmen(*pfad, false);
+    if (const std::optional<QString> pfad = pfadWaehlen())
+        pfadOeffnen(*pfad);
+}
+
+// What "Öffnen..." does with the path chosen in its dialog.
+void TTLM_Formular::pfadOeffnen(const QString &pfad)
+{
+    if (KatalogDatei::existiert(pfad)) {
+        katalogUebernehmen(pfad, false);
         return;
     }
-    if (bestaetigt(QStringLiteral("Datei existiert nicht!\r\rSoll Datei: %1 erzeugt werden?").arg(*pfad)))
-        katalogUebernehmen(*pfad, true);
+    if (bestaetigt(QStringLiteral("Datei existiert nicht!\r\rSoll Datei: %1 erzeugt werden?").arg(pfad)))
+        katalogUebernehmen(pfad, true);
+}
+
+void TTLM_Formular::katalogOeffnen(const QString &pfad)
+{
+    OpenDialog->selectFile(pfad);
+    sicher([this, &pfad] { pfadOeffnen(pfad); });
 }
 
 void TTLM_Formular::DateiErzeugen()
@@ -803,12 +871,22 @@ void TTLM_Formular::StatusZeileClick()
     ui->StatusBar->setVisible(ui->StatusBar->isHidden());
 }
 
+// TLM.chm where the process stands, as always; where there is none, the program's own help.
+// The box also comes when the viewer's opener ends in failure later.
 void TTLM_Formular::TLMHilfeClick()
 {
-    const int ergebnis = m_shell.ausfuehren(this, QStringLiteral("open"), QStringLiteral("TLM.chm"), QString(),
-                                            QString(), Shell::Normal);
+    const QString chm = QStringLiteral("TLM.chm");
+    const QString dokument = QFileInfo::exists(chm) || m_eigeneHilfe.isEmpty() ? chm : m_eigeneHilfe;
+    const auto gescheitert = [this] { sicher([this] { hilfeFehler(); }); };
+    const int ergebnis = m_shell.ausfuehren(this, QStringLiteral("open"), dokument, QString(), QString(),
+                                            Shell::Normal, gescheitert);
     if (ergebnis <= 32)
-        m_dialoge.meldung(QStringLiteral("Fehler beim Anzeigen Hilfe TLM"), Dialoge::Art::Fehler);
+        hilfeFehler();
+}
+
+void TTLM_Formular::hilfeFehler()
+{
+    m_dialoge.meldung(QStringLiteral("Fehler beim Anzeigen Hilfe TLM"), Dialoge::Art::Fehler);
 }
 
 void TTLM_Formular::InfoClick()

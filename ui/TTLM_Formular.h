@@ -19,7 +19,7 @@ class Dialoge;
 class Shell;
 class QDialog;
 class QFileDialog;
-class QLabel;
+class Statuspanel;
 class KategorieBaumModell;
 class MemoBegrenzung;
 class ProgrammListeModell;
@@ -37,6 +37,12 @@ public:
 
     // The info dialog, created after the window and shown by InfoClick.
     void setzeInfoForm(QDialog *infoForm) { m_infoForm = infoForm; }
+    // The program's own help document, shown by "TLM-Hilfe" where no TLM.chm is at hand.
+    void setzeEigeneHilfe(const QString &pfad) { m_eigeneHilfe = pfad; }
+
+    // Opens `pfad` exactly as if it had been chosen in "Öffnen...": the catalogue named on the
+    // command line.
+    void katalogOeffnen(const QString &pfad);
 
     // Shared state
     QString DateiName;
@@ -91,6 +97,7 @@ private:
     template <typename Handler>
     void sicher(Handler &&handler);
     void verbinden();
+    void tastaturEinrichten();
     void statusZeileAnlegen();
     void farbenUndSchriftSetzen();
     void bilderSetzen();
@@ -111,15 +118,18 @@ private:
     Dateistand angezeigteDatei() const;
     std::optional<QString> pfadWaehlen();
     bool bestaetigt(const QString &frage);
+    void pfadOeffnen(const QString &pfad);
+    void hilfeFehler();
     void katalogUebernehmen(const QString &pfad, bool erzeugen);
 
     Dialoge &m_dialoge;
     Shell &m_shell;
     QDialog *m_infoForm = nullptr;
+    QString m_eigeneHilfe;
     ProgrammListeModell *m_liste;
     KategorieBaumModell *m_baum;
     MemoBegrenzung *m_memo;
-    QLabel *m_statusPanel[3];
+    Statuspanel *m_statusPanel[3];
     std::shared_ptr<const Ansicht> m_ansicht;
     GezeigterSatz m_gezeigt; // the record the editor shows, for storing it back
     bool m_auswahlDurchProgramm = false;
