@@ -10,7 +10,7 @@
 #include "store/Verdichtung.h"
 #include "ui/Dialoge.h"
 #include "ui/Baumlinien.h"
-#include "ui/Fensterschrift.h"
+#include "ui/Fensteraussehen.h"
 #include "ui/Fokusrahmen.h"
 #include "ui/MemoBegrenzung.h"
 #include "ui/Shell.h"
@@ -30,44 +30,20 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QScreen>
 #include <QShortcut>
-#include <QIcon>
-#include <QPixmap>
 #include <QTime>
-#include <QTimer>
 
 #include <limits>
 #include <utility>
 
 namespace {
 
-const QString Filter = QStringLiteral("TalmiroDatei TMD (*.tmd)");
 const QString KeineDatei = QStringLiteral(" keine Datei gewählt");
 constexpr int BeschreibungGrenze = 255;
 // From about this size on (some 80 000 records) a rebuild may take longer than a tenth of a
 // second on a slow machine: the user sees the busy cursor while it runs.
 constexpr qint64 GrosseDatei = 32 * 1024 * 1024;
-
-// A picture with its version at twice the size, which QIcon picks on a screen at twice the
-// density instead of blurring the small one.
-QIcon zweifach(const QString &pfad)
-{
-    QIcon bild(pfad);
-    bild.addFile(QString(pfad).replace(QLatin1String(".png"), QLatin1String("@2x.png")));
-    return bild;
-}
-
-// The two images of a picture that holds them side by side.
-std::pair<QPixmap, QPixmap> haelften(const QString &pfad)
-{
-    const QPixmap beide(pfad);
-    const int breite = beide.width() / 2;
-    return {beide.copy(0, 0, breite, beide.height()), beide.copy(breite, 0, breite, beide.height())};
-}
 
 } // namespace
 
@@ -106,19 +82,12 @@ TTLM_Formular::TTLM_Formular(Dialoge &dialoge, Shell &shell, QWidget *parent)
     ui->PanelOverKategorie->setTextFormat(Qt::PlainText);
     ui->EditSuchText->setMaxLength(std::numeric_limits<int>::max());
 
-    statusZeileAnlegen();
-    farbenUndSchriftSetzen();
-    bilderSetzen();
-    OpenDialog = dateiDialogAnlegen(QStringLiteral("OpenDialog"), QStringLiteral("Datei öffnen"), false);
-    SaveDialog = dateiDialogAnlegen(QStringLiteral("SaveDialog"), QStringLiteral("Datei speichern"), true);
-
-    // A fixed window: no resizing, no maximising.
-    centralWidget()->setFixedSize(753, 532);
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFixedSize(753, 532 + menuBar()->sizeHint().height());
-    if (const QScreen *bildschirm = QGuiApplication::primaryScreen())
-        move(bildschirm->availableGeometry().center() - rect().center());
+    Fensteraussehen::statusZeileAnlegen(ui->StatusBar, m_statusPanel);
+    Fensteraussehen::farbenUndSchriftSetzen(*this, *ui);
+    Fensteraussehen::bilderSetzen(*this, *ui);
+    OpenDialog = Fensteraussehen::dateiDialog(this, QStringLiteral("OpenDialog"), QStringLiteral("Datei öffnen"), false);
+    SaveDialog = Fensteraussehen::dateiDialog(this, QStringLiteral("SaveDialog"), QStringLiteral("Datei speichern"), true);
+    Fensteraussehen::festeGroesse(*this);
 
     verbinden();
     tastaturEinrichten();
@@ -129,111 +98,6 @@ TTLM_Formular::TTLM_Formular(Dialoge &dialoge, Shell &shell, QWidget *parent)
 TTLM_Formular::~TTLM_Formular()
 {
     delete ui;
-}
-
-void TTLM_Formular::statusZeileAnlegen()
-{
-    // The panels stand at fixed places, side by side with a small gap, the last one reaching
-    // the right edge: the status bar's own item layout would push them into one another.
-    const int breiten[3] = {220, 430, 0};
-    const QString entwurf[3] = {QStringLiteral(" Status "), QStringLiteral(" Datei / [Anzahl Sätze, Anzahl Kategorien]"),
-                                QStringLiteral(" StartZeit")};
-    constexpr int abstand = 2;
-    const QRect zeile = ui->StatusBar->rect();
-    int x = 0;
-    for (int i = 0; i < 3; ++i) {
-        m_statusPanel[i] = new Statuspanel(entwurf[i], ui->StatusBar);
-        m_statusPanel[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        m_statusPanel[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        const int breite = breiten[i] > 0 ? breiten[i] : zeile.width() - x;
-        m_statusPanel[i]->setGeometry(x, abstand, breite, zeile.height() - 2 * abstand);
-        x += breite + abstand;
-    }
-}
-
-void TTLM_Formular::farbenUndSchriftSetzen()
-{
-    setFont(fensterSchrift());
-
-    auto grund = [](QWidget *w, QPalette::ColorRole rolle, const QColor &farbe) {
-        QPalette p = w->palette();
-        p.setColor(rolle, farbe);
-        w->setPalette(p);
-    };
-    const QPalette standard = palette();
-    const QColor infoGrund = standard.color(QPalette::ToolTipBase);
-    // Each ground goes with the text colour the desktop's scheme pairs with it, so that every
-    // part stays readable in light and dark schemes alike.
-    const QColor infoText = standard.color(QPalette::ToolTipText);
-    const QColor knopfText = standard.color(QPalette::ButtonText);
-    for (QWidget *w : {static_cast<QWidget *>(ui->Baum), static_cast<QWidget *>(ui->ListBoxProgrammName),
-                       static_cast<QWidget *>(ui->ProgrammName)}) {
-        grund(w, QPalette::Base, infoGrund);
-        grund(w, QPalette::Text, infoText);
-    }
-    grund(ui->ComboBoxKategorie, QPalette::Base, standard.color(QPalette::Inactive, QPalette::Button));
-    grund(ui->ComboBoxKategorie, QPalette::Text, knopfText);
-    grund(ui->PanelOverKategorie, QPalette::Window, standard.color(QPalette::Midlight));
-    grund(ui->PanelOverKategorie, QPalette::WindowText, knopfText);
-    grund(ui->Kategorie, QPalette::Base, standard.color(QPalette::Midlight));
-    grund(ui->Kategorie, QPalette::Text, knopfText);
-    QFont normal = ui->PanelOverKategorie->font();
-    normal.setBold(false);
-    ui->PanelOverKategorie->setFont(normal);
-}
-
-void TTLM_Formular::bilderSetzen()
-{
-    const struct {
-        QAbstractButton *knopf;
-        QAction *eintrag;
-        const char *bild;
-    } paare[] = {
-        {ui->SpeedButtonNeu, ui->Neu, ":/bilder/neu.png"},
-        {ui->SpeedButtonOeffnen, ui->Oeffnen, ":/bilder/oeffnen.png"},
-        {ui->SpeedButtonSpeichern, ui->Speichern, ":/bilder/speichern.png"},
-        {ui->SpeedButtonSpeichernUnter, ui->SpeichernUnter, nullptr},
-        {ui->SpeedButtonLoeschen, ui->Loeschen, ":/bilder/loeschen.png"},
-        {ui->SpeedButtonHilfe, ui->TLMHilfe, ":/bilder/hilfe.png"},
-        {ui->SpeedButtonInfo, ui->Info, ":/bilder/info.png"},
-        {ui->SpeedButtonBeenden, ui->Beenden, ":/bilder/beenden.png"},
-    };
-    for (const auto &p : paare) {
-        // A button that shows only a picture is named by its hint for assistive technology.
-        p.knopf->setAccessibleName(p.knopf->toolTip());
-        if (!p.bild)
-            continue;
-        const QIcon bild = zweifach(QString::fromLatin1(p.bild));
-        p.knopf->setIcon(bild);
-        p.eintrag->setIcon(bild);
-    }
-    // The diskette carries its normal and its disabled image side by side, at both sizes.
-    QIcon knopf, eintrag;
-    for (const QString &pfad : {QStringLiteral(":/bilder/speichernunter.png"), QStringLiteral(":/bilder/speichernunter@2x.png")}) {
-        const auto [normal, gesperrt] = haelften(pfad);
-        knopf.addPixmap(normal);
-        knopf.addPixmap(gesperrt, QIcon::Disabled);
-        eintrag.addPixmap(normal);
-    }
-    ui->SpeedButtonSpeichernUnter->setIcon(knopf);
-    ui->SpeichernUnter->setIcon(eintrag);
-    setWindowIcon(zweifach(QStringLiteral(":/bilder/programm.png")));
-}
-
-QFileDialog *TTLM_Formular::dateiDialogAnlegen(const QString &name, const QString &titel, bool speichern)
-{
-    auto *dialog = new QFileDialog(this, titel);
-    dialog->setObjectName(name);
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setOption(QFileDialog::DontConfirmOverwrite);
-    dialog->setAcceptMode(speichern ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setNameFilter(Filter);
-    // A name typed without extension becomes "….tmd", as the filter shows it (the
-    // dialog layer also finds an existing "….TMD" for it).
-    dialog->setDefaultSuffix(Dateiwahl::Endung);
-    dialog->setSizeGripEnabled(true);
-    return dialog;
 }
 
 void TTLM_Formular::verbinden()

@@ -98,10 +98,6 @@ private:
     void sicher(Handler &&handler);
     void verbinden();
     void tastaturEinrichten();
-    void statusZeileAnlegen();
-    void farbenUndSchriftSetzen();
-    void bilderSetzen();
-    QFileDialog *dateiDialogAnlegen(const QString &name, const QString &titel, bool speichern);
 
     void setzeStatus(int panel, const QString &text);
     void ansichtUebernehmen(std::shared_ptr<const Ansicht> ansicht);

@@ -1,0 +1,156 @@
+#include "ui/Fensteraussehen.h"
+#include "ui_TTLM_Formular.h"
+
+#include "store/Dateiwahl.h"
+#include "ui/Fensterschrift.h"
+#include "ui/Statuspanel.h"
+
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QScreen>
+#include <QStatusBar>
+
+#include <utility>
+
+namespace {
+
+const QString Filter = QStringLiteral("TalmiroDatei TMD (*.tmd)");
+
+// A picture with its version at twice the size, which QIcon picks on a screen at twice the
+// density instead of blurring the small one.
+QIcon zweifach(const QString &pfad)
+{
+    QIcon bild(pfad);
+    bild.addFile(QString(pfad).replace(QLatin1String(".png"), QLatin1String("@2x.png")));
+    return bild;
+}
+
+// The two images of a picture that holds them side by side.
+std::pair<QPixmap, QPixmap> haelften(const QString &pfad)
+{
+    const QPixmap beide(pfad);
+    const int breite = beide.width() / 2;
+    return {beide.copy(0, 0, breite, beide.height()), beide.copy(breite, 0, breite, beide.height())};
+}
+
+} // namespace
+
+void Fensteraussehen::statusZeileAnlegen(QStatusBar *leiste, Statuspanel *(&panels)[3])
+{
+    // The panels stand at fixed places, side by side with a small gap, the last one reaching
+    // the right edge: the status bar's own item layout would push them into one another.
+    const int breiten[3] = {220, 430, 0};
+    const QString entwurf[3] = {QStringLiteral(" Status "), QStringLiteral(" Datei / [Anzahl Sätze, Anzahl Kategorien]"),
+                                QStringLiteral(" StartZeit")};
+    constexpr int abstand = 2;
+    const QRect zeile = leiste->rect();
+    int x = 0;
+    for (int i = 0; i < 3; ++i) {
+        panels[i] = new Statuspanel(entwurf[i], leiste);
+        panels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        panels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        const int breite = breiten[i] > 0 ? breiten[i] : zeile.width() - x;
+        panels[i]->setGeometry(x, abstand, breite, zeile.height() - 2 * abstand);
+        x += breite + abstand;
+    }
+}
+
+void Fensteraussehen::farbenUndSchriftSetzen(QWidget &fenster, Ui::TTLM_Formular &ui)
+{
+    fenster.setFont(fensterSchrift());
+
+    auto grund = [](QWidget *w, QPalette::ColorRole rolle, const QColor &farbe) {
+        QPalette p = w->palette();
+        p.setColor(rolle, farbe);
+        w->setPalette(p);
+    };
+    const QPalette standard = fenster.palette();
+    const QColor infoGrund = standard.color(QPalette::ToolTipBase);
+    // Each ground goes with the text colour the desktop's scheme pairs with it, so that every
+    // part stays readable in light and dark schemes alike.
+    const QColor infoText = standard.color(QPalette::ToolTipText);
+    const QColor knopfText = standard.color(QPalette::ButtonText);
+    for (QWidget *w : {static_cast<QWidget *>(ui.Baum), static_cast<QWidget *>(ui.ListBoxProgrammName),
+                       static_cast<QWidget *>(ui.ProgrammName)}) {
+        grund(w, QPalette::Base, infoGrund);
+        grund(w, QPalette::Text, infoText);
+    }
+    grund(ui.ComboBoxKategorie, QPalette::Base, standard.color(QPalette::Inactive, QPalette::Button));
+    grund(ui.ComboBoxKategorie, QPalette::Text, knopfText);
+    grund(ui.PanelOverKategorie, QPalette::Window, standard.color(QPalette::Midlight));
+    grund(ui.PanelOverKategorie, QPalette::WindowText, knopfText);
+    grund(ui.Kategorie, QPalette::Base, standard.color(QPalette::Midlight));
+    grund(ui.Kategorie, QPalette::Text, knopfText);
+    QFont normal = ui.PanelOverKategorie->font();
+    normal.setBold(false);
+    ui.PanelOverKategorie->setFont(normal);
+}
+
+void Fensteraussehen::bilderSetzen(QWidget &fenster, Ui::TTLM_Formular &ui)
+{
+    const struct {
+        QAbstractButton *knopf;
+        QAction *eintrag;
+        const char *bild;
+    } paare[] = {
+        {ui.SpeedButtonNeu, ui.Neu, ":/bilder/neu.png"},
+        {ui.SpeedButtonOeffnen, ui.Oeffnen, ":/bilder/oeffnen.png"},
+        {ui.SpeedButtonSpeichern, ui.Speichern, ":/bilder/speichern.png"},
+        {ui.SpeedButtonSpeichernUnter, ui.SpeichernUnter, nullptr},
+        {ui.SpeedButtonLoeschen, ui.Loeschen, ":/bilder/loeschen.png"},
+        {ui.SpeedButtonHilfe, ui.TLMHilfe, ":/bilder/hilfe.png"},
+        {ui.SpeedButtonInfo, ui.Info, ":/bilder/info.png"},
+        {ui.SpeedButtonBeenden, ui.Beenden, ":/bilder/beenden.png"},
+    };
+    for (const auto &p : paare) {
+        // A button that shows only a picture is named by its hint for assistive technology.
+        p.knopf->setAccessibleName(p.knopf->toolTip());
+        if (!p.bild)
+            continue;
+        const QIcon bild = zweifach(QString::fromLatin1(p.bild));
+        p.knopf->setIcon(bild);
+        p.eintrag->setIcon(bild);
+    }
+    // The diskette carries its normal and its disabled image side by side, at both sizes.
+    QIcon knopf, eintrag;
+    for (const QString &pfad : {QStringLiteral(":/bilder/speichernunter.png"), QStringLiteral(":/bilder/speichernunter@2x.png")}) {
+        const auto [normal, gesperrt] = haelften(pfad);
+        knopf.addPixmap(normal);
+        knopf.addPixmap(gesperrt, QIcon::Disabled);
+        eintrag.addPixmap(normal);
+    }
+    ui.SpeedButtonSpeichernUnter->setIcon(knopf);
+    ui.SpeichernUnter->setIcon(eintrag);
+    fenster.setWindowIcon(zweifach(QStringLiteral(":/bilder/programm.png")));
+}
+
+QFileDialog *Fensteraussehen::dateiDialog(QWidget *eltern, const QString &name, const QString &titel, bool speichern)
+{
+    auto *dialog = new QFileDialog(eltern, titel);
+    dialog->setObjectName(name);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    dialog->setAcceptMode(speichern ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setNameFilter(Filter);
+    // A name typed without extension becomes "….tmd", as the filter shows it (the
+    // dialog layer also finds an existing "….TMD" for it).
+    dialog->setDefaultSuffix(Dateiwahl::Endung);
+    dialog->setSizeGripEnabled(true);
+    return dialog;
+}
+
+void Fensteraussehen::festeGroesse(QMainWindow &fenster)
+{
+    // A fixed window: no resizing, no maximising, centred when first shown.
+    fenster.centralWidget()->setFixedSize(753, 532);
+    fenster.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    fenster.setFixedSize(753, 532 + fenster.menuBar()->sizeHint().height());
+    if (const QScreen *bildschirm = QGuiApplication::primaryScreen())
+        fenster.move(bildschirm->availableGeometry().center() - fenster.rect().center());
+}
