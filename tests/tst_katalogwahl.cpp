@@ -1,11 +1,11 @@
 #include "Fensterzugriff.h"
 #include "Katalogbau.h"
+#include "FesteUhr.h"
 #include "TestDialoge.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
-#include <QRegularExpression>
 #include <QTest>
 #include <QTextDocument>
 
@@ -226,15 +226,13 @@ private slots:
     {
         TestDialoge d;
         TestShell s;
-        const QTime vorher = QTime::currentTime();
+        const FesteUhr uhr(QDateTime(QDate(2026, 12, 16), QTime(9, 5, 7)));
         TTLM_Formular f(d, s);
         QCOMPARE(f.windowTitle(), QStringLiteral("   Talmiro (TLM)"));
         QCOMPARE(f.statusText(0), QStringLiteral(" Programm gestartet"));
         QCOMPARE(f.statusText(1), QStringLiteral(" keine Datei gewählt"));
         const QString start = f.statusText(2);
-        QVERIFY2(QRegularExpression(QStringLiteral("^ StartZeit: \\d\\d:\\d\\d:\\d\\d$")).match(start).hasMatch(), qPrintable(start));
-        const QTime zeit = QTime::fromString(start.mid(12), QStringLiteral("HH:mm:ss"));
-        QVERIFY(qAbs(zeit.secsTo(vorher)) <= 2);
+        QCOMPARE(start, QStringLiteral(" StartZeit: 09:05:07"));
     }
 
     void beenden_OhneFrage()

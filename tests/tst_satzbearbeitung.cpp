@@ -1,5 +1,6 @@
 #include "Fensterzugriff.h"
 #include "Katalogbau.h"
+#include "FesteUhr.h"
 #include "TestDialoge.h"
 
 #include <QApplication>
@@ -15,6 +16,9 @@ Q_DECLARE_METATYPE(Dialoge::Antwort)
 // marking deleted, and what the fields let the user type.
 class TestSatzbearbeitung : public QObject {
     Q_OBJECT
+
+    // A store a second before midnight: the date stamped is the clock's, not the test's moment.
+    const FesteUhr m_uhr{QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59))};
 
     QTemporaryDir m_ordner;
     TestDialoge m_dialoge;
@@ -90,7 +94,8 @@ class TestSatzbearbeitung : public QObject {
             feldSetzen(satz, Felder[i], texte[i]);
         return satz;
     }
-    static QByteArray heute() { return QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toLatin1(); }
+    // The day the clock of this test stands at.
+    static QByteArray heute() { return QByteArrayLiteral("31.12.2026"); }
 
     static QString gewaehlterEintrag(const TTLM_Formular &f)
     {
@@ -286,11 +291,11 @@ private slots:
         QCOMPARE(feld(349), QByteArray("7.4"));
         QCOMPARE(feld(365), QByteArray("Debian"));
         QCOMPARE(feld(396), QByteArray("0 \x80"));
-        QCOMPARE(feld(412), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toLatin1());
+        QCOMPARE(feld(412), heute());
 
         QCOMPARE(gewaehlterEintrag(*f), QStringLiteral("Open Office~~~2"));
         QCOMPARE(f->ui->ProgrammName->text(), QStringLiteral("Open Office"));
-        QCOMPARE(f->ui->Datum->text(), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+        QCOMPARE(f->ui->Datum->text(), QString::fromLatin1(heute()));
         QCOMPARE(f->statusText(0), QStringLiteral(" Satz angezeigt"));
         QCOMPARE(f->statusText(1), " Datei: " + f->DateiName + " [Sätze:3, Kategorien:3]");
     }

@@ -3,6 +3,7 @@
 
 #include "editor/Editorfelder.h"
 #include "editor/SatzPruefung.h"
+#include "editor/Uhr.h"
 #include "store/DateiFehler.h"
 #include "store/Dateiwahl.h"
 #include "store/KatalogDatei.h"
@@ -32,7 +33,6 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QShortcut>
-#include <QTime>
 
 #include <limits>
 #include <utility>
@@ -212,7 +212,7 @@ void TTLM_Formular::FormCreate()
     AnzahlKnoten = 0;
     setzeStatus(0, QStringLiteral(" Programm gestartet"));
     setzeStatus(1, KeineDatei);
-    setzeStatus(2, QStringLiteral(" StartZeit: ") + Uhrzeit::text(QTime::currentTime(), QLocale::system()));
+    setzeStatus(2, QStringLiteral(" StartZeit: ") + Uhrzeit::text(Uhr::jetzt().time(), QLocale::system()));
 }
 
 void TTLM_Formular::setzeStatus(int panel, const QString &text)
@@ -496,7 +496,7 @@ bool TTLM_Formular::SatzSchreiben(char Modus)
     }
     // The buffer takes the new record only once it is in the file: until then it holds the
     // record shown, which marking as deleted writes back.
-    const TSatz neu = m_gezeigt.satz(felder, QDate::currentDate());
+    const TSatz neu = m_gezeigt.satz(felder, Uhr::jetzt().date());
     const bool anhaengen = Modus == 'N';
     std::uint64_t index = 0;
     if (anhaengen) {
