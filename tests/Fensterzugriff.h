@@ -58,14 +58,13 @@ inline int gewaehlteZeile(const TTLM_Formular &f)
 
 #include <memory>
 
-// A main window on a catalogue written for the test at `pfad`, rebuilt with "Alles" and, with
-// `zeigen`, shown offscreen so that clicks reach its controls.
-inline std::unique_ptr<TTLM_Formular> fensterMitKatalog(Dialoge &dialoge, Shell &shell, const QString &pfad,
-                                                        const QList<Testsatz> &saetze, bool zeigen = true)
+// A main window on the catalogue at `pfad`, rebuilt with "Alles" and, with `zeigen`, shown
+// offscreen so that clicks reach its controls.
+inline std::unique_ptr<TTLM_Formular> fensterAufKatalog(Dialoge &dialoge, Shell &shell, const QString &pfad,
+                                                        bool zeigen = true)
 {
     auto f = std::make_unique<TTLM_Formular>(dialoge, shell);
     f->DateiName = pfad;
-    katalogSchreiben(pfad, saetze);
     f->AnzeigeAufbauen(QStringLiteral("Alles"), false);
     if (zeigen) {
         f->show();
@@ -75,9 +74,27 @@ inline std::unique_ptr<TTLM_Formular> fensterMitKatalog(Dialoge &dialoge, Shell 
     return f;
 }
 
+// The same on a catalogue written for the test.
+inline std::unique_ptr<TTLM_Formular> fensterMitKatalog(Dialoge &dialoge, Shell &shell, const QString &pfad,
+                                                        const QList<Testsatz> &saetze, bool zeigen = true)
+{
+    katalogSchreiben(pfad, saetze);
+    return fensterAufKatalog(dialoge, shell, pfad, zeigen);
+}
+
 inline void zeileKlicken(TTLM_Formular &f, int zeile)
 {
     QListView *liste = f.ui->ListBoxProgrammName;
     liste->scrollTo(liste->model()->index(zeile, 0));
     QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualRect(liste->model()->index(zeile, 0)).center());
+}
+
+// Shows the record with key `schluessel` as a click on its entry would.
+inline void eintragZeigen(TTLM_Formular &f, int schluessel)
+{
+    const QStringList eintraege = listenEintraege(f);
+    for (int z = 0; z < eintraege.size(); ++z)
+        if (eintraege[z].endsWith(QStringLiteral("~~~%1").arg(schluessel)))
+            return zeileKlicken(f, z);
+    QFAIL("no such entry");
 }

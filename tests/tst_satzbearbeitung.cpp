@@ -29,16 +29,6 @@ class TestSatzbearbeitung : public QObject {
         return fensterMitKatalog(m_dialoge, m_shell, m_ordner.filePath(QStringLiteral("k.tmd")), saetze);
     }
 
-    // Shows the record with key `schluessel` as a click on its entry would.
-    static void zeigen(TTLM_Formular &f, int schluessel)
-    {
-        const QStringList eintraege = listenEintraege(f);
-        for (int z = 0; z < eintraege.size(); ++z)
-            if (eintraege[z].endsWith(QStringLiteral("~~~%1").arg(schluessel)))
-                return zeileKlicken(f, z);
-        QFAIL("no such entry");
-    }
-
     static void eingeben(TTLM_Formular &f, const QString &kategorie, const QString &name)
     {
         f.ui->Kategorie->setText(kategorie);
@@ -130,7 +120,7 @@ private slots:
         QFETCH(QString, status);
         QFETCH(QString, fokus);
         auto f = fenster({{"Tools", "Alt", "alter Text"}});
-        zeigen(*f, 0); // an entry is selected: a refused store must not re-read it over the input
+        eintragZeigen(*f, 0); // an entry is selected: a refused store must not re-read it over the input
         const QByteArray vorher = dateiInhalt(f->DateiName);
         eingeben(*f, kategorie, name);
         f->ui->Beschreibung->setPlainText(QStringLiteral("getippt"));
@@ -182,7 +172,7 @@ private slots:
 
         QByteArray erwartet;
         for (int k = 0; k < saetze.size(); ++k) {
-            zeigen(*f, k);
+            eintragZeigen(*f, k);
             const QByteArray neu = QByteArray("neu ") + QByteArray::number(k);
             f->findChild<QLineEdit *>(QLatin1String(Felder[anders].name))->setText(QString::fromLatin1(neu));
             QTest::mouseClick(f->ui->Satz_Speichern, Qt::LeftButton);
@@ -225,7 +215,7 @@ private slots:
         datei.write(satzBytes({"Tools", "Name", gelesen, "Linux", "1.0", "Netz", "0", "01.02.2003"}));
         datei.close();
         f->AnzeigeAufbauen(QStringLiteral("Alles"), false);
-        zeigen(*f, 0);
+        eintragZeigen(*f, 0);
         amEndeTippen(f->ui->Beschreibung, getippt);
         QTest::mouseClick(f->ui->Satz_Speichern, Qt::LeftButton);
         QVERIFY(m_dialoge.stopps.isEmpty());
@@ -247,7 +237,7 @@ private slots:
         datei.write(satzBytes({"Tools", "Name", gelesen, "Linux", "1.0", "Netz", "0", "01.02.2003"}));
         datei.close();
         f->AnzeigeAufbauen(QStringLiteral("Alles"), false);
-        zeigen(*f, 0);
+        eintragZeigen(*f, 0);
         QPlainTextEdit *memo = f->ui->Beschreibung;
 
         amEndeTippen(memo, QStringLiteral("\u232B")); // the last break: 258
@@ -318,7 +308,7 @@ private slots:
     {
         auto f = fenster({{"Tools", "Editor", "eins"}, {"Tools", "Zip", "zwei"}, {"Spiele", "Schach", "drei"}});
         const QByteArray vorher = dateiInhalt(f->DateiName);
-        zeigen(*f, 1);
+        eintragZeigen(*f, 1);
         f->ui->ProgrammName->setText(QStringLiteral("Zip Pro"));
         f->ui->Beschreibung->setPlainText(QStringLiteral("geändert"));
         QTest::mouseClick(f->ui->Satz_Speichern, Qt::LeftButton);
@@ -368,7 +358,7 @@ private slots:
         QFETCH(Dialoge::Antwort, antwort);
         auto f = fenster({{"Tools", "Editor"}, {"Spiele", "Schach"}, {"Tools", "Zip"}});
         const QByteArray vorher = dateiInhalt(f->DateiName);
-        zeigen(*f, 1);
+        eintragZeigen(*f, 1);
         f->ui->ProgrammName->setText(QStringLiteral("getippt, nicht gespeichert"));
         m_dialoge.antworten = {antwort};
         QTest::mouseClick(f->ui->Satz_Loeschen, Qt::LeftButton);
@@ -399,7 +389,7 @@ private slots:
             QVERIFY(!k->isEnabled());
         auto g = fenster({{"Tools", "Editor"}});
         QVERIFY(g->ui->Satz_Neu->isEnabled() && !g->ui->Satz_Speichern->isEnabled());
-        zeigen(*g, 0);
+        eintragZeigen(*g, 0);
         QVERIFY(g->ui->Satz_Speichern->isEnabled() && g->ui->Satz_Loeschen->isEnabled());
         // A rebuild abandoned by a failure leaves the list without a selection: nothing for
         // the two buttons to act on.

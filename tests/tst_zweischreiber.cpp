@@ -44,34 +44,11 @@ class TestZweiSchreiber : public QObject {
 
     QString pfad(const QString &name = QStringLiteral("k.tmd")) const { return m_ordner->filePath(name); }
 
-    std::unique_ptr<TTLM_Formular> zweitesFenster(Dialoge &dialoge)
-    {
-        auto f = std::make_unique<TTLM_Formular>(dialoge, m_shell);
-        f->DateiName = pfad();
-        f->AnzeigeAufbauen(QStringLiteral("Alles"), false);
-        f->show();
-        if (!QTest::qWaitForWindowExposed(f.get()))
-            qFatal("window not exposed");
-        return f;
-    }
-
-    static void zeigen(TTLM_Formular &f, int schluessel)
-    {
-        const QStringList eintraege = listenEintraege(f);
-        for (int z = 0; z < eintraege.size(); ++z)
-            if (eintraege[z].endsWith(QStringLiteral("~~~%1").arg(schluessel)))
-                return zeileKlicken(f, z);
-        QFAIL("no such entry");
-    }
-
     // What a rebuilt window shows of the file: its list entries.
     QStringList frischeListe()
     {
         TestDialoge d;
-        auto f = std::make_unique<TTLM_Formular>(d, m_shell);
-        f->DateiName = pfad();
-        f->AnzeigeAufbauen(QStringLiteral("Alles"), false);
-        return listenEintraege(*f);
+        return listenEintraege(*fensterAufKatalog(d, m_shell, pfad(), false));
     }
 
 private slots:
@@ -82,7 +59,7 @@ private slots:
         m_dialogeB = {};
         a = fensterMitKatalog(m_dialogeA, m_shell, pfad(),
                               {{"Tools", "Anton"}, {"~L~", "Weg"}, {"Tools", "Berta"}, {"Spiele", "Caesar"}});
-        b = zweitesFenster(m_dialogeB);
+        b = fensterAufKatalog(m_dialogeB, m_shell, pfad());
     }
 
     void cleanup()
@@ -125,7 +102,7 @@ private slots:
         ++m_situationen;
 
         auto bSpeichertBerta = [&](const QString &preis) {
-            zeigen(*b, 2);
+            eintragZeigen(*b, 2);
             b->ui->Preis->setText(preis);
         };
         auto neu = [](TTLM_Formular &f, const QString &name) {
@@ -152,13 +129,13 @@ private slots:
             QVERIFY(QFile(pfad()).resize(423));
             b->ui->Satz_Speichern->click();
         } else if (fall == "geloeschtSpeichern") {
-            zeigen(*b, 2);
-            zeigen(*a, 2);
+            eintragZeigen(*b, 2);
+            eintragZeigen(*a, 2);
             a->ui->Satz_Loeschen->click();
             b->ui->Satz_Speichern->click();
         } else if (fall == "beideAendern") {
-            zeigen(*b, 2);
-            zeigen(*a, 2);
+            eintragZeigen(*b, 2);
+            eintragZeigen(*a, 2);
             a->ui->Preis->setText(QStringLiteral("1"));
             a->ui->Satz_Speichern->click();
             b->ui->Preis->setText(QStringLiteral("2"));
@@ -256,7 +233,7 @@ private slots:
         QVERIFY(halter.waitForReadyRead(10000));
         QCOMPARE(halter.readLine().trimmed(), QByteArray("gesperrt"));
 
-        zeigen(*b, 2);
+        eintragZeigen(*b, 2);
         b->ui->Preis->setText(QStringLiteral("5"));
         b->ui->Satz_Speichern->click();
         QVERIFY(halter.waitForFinished(10000));
