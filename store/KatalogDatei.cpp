@@ -164,6 +164,16 @@ std::uint64_t KatalogDatei::anhaengen(const QString &pfad, const TSatz &satz)
     return index;
 }
 
+std::uint64_t KatalogDatei::anhaengen(const QString &pfad, const std::vector<TSatz> &saetze)
+{
+    KatalogDatei datei = oeffnen(pfad, Zugriff::Schreiben);
+    const std::uint64_t index = datei.anzahlSaetze();
+    datei.bloeckeAnhaengen(saetze.data(), saetze.size());
+    // The records are durable already: closing carries no change, so it is done without a word,
+    // and a failure reported always means a file as it was.
+    return index;
+}
+
 bool KatalogDatei::existiert(const QString &pfad)
 {
     Dateisystem::Eigenschaften e;
@@ -276,6 +286,64 @@ void KatalogDatei::schreiben(const TSatz &satz)
     }
     m_position += static_cast<std::int64_t>(SatzGroesse);
     m_groesse = std::max(m_groesse, m_position);
+}
+
+// The records go where a single append would put the next one, over a trailing fragment; its
+// bytes are kept to put back. The flush belongs to the append: records that may not have
+// reached the disk are taken back as well.
+void KatalogDatei::bloeckeAnhaengen(const TSatz *saetze, std::size_t anzahl)
+{
+    offenPruefen();
+    Dateisystem &fs = Dateisystem::aktuell();
+    const auto anfang = static_cast<std::int64_t>(anzahlSaetze() * SatzGroesse);
+    std::string rest(static_cast<std::size_t>(m_groesse - anfang), '\0');
+    if (!rest.empty()) {
+        if (const long long rc = fs.suchen(m_fd, anfang); rc < 0)
+            fehler(rc);
+        for (std::size_t gelesen = 0; gelesen < rest.size();) {
+            const long long n = fs.lesen(m_fd, rest.data() + gelesen, rest.size() - gelesen);
+            if (n < 0)
+                fehler(n);
+            if (n == 0)
+                throw DateiFehler::ausNummer(DateiFehler::LesenHinterEnde);
+            gelesen += static_cast<std::size_t>(n);
+        }
+    }
+    m_pufferAnfang = m_pufferEnde = 0;
+    m_geschrieben = true;
+
+    std::optional<DateiFehler> f;
+    if (const long long rc = fs.suchen(m_fd, anfang); rc < 0)
+        f = DateiFehler::ausSystemfehler(static_cast<int>(-rc), m_pfad);
+    const char *bytes = reinterpret_cast<const char *>(saetze);
+    const std::size_t block = static_cast<std::size_t>(PufferSaetze) * SatzGroesse;
+    for (std::size_t von = 0, ende = anzahl * SatzGroesse; !f && von < ende; von += block) {
+        std::size_t geschrieben = 0;
+        if (const int rc = fs.allesSchreiben(m_fd, bytes + von, std::min(block, ende - von), geschrieben); rc != 0)
+            f = alsFehler(rc, m_pfad);
+    }
+    if (!f && anzahl > 0) {
+        if (const int rc = fs.synchronisieren(m_fd); rc < 0)
+            f = DateiFehler::ausSystemfehler(-rc, m_pfad);
+    }
+    if (f) {
+        anhangZuruecknehmen(anfang, rest);
+        throw *f;
+    }
+    m_position = anfang + static_cast<std::int64_t>(anzahl * SatzGroesse);
+    m_groesse = std::max(m_groesse, m_position);
+}
+
+// Best effort, as the failure that led here is reported anyway.
+void KatalogDatei::anhangZuruecknehmen(std::int64_t anfang, const std::string &rest)
+{
+    Dateisystem &fs = Dateisystem::aktuell();
+    fs.kuerzen(m_fd, m_groesse);
+    if (!rest.empty() && fs.suchen(m_fd, anfang) >= 0) {
+        std::size_t geschrieben = 0;
+        fs.allesSchreiben(m_fd, rest.data(), rest.size(), geschrieben);
+    }
+    fs.synchronisieren(m_fd);
 }
 
 void KatalogDatei::schliessen()

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 // An open catalogue file: records of 423 bytes back to back, no header. One object lives for
@@ -39,6 +40,10 @@ public:
                                             const TSatz &neu, const Dateistand &kennung);
     // Appends the record at the end of the file as it is now; its index.
     static std::uint64_t anhaengen(const QString &pfad, const TSatz &satz);
+    // Appends all `saetze` at the end of the file as it is now, in large blocks under one
+    // exclusive lock, and makes them durable: all or, after any failure, none, the file then
+    // cut back to exactly its old bytes. The index of the first.
+    static std::uint64_t anhaengen(const QString &pfad, const std::vector<TSatz> &saetze);
     // Whether a file stands at `pfad` (through links). A path that cannot be looked at fails.
     static bool existiert(const QString &pfad);
     // The size of the file at `pfad` in bytes, 0 when there is none.
@@ -73,6 +78,8 @@ private:
     // A closed or moved-from file fails with 103 instead of acting on a stale descriptor.
     void offenPruefen() const;
     void pufferFuellen();
+    void bloeckeAnhaengen(const TSatz *saetze, std::size_t anzahl);
+    void anhangZuruecknehmen(std::int64_t anfang, const std::string &rest);
 
     QString m_pfad;
     int m_fd;
