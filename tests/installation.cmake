@@ -1,5 +1,6 @@
 # Installs the build tree into a fresh prefix and checks that the desktop finds the program:
-# the binary, a menu entry that starts it with its icon, and the catalogue file type it claims.
+# the binary, a menu entry that starts it with its icon, and the catalogue file type it claims;
+# and that the command-line program tlm-katalog stands beside it and runs.
 #   cmake -DBUILD=<build tree> -DPREFIX=<empty folder> -P installation.cmake
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${PREFIX}"
@@ -22,6 +23,7 @@ function(muss_enthalten pfad muster)
 endfunction()
 
 muss_geben(bin/tlm)
+muss_geben(bin/tlm-katalog)
 muss_geben(share/applications/talmiro.desktop)
 muss_geben(share/mime/packages/talmiro-katalog.xml)
 muss_geben(share/icons/hicolor/32x32/apps/talmiro.png)
@@ -44,4 +46,10 @@ file(READ "${PREFIX}/share/icons/hicolor/32x32/apps/talmiro.png" kopf LIMIT 24 H
 string(SUBSTRING "${kopf}" 32 16 masse)
 if(NOT masse STREQUAL "0000002000000020")
     message(FATAL_ERROR "icon is not 32 x 32: ${masse}")
+endif()
+
+# The installed tlm-katalog runs from its new place.
+execute_process(COMMAND "${PREFIX}/bin/tlm-katalog" --version RESULT_VARIABLE ergebnis OUTPUT_VARIABLE version)
+if(NOT ergebnis EQUAL 0 OR NOT version MATCHES "^tlm-katalog ")
+    message(FATAL_ERROR "installed tlm-katalog does not run: ${ergebnis} ${version}")
 endif()
