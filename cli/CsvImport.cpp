@@ -14,6 +14,7 @@
 #include "store/Zeichensatz.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -55,15 +56,16 @@ int bekannteSpalten(std::string_view daten, char trenner)
 // (a lone LF as spreadsheets write it, a lone CR, U+2028, U+2029) goes through its rule.
 bool umbruecheAnders(std::string_view t)
 {
-    for (std::size_t i = 0; i < t.size(); ++i) {
-        const char c = t[i];
-        if (c == '\r' && (i + 1 >= t.size() || t[i + 1] != '\n'))
+    // Every LF must follow a CR, and every CR precede an LF.
+    for (std::size_t i = t.find('\n'); i != std::string_view::npos; i = t.find('\n', i + 1))
+        if (i == 0 || t[i - 1] != '\r')
             return true;
-        if (c == '\n' && (i == 0 || t[i - 1] != '\r'))
+    for (std::size_t i = t.find('\r'); i != std::string_view::npos; i = t.find('\r', i + 1))
+        if (i + 1 >= t.size() || t[i + 1] != '\n')
             return true;
-        if (c == '\xE2' && i + 2 < t.size() && t[i + 1] == '\x80' && (t[i + 2] == '\xA8' || t[i + 2] == '\xA9'))
+    for (std::size_t i = t.find('\xE2'); i != std::string_view::npos; i = t.find('\xE2', i + 1))
+        if (i + 2 < t.size() && t[i + 1] == '\x80' && (t[i + 2] == '\xA8' || t[i + 2] == '\xA9'))
             return true;
-    }
     return false;
 }
 
@@ -98,41 +100,100 @@ void neuenKatalogEntfernen(const QString &katalog) noexcept
 
 } // namespace
 
-CsvImport::CsvImport(const QDate &heute) : m_heute(Editorfelder::datumText(heute).toStdString()) {}
+CsvImport::CsvImport(std::string_view daten, const QDate &heute)
+    : m_leser(daten, ';'), m_heute(Editorfelder::datumText(heute).toStdString())
+{
+    m_bom = daten.substr(0, Bom.size()) == Bom;
+    m_daten = m_bom ? daten.substr(Bom.size()) : daten;
+    try {
+        zumAnfang();
+    } catch (const KeinUtf8 &) {
+        m_kodierung = Kodierung::Windows1252;
+        zumAnfang();
+    }
+}
 
 char CsvImport::trennerErkennen(std::string_view daten)
 {
     return bekannteSpalten(daten, ',') > bekannteSpalten(daten, ';') ? ',' : ';';
 }
 
-CsvImport::Spalten CsvImport::spaltenLesen(const std::vector<std::string_view> &kopf)
+void CsvImport::kopfLesen()
 {
-    Spalten spalten;
-    spalten.fill(-1);
+    m_spalten.fill(-1);
+    m_breite = 0;
+    if (!m_leser.zeile(m_zeile))
+        return;
+    m_breite = m_zeile.size();
+    if (m_kodierung == Kodierung::Utf8 && !Textumsetzung::gueltigesUtf8(m_daten.substr(0, m_leser.position()))) {
+        if (m_bom)
+            throw Fehler(QStringLiteral("Zeile 1: Die Kopfzeile ist kein gültiges UTF-8"));
+        throw KeinUtf8{};
+    }
     int index = -1;
-    for (std::size_t s = 0; s < kopf.size(); ++s) {
-        const int f = feldVonName(kopf[s]);
+    for (std::size_t s = 0; s < m_zeile.size(); ++s) {
+        const int f = feldVonName(m_zeile[s]);
         if (f < 0)
             continue;
-        int &spalte = f == int(Satzfelder::Anzahl) ? index : spalten[std::size_t(f)];
+        int &spalte = f == int(Satzfelder::Anzahl) ? index : m_spalten[std::size_t(f)];
         if (spalte >= 0)
-            throw Fehler(QStringLiteral("Zeile 1: Spalte „%1“ steht zweimal in der Kopfzeile").arg(spaltenname(kopf[s])));
+            throw Fehler(QStringLiteral("Zeile 1: Spalte „%1“ steht zweimal in der Kopfzeile").arg(spaltenname(m_zeile[s])));
         spalte = int(s);
     }
-    return spalten;
 }
 
-QString CsvImport::feldUmsetzen(std::string_view feld, std::size_t nummer, Kodierung kodierung, std::string &ziel) const
+void CsvImport::zumAnfang()
 {
-    std::string umbrochen;
+    m_leser = CsvLeser(m_daten, trennerErkennen(m_daten));
+    kopfLesen();
+}
+
+// The fields that go into a record are checked as they are converted; the rest of the text
+// only when a row is refused, so that a Windows-1252 file is never refused as bad UTF-8.
+void CsvImport::alsUtf8Bestaetigen(std::size_t zeilenAnfang) const
+{
+    if (m_kodierung == Kodierung::Utf8 && !m_bom && !Textumsetzung::gueltigesUtf8(m_daten.substr(zeilenAnfang)))
+        throw KeinUtf8{};
+}
+
+std::size_t CsvImport::hoechstensZeilen() const
+{
+    const auto zaehlen = [this](char c) {
+        std::size_t n = 0;
+        for (std::size_t i = m_daten.find(c); i != std::string_view::npos; i = m_daten.find(c, i + 1))
+            ++n;
+        return n;
+    };
+    return std::max(zaehlen('\n'), zaehlen('\r')) + 1;
+}
+
+std::size_t CsvImport::lesen(TSatz *ziel)
+{
+    for (;;) {
+        try {
+            std::size_t anzahl = 0;
+            for (TSatz satz; naechster(ziel ? ziel[anzahl] : satz);)
+                ++anzahl;
+            return anzahl;
+        } catch (const KeinUtf8 &) {
+            m_kodierung = Kodierung::Windows1252;
+            zumAnfang();
+        }
+    }
+}
+
+QString CsvImport::feldUmsetzen(std::string_view feld, std::size_t nummer)
+{
+    Kodierung kodierung = m_kodierung;
     if (nummer == Satzfelder::Beschreibung && umbruecheAnders(feld)) {
         const QString text = kodierung == Kodierung::Utf8
                                  ? QString::fromUtf8(feld.data(), qsizetype(feld.size()))
                                  : Zeichensatz::dekodieren(feld);
-        umbrochen = Memotext::fuerDatei(text).toStdString();
-        feld = umbrochen;
+        m_umbrochen = Memotext::fuerDatei(text).toStdString();
+        feld = m_umbrochen;
         kodierung = Kodierung::Utf8;
     }
+    std::string &ziel = m_felder[nummer];
     if (kodierung == Kodierung::Windows1252) {
         ziel.assign(feld);
         return {};
@@ -140,7 +201,10 @@ QString CsvImport::feldUmsetzen(std::string_view feld, std::size_t nummer, Kodie
     char32_t zeichen = 0;
     switch (Textumsetzung::ausUtf8(feld, ziel, zeichen)) {
     case Textumsetzung::Ergebnis::Gut: return {};
-    case Textumsetzung::Ergebnis::KeinUtf8: return QStringLiteral("%1 ist kein gültiges UTF-8").arg(feldname(nummer));
+    case Textumsetzung::Ergebnis::KeinUtf8:
+        if (!m_bom)
+            throw KeinUtf8{};
+        return QStringLiteral("%1 ist kein gültiges UTF-8").arg(feldname(nummer));
     case Textumsetzung::Ergebnis::NichtDarstellbar: break;
     }
     return QStringLiteral("Zeichen %1 in %2 ist in Windows-1252 nicht darstellbar")
@@ -148,20 +212,21 @@ QString CsvImport::feldUmsetzen(std::string_view feld, std::size_t nummer, Kodie
 }
 
 // The reason the row cannot be stored, or an empty text and the record in `satz`.
-QString CsvImport::satzBilden(const std::vector<std::string_view> &zeile, const Spalten &spalten,
-                              Kodierung kodierung, TSatz &satz) const
+QString CsvImport::satzBilden(TSatz &satz)
 {
-    for (std::size_t f = 0; f < Satzfelder::Anzahl; ++f) {
-        const int s = spalten[f];
-        const std::string_view feld = s >= 0 && std::size_t(s) < zeile.size() ? zeile[std::size_t(s)] : std::string_view();
-        if (QString grund = feldUmsetzen(feld, f, kodierung, m_felder[f]); !grund.isEmpty())
+    using namespace Satzfelder;
+    for (std::size_t f = 0; f < Anzahl; ++f) {
+        const int s = m_spalten[f];
+        const std::string_view feld = s >= 0 && std::size_t(s) < m_zeile.size() ? m_zeile[std::size_t(s)] : std::string_view();
+        if (QString grund = feldUmsetzen(feld, f); !grund.isEmpty())
             return grund;
     }
     // The editor's checks, in its order, on the texts as the record will hold them.
-    using namespace Satzfelder;
-    if (const auto befund = SatzPruefung::fehler(Zeichensatz::dekodieren(m_felder[Kategorie]),
-                                                 Zeichensatz::dekodieren(m_felder[ProgrammName]),
-                                                 m_felder[Beschreibung].size())) {
+    m_kategorie.resize(qsizetype(m_felder[Kategorie].size()));
+    Zeichensatz::dekodierenNach(m_felder[Kategorie], m_kategorie.data());
+    m_name.resize(qsizetype(m_felder[ProgrammName].size()));
+    Zeichensatz::dekodierenNach(m_felder[ProgrammName], m_name.data());
+    if (const auto befund = SatzPruefung::fehler(m_kategorie, m_name, m_felder[Beschreibung].size())) {
         QString grund = befund->status.trimmed();
         if (befund->feld == SatzPruefung::Feld::Beschreibung)
             grund += QStringLiteral(" (%1 Zeichen, höchstens %2)").arg(m_felder[Beschreibung].size()).arg(Kapazitaet[Beschreibung]);
@@ -180,67 +245,67 @@ QString CsvImport::satzBilden(const std::vector<std::string_view> &zeile, const 
     return {};
 }
 
-std::vector<TSatz> CsvImport::saetze(std::string_view daten) const
+bool CsvImport::naechster(TSatz &satz)
 {
-    const bool bom = daten.substr(0, Bom.size()) == Bom;
-    if (bom)
-        daten.remove_prefix(Bom.size());
-    Kodierung kodierung = Kodierung::Utf8;
-    if (!Textumsetzung::gueltigesUtf8(daten)) {
-        if (bom)
-            throw Fehler(QStringLiteral("Die Datei beginnt als UTF-8, ist aber kein gültiges UTF-8"));
-        kodierung = Kodierung::Windows1252;
-    }
-    CsvLeser leser(daten, trennerErkennen(daten));
-    std::vector<std::string_view> zeile;
-    if (!leser.zeile(zeile))
-        return {};
-    const Spalten spalten = spaltenLesen(zeile);
-    const std::size_t breite = zeile.size();
-
-    std::vector<TSatz> saetze;
-    // Each row of a spreadsheet's file takes some 100 bytes or more: room for them saves growing
-    // a vector of records the size of the catalogue step by step.
-    saetze.reserve(daten.size() / 128);
-    TSatz satz;
-    while (leser.zeile(zeile)) {
-        if (leer(zeile))
+    for (std::size_t anfang = m_leser.position(); m_leser.zeile(m_zeile); anfang = m_leser.position()) {
+        if (leer(m_zeile))
             continue;
         QString grund;
-        if (zeile.size() > breite && !std::all_of(zeile.begin() + long(breite), zeile.end(), [](auto f) { return f.empty(); }))
-            grund = QStringLiteral("%1 Felder, die Kopfzeile hat %2 Spalten").arg(zeile.size()).arg(breite);
+        if (m_zeile.size() > m_breite
+            && !std::all_of(m_zeile.begin() + long(m_breite), m_zeile.end(), [](auto f) { return f.empty(); }))
+            grund = QStringLiteral("%1 Felder, die Kopfzeile hat %2 Spalten").arg(m_zeile.size()).arg(m_breite);
         else
-            grund = satzBilden(zeile, spalten, kodierung, satz);
-        if (!grund.isEmpty())
-            throw Fehler(QStringLiteral("Zeile %1: %2").arg(leser.zeilennummer()).arg(grund));
-        saetze.push_back(satz);
+            grund = satzBilden(satz);
+        if (grund.isEmpty())
+            return true;
+        alsUtf8Bestaetigen(anfang);
+        throw Fehler(QStringLiteral("Zeile %1: %2").arg(m_leser.zeilennummer()).arg(grund));
     }
+    // The columns no record takes were not looked at.
+    alsUtf8Bestaetigen(m_daten.size());
+    return false;
+}
+
+std::vector<TSatz> CsvImport::saetze(std::string_view daten, const QDate &heute)
+{
+    CsvImport import(daten, heute);
+    std::vector<TSatz> saetze(import.hoechstensZeilen());
+    saetze.resize(import.lesen(saetze.data()));
     return saetze;
 }
 
+// Two passes over the rows: the first checks every one, the second hands their records to the
+// append block by block. No row is written before all passed, and the records need no memory
+// of their own: fresh memory for a million of them costs more than reading the rows twice.
 std::size_t CsvImport::importieren(const QString &katalog, const QString &quelle, const QDate &heute)
 {
-    std::vector<TSatz> saetze;
-    {
-        std::string daten;
-        try {
-            daten = Quelldatei::lesen(quelle);
-        } catch (const DateiFehler &f) {
-            throw Fehler(QStringLiteral("%1: %2").arg(quelle, f.text()));
-        }
-        try {
-            saetze = CsvImport(heute).saetze(daten);
-        } catch (const Fehler &f) {
-            throw Fehler(QStringLiteral("%1, %2 Nichts angehängt").arg(quelle, mitSchlusspunkt(f.text())));
-        }
+    std::optional<Quelldatei> datei;
+    try {
+        datei.emplace(Quelldatei::lesen(quelle));
+    } catch (const DateiFehler &f) {
+        throw Fehler(QStringLiteral("%1: %2").arg(quelle, f.text()));
     }
+    std::optional<CsvImport> import;
+    std::size_t anzahl = 0;
+    try {
+        import.emplace(datei->text(), heute);
+        anzahl = import->lesen();
+    } catch (const Fehler &f) {
+        throw Fehler(QStringLiteral("%1, %2 Nichts angehängt").arg(quelle, mitSchlusspunkt(f.text())));
+    }
+    import->zumAnfang();
     const bool neu = !KatalogDatei::existiert(katalog) && KatalogDatei::erzeugen(katalog);
     try {
-        KatalogDatei::anhaengen(katalog, saetze);
+        KatalogDatei::anhaengen(katalog, [&](TSatz *ziel, std::size_t platz) {
+            std::size_t n = 0;
+            while (n < platz && import->naechster(ziel[n]))
+                ++n;
+            return n;
+        });
     } catch (...) {
         if (neu)
             neuenKatalogEntfernen(katalog);
         throw;
     }
-    return saetze.size();
+    return anzahl;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/CsvLeser.h"
 #include "cli/Satzfelder.h"
 #include "store/TSatz.h"
 
@@ -20,11 +21,18 @@
 // skipped.
 class CsvImport {
 public:
-    explicit CsvImport(const QDate &heute);
+    // Reads the header of `daten`, the whole text, which must outlive this object. Throws Fehler.
+    CsvImport(std::string_view daten, const QDate &heute);
 
-    // The records of the whole text, in its order. Throws Fehler naming the line of the first
-    // row that is refused, with the reason.
-    std::vector<TSatz> saetze(std::string_view daten) const;
+    // At least as many as the text has rows: its line ends, and one.
+    std::size_t hoechstensZeilen() const;
+    // Checks every row and stores its record at `ziel`, which has room for hoechstensZeilen()
+    // records (none are stored without `ziel`); how many there are. Throws Fehler naming the
+    // line of the first row that is refused, with the reason.
+    std::size_t lesen(TSatz *ziel = nullptr);
+
+    // All records of the text, in its order.
+    static std::vector<TSatz> saetze(std::string_view daten, const QDate &heute);
 
     // The command: reads `quelle`, checks every row, creates `katalog` when missing and
     // appends all records at once, or none. How many were appended. Throws Fehler naming
@@ -35,13 +43,31 @@ private:
     enum class Kodierung { Utf8, Windows1252 };
     using Spalten = std::array<int, Satzfelder::Anzahl>; // field -> column, -1 when missing
 
-    static char trennerErkennen(std::string_view daten);
-    static Spalten spaltenLesen(const std::vector<std::string_view> &kopf);
-    // The field's bytes in `ziel`, or the reason it cannot be stored.
-    QString feldUmsetzen(std::string_view feld, std::size_t nummer, Kodierung kodierung, std::string &ziel) const;
-    QString satzBilden(const std::vector<std::string_view> &zeile, const Spalten &spalten, Kodierung kodierung,
-                       TSatz &satz) const;
+    struct KeinUtf8 {}; // the text turned out not to be UTF-8: read it as Windows-1252
 
-    std::string m_heute; // the import's date as a record holds it
-    mutable std::array<std::string, Satzfelder::Anzahl> m_felder; // converted bytes, reused row by row
+    void zumAnfang();
+    // The record of the next row; false after the last.
+    bool naechster(TSatz &satz);
+    // After a refused row: whether the text was UTF-8 throughout, as assumed so far.
+    void alsUtf8Bestaetigen(std::size_t zeilenAnfang) const;
+    static char trennerErkennen(std::string_view daten);
+    void kopfLesen();
+    // The field's bytes in m_felder, or the reason it cannot be stored.
+    QString feldUmsetzen(std::string_view feld, std::size_t nummer);
+    QString satzBilden(TSatz &satz);
+
+    std::string_view m_daten;
+    bool m_bom = false;
+    Kodierung m_kodierung = Kodierung::Utf8;
+    CsvLeser m_leser;
+    Spalten m_spalten{};
+    std::size_t m_breite = 0; // columns of the header
+    std::string m_heute;      // the import's date as a record holds it
+
+    // Reused row by row: a million rows allocate nothing.
+    std::vector<std::string_view> m_zeile;
+    std::array<std::string, Satzfelder::Anzahl> m_felder; // converted bytes
+    std::string m_umbrochen;
+    QString m_kategorie;
+    QString m_name;
 };

@@ -4,7 +4,12 @@
 
 #include <cstring>
 
-CsvLeser::CsvLeser(std::string_view daten, char trenner) : m_daten(daten), m_trenner(trenner) {}
+CsvLeser::CsvLeser(std::string_view daten, char trenner) : m_daten(daten), m_trenner(trenner)
+{
+    m_feldende[static_cast<unsigned char>(trenner)] = true;
+    m_feldende['\n'] = true;
+    m_feldende['\r'] = true;
+}
 
 bool CsvLeser::zeilenende()
 {
@@ -52,7 +57,7 @@ std::string_view CsvLeser::feldOhneAnfuehrung()
     const char *d = m_daten.data();
     const std::size_t n = m_daten.size();
     std::size_t i = m_pos;
-    while (i < n && d[i] != m_trenner && d[i] != '\n' && d[i] != '\r')
+    while (i < n && !m_feldende[static_cast<unsigned char>(d[i])])
         ++i;
     m_pos = i;
     return m_daten.substr(anfang, i - anfang);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <deque>
 #include <string>
@@ -19,6 +20,8 @@ public:
     bool zeile(std::vector<std::string_view> &felder);
     // The line (from 1) on which the row read last begins.
     std::size_t zeilennummer() const { return m_zeilennummer; }
+    // Where the next row begins in the text.
+    std::size_t position() const { return m_pos; }
 
 private:
     std::string_view feldInAnfuehrung(std::size_t nummer);
@@ -30,6 +33,7 @@ private:
 
     std::string_view m_daten;
     char m_trenner;
+    std::array<bool, 256> m_feldende{}; // the bytes that end an unquoted field
     std::size_t m_pos = 0;
     std::size_t m_zeile = 1;        // the line at m_pos
     std::size_t m_zeilennummer = 0; // where the last row began

@@ -4,6 +4,9 @@
 #include "store/Dateisystem.h"
 
 #include <cerrno>
+#include <cstring>
+#include <new>
+#include <sys/mman.h>
 
 namespace {
 
@@ -19,7 +22,34 @@ struct Deskriptor {
 
 } // namespace
 
-std::string Quelldatei::lesen(const QString &pfad)
+Quelldatei::Quelldatei(Quelldatei &&anderes) noexcept
+    : m_daten(anderes.m_daten), m_laenge(anderes.m_laenge), m_platz(anderes.m_platz)
+{
+    anderes.m_daten = nullptr;
+    anderes.m_platz = 0;
+}
+
+Quelldatei::~Quelldatei()
+{
+    if (m_daten)
+        ::munmap(m_daten, m_platz);
+}
+
+// Room for `bytes`, keeping what was read.
+void Quelldatei::platz(std::size_t bytes)
+{
+    void *neu = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (neu == MAP_FAILED)
+        throw std::bad_alloc();
+    if (m_daten) {
+        std::memcpy(neu, m_daten, m_laenge);
+        ::munmap(m_daten, m_platz);
+    }
+    m_daten = static_cast<char *>(neu);
+    m_platz = bytes;
+}
+
+Quelldatei Quelldatei::lesen(const QString &pfad)
 {
     Dateisystem &fs = Dateisystem::aktuell();
     Deskriptor d{fs.lesendOeffnen(pfad)};
@@ -31,22 +61,21 @@ std::string Quelldatei::lesen(const QString &pfad)
     if (!e.normaleDatei())
         throw DateiFehler::ausSystemfehler(EACCES, pfad);
     // The size is a hint: a file that grows meanwhile is read to its end.
-    std::string inhalt(static_cast<std::size_t>(e.stand.groesse) + 1, '\0');
-    std::size_t gelesen = 0;
+    Quelldatei q;
+    q.platz(static_cast<std::size_t>(e.stand.groesse) + 4096);
     for (;;) {
-        if (gelesen == inhalt.size())
-            inhalt.resize(inhalt.size() * 2);
-        const long long n = fs.lesen(d.fd, inhalt.data() + gelesen, inhalt.size() - gelesen);
+        if (q.m_laenge == q.m_platz)
+            q.platz(q.m_platz * 2);
+        const long long n = fs.lesen(d.fd, q.m_daten + q.m_laenge, q.m_platz - q.m_laenge);
         if (n < 0)
             throw DateiFehler::ausSystemfehler(static_cast<int>(-n), pfad);
         if (n == 0)
             break;
-        gelesen += static_cast<std::size_t>(n);
+        q.m_laenge += static_cast<std::size_t>(n);
     }
-    inhalt.resize(gelesen);
     const int fd = d.fd;
     d.fd = -1;
     if (const int rc = fs.schliessen(fd); rc < 0)
         throw DateiFehler::ausSystemfehler(-rc, pfad);
-    return inhalt;
+    return q;
 }

@@ -2,8 +2,11 @@
 
 #include "store/Zeichensatz.h"
 
+#include <QByteArrayView>
+
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace Textumsetzung {
 namespace {
@@ -78,12 +81,22 @@ void alsUtf8(std::string_view roh, std::string &ziel)
 
 Ergebnis ausUtf8(std::string_view utf8, std::string &ziel, char32_t &zeichen)
 {
-    ziel.clear();
+    // No character takes fewer bytes in Windows-1252 than in UTF-8.
+    ziel.resize(utf8.size());
+    char *aus = ziel.data();
     const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
     const unsigned char *ende = p + utf8.size();
     while (p < ende) {
+        // Most text is ASCII: eight bytes at a time while it is.
+        std::uint64_t acht;
+        if (ende - p >= 8 && (std::memcpy(&acht, p, 8), (acht & 0x8080808080808080ull) == 0)) {
+            std::memcpy(aus, p, 8);
+            aus += 8;
+            p += 8;
+            continue;
+        }
         if (*p < 0x80) {
-            ziel.push_back(static_cast<char>(*p++));
+            *aus++ = static_cast<char>(*p++);
             continue;
         }
         char32_t c = 0;
@@ -96,27 +109,15 @@ Ergebnis ausUtf8(std::string_view utf8, std::string &ziel, char32_t &zeichen)
             zeichen = c;
             return Ergebnis::NichtDarstellbar;
         }
-        ziel.push_back(static_cast<char>(byte));
+        *aus++ = static_cast<char>(byte);
     }
+    ziel.resize(static_cast<std::size_t>(aus - ziel.data()));
     return Ergebnis::Gut;
 }
 
 bool gueltigesUtf8(std::string_view text)
 {
-    const auto *p = reinterpret_cast<const unsigned char *>(text.data());
-    const unsigned char *ende = p + text.size();
-    while (p < ende) {
-        if (*p < 0x80) {
-            ++p;
-            continue;
-        }
-        char32_t c = 0;
-        const std::size_t n = dekodieren(p, ende, c);
-        if (n == 0)
-            return false;
-        p += n;
-    }
-    return true;
+    return QByteArrayView(text.data(), qsizetype(text.size())).isValidUtf8();
 }
 
 } // namespace Textumsetzung

@@ -12,7 +12,8 @@ void alsUtf8(std::string_view roh, std::string &ziel);
 
 enum class Ergebnis { Gut, KeinUtf8, NichtDarstellbar };
 
-// Converts the UTF-8 text `utf8` into Windows-1252 bytes in `ziel` (replacing its content).
+// Converts the UTF-8 text `utf8` into Windows-1252 bytes in `ziel` (replacing its content;
+// after a failure its content is undefined).
 // KeinUtf8 for a malformed sequence; NichtDarstellbar for a character without a byte, which
 // then stands in `zeichen`.
 Ergebnis ausUtf8(std::string_view utf8, std::string &ziel, char32_t &zeichen);

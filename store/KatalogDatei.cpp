@@ -166,9 +166,20 @@ std::uint64_t KatalogDatei::anhaengen(const QString &pfad, const TSatz &satz)
 
 std::uint64_t KatalogDatei::anhaengen(const QString &pfad, const std::vector<TSatz> &saetze)
 {
+    std::size_t gegeben = 0;
+    return anhaengen(pfad, [&](TSatz *ziel, std::size_t anzahl) {
+        const std::size_t n = std::min(anzahl, saetze.size() - gegeben);
+        std::copy_n(saetze.data() + gegeben, n, ziel);
+        gegeben += n;
+        return n;
+    });
+}
+
+std::uint64_t KatalogDatei::anhaengen(const QString &pfad, const Satzquelle &quelle)
+{
     KatalogDatei datei = oeffnen(pfad, Zugriff::Schreiben);
     const std::uint64_t index = datei.anzahlSaetze();
-    datei.bloeckeAnhaengen(saetze.data(), saetze.size());
+    datei.bloeckeAnhaengen(quelle);
     // The records are durable already: closing carries no change, so it is done without a word,
     // and a failure reported always means a file as it was.
     return index;
@@ -288,49 +299,57 @@ void KatalogDatei::schreiben(const TSatz &satz)
     m_groesse = std::max(m_groesse, m_position);
 }
 
+std::string KatalogDatei::restLesen(std::int64_t anfang)
+{
+    Dateisystem &fs = Dateisystem::aktuell();
+    std::string rest(static_cast<std::size_t>(m_groesse - anfang), '\0');
+    if (rest.empty())
+        return rest;
+    if (const long long rc = fs.suchen(m_fd, anfang); rc < 0)
+        fehler(rc);
+    for (std::size_t gelesen = 0; gelesen < rest.size();) {
+        const long long n = fs.lesen(m_fd, rest.data() + gelesen, rest.size() - gelesen);
+        if (n < 0)
+            fehler(n);
+        if (n == 0)
+            throw DateiFehler::ausNummer(DateiFehler::LesenHinterEnde);
+        gelesen += static_cast<std::size_t>(n);
+    }
+    return rest;
+}
+
 // The records go where a single append would put the next one, over a trailing fragment; its
 // bytes are kept to put back. The flush belongs to the append: records that may not have
 // reached the disk are taken back as well.
-void KatalogDatei::bloeckeAnhaengen(const TSatz *saetze, std::size_t anzahl)
+void KatalogDatei::bloeckeAnhaengen(const Satzquelle &quelle)
 {
     offenPruefen();
     Dateisystem &fs = Dateisystem::aktuell();
     const auto anfang = static_cast<std::int64_t>(anzahlSaetze() * SatzGroesse);
-    std::string rest(static_cast<std::size_t>(m_groesse - anfang), '\0');
-    if (!rest.empty()) {
-        if (const long long rc = fs.suchen(m_fd, anfang); rc < 0)
-            fehler(rc);
-        for (std::size_t gelesen = 0; gelesen < rest.size();) {
-            const long long n = fs.lesen(m_fd, rest.data() + gelesen, rest.size() - gelesen);
-            if (n < 0)
-                fehler(n);
-            if (n == 0)
-                throw DateiFehler::ausNummer(DateiFehler::LesenHinterEnde);
-            gelesen += static_cast<std::size_t>(n);
-        }
-    }
+    const std::string rest = restLesen(anfang);
     m_pufferAnfang = m_pufferEnde = 0;
     m_geschrieben = true;
 
-    std::optional<DateiFehler> f;
-    if (const long long rc = fs.suchen(m_fd, anfang); rc < 0)
-        f = DateiFehler::ausSystemfehler(static_cast<int>(-rc), m_pfad);
-    const char *bytes = reinterpret_cast<const char *>(saetze);
-    const std::size_t block = static_cast<std::size_t>(PufferSaetze) * SatzGroesse;
-    for (std::size_t von = 0, ende = anzahl * SatzGroesse; !f && von < ende; von += block) {
-        std::size_t geschrieben = 0;
-        if (const int rc = fs.allesSchreiben(m_fd, bytes + von, std::min(block, ende - von), geschrieben); rc != 0)
-            f = alsFehler(rc, m_pfad);
-    }
-    if (!f && anzahl > 0) {
-        if (const int rc = fs.synchronisieren(m_fd); rc < 0)
-            f = DateiFehler::ausSystemfehler(-rc, m_pfad);
-    }
-    if (f) {
+    std::vector<TSatz> block(static_cast<std::size_t>(PufferSaetze));
+    std::int64_t ende = anfang;
+    try {
+        if (const long long rc = fs.suchen(m_fd, anfang); rc < 0)
+            fehler(rc);
+        while (const std::size_t n = quelle(block.data(), block.size())) {
+            std::size_t geschrieben = 0;
+            if (const int rc = fs.allesSchreiben(m_fd, block.data(), n * SatzGroesse, geschrieben); rc != 0)
+                throw alsFehler(rc, m_pfad);
+            ende += static_cast<std::int64_t>(n * SatzGroesse);
+        }
+        if (ende > anfang) {
+            if (const int rc = fs.synchronisieren(m_fd); rc < 0)
+                fehler(rc);
+        }
+    } catch (...) {
         anhangZuruecknehmen(anfang, rest);
-        throw *f;
+        throw;
     }
-    m_position = anfang + static_cast<std::int64_t>(anzahl * SatzGroesse);
+    m_position = ende;
     m_groesse = std::max(m_groesse, m_position);
 }
 

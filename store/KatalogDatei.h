@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +45,10 @@ public:
     // exclusive lock, and makes them durable: all or, after any failure, none, the file then
     // cut back to exactly its old bytes. The index of the first.
     static std::uint64_t anhaengen(const QString &pfad, const std::vector<TSatz> &saetze);
+    // The same for records delivered block by block: `quelle` puts up to `anzahl` records at
+    // `ziel` and returns how many, 0 at the end. A failure it throws counts as any other.
+    using Satzquelle = std::function<std::size_t(TSatz *ziel, std::size_t anzahl)>;
+    static std::uint64_t anhaengen(const QString &pfad, const Satzquelle &quelle);
     // Whether a file stands at `pfad` (through links). A path that cannot be looked at fails.
     static bool existiert(const QString &pfad);
     // The size of the file at `pfad` in bytes, 0 when there is none.
@@ -78,7 +83,8 @@ private:
     // A closed or moved-from file fails with 103 instead of acting on a stale descriptor.
     void offenPruefen() const;
     void pufferFuellen();
-    void bloeckeAnhaengen(const TSatz *saetze, std::size_t anzahl);
+    void bloeckeAnhaengen(const Satzquelle &quelle);
+    std::string restLesen(std::int64_t anfang);
     void anhangZuruecknehmen(std::int64_t anfang, const std::string &rest);
 
     QString m_pfad;

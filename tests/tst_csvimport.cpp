@@ -106,7 +106,7 @@ void TstCsvImport::tabellenDatei()
 {
     QFETCH(QByteArray, csv);
     QFETCH(QByteArray, saetze);
-    QCOMPARE(alsBytes(CsvImport(Heute).saetze(csv.toStdString())), saetze);
+    QCOMPARE(alsBytes(CsvImport::saetze(csv.toStdString(), Heute)), saetze);
 }
 
 void TstCsvImport::abgewieseneZeile_data()
