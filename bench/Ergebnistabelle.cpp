@@ -129,8 +129,12 @@ QString Ergebnistabelle::text() const
     t += zeile(QStringLiteral("Satz anzeigen (ms)"), messzeile(QStringLiteral("anzeigen")));
     t += zeile(QStringLiteral("Verdichten (ms)"), messzeile(QStringLiteral("verdichten")));
     t += zeile(QStringLiteral("Kopie der Datei (ms)"), messzeile(QStringLiteral("kopie")));
+    t += zeile(QStringLiteral("Export CSV (ms)"), messzeile(QStringLiteral("export")));
+    t += zeile(QStringLiteral("Import CSV (ms)"), messzeile(QStringLiteral("import")));
     t += zeile(QStringLiteral("Neu ÷ Aufbau"), quotient(QStringLiteral("neu"), QStringLiteral("aufbau")));
     t += zeile(QStringLiteral("Verdichten ÷ Kopie"), quotient(QStringLiteral("verdichten"), QStringLiteral("kopie")));
+    t += zeile(QStringLiteral("Export ÷ Kopie"), quotient(QStringLiteral("export"), QStringLiteral("kopie")));
+    t += zeile(QStringLiteral("Import ÷ Kopie"), quotient(QStringLiteral("import"), QStringLiteral("kopie")));
     t += zeile(QStringLiteral("Aufbau ÷ Aufbau bei einem Zehntel"), wachstum(QStringLiteral("aufbau")));
     t += zeile(QStringLiteral("Treffer der Suche (Einträge)"), einfach(QStringLiteral("treffer"), 1, 0));
     t += zeile(QStringLiteral("Spitzenspeicher (MB)"), einfach(QStringLiteral("speicher"), 1024.0 / 1e6, 0));

@@ -1,5 +1,6 @@
 #include "bench/Messlauf.h"
 
+#include "bench/Austauschmessung.h"
 #include "bench/Boden.h"
 #include "bench/KatalogGenerator.h"
 #include "bench/KuerzesteZeiten.h"
@@ -127,6 +128,12 @@ bool Messlauf::ausfuehren(std::ostream &aus)
         aus << "speicher " << Prozessspeicher::spitzeKiB() << '\n';
         bodenMessung();
         ausgeben(aus, laufen());
+        {
+            // Last, so that the import's records in memory add nothing to the window's peak.
+            Austauschmessung austausch(m_katalog, m_ordner, m_wiederholungen);
+            austausch.registrieren();
+            ausgeben(aus, laufen());
+        }
         return true;
     } catch (const std::exception &f) {
         std::cerr << "tlm_bench: " << f.what() << '\n';

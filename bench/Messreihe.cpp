@@ -16,12 +16,13 @@ Messreihe::Messreihe(QString programm, std::vector<std::size_t> groessen, int wi
 {
 }
 
-// At the peak the folder holds the catalogue, a copy and the compacted file beside it, or the
-// catalogue, a copy target and its temporary file: three times the catalogue, and a margin.
+// At the peak the folder holds the catalogue, its copy and its compacted file, and for the
+// exchange the import's source, the exported file and its replacement (each smaller than the
+// catalogue) and the imported catalogue: six times the catalogue, and a margin.
 bool Messreihe::genugPlatz(const QString &ordner) const
 {
     const std::size_t groesste = *std::max_element(m_groessen.begin(), m_groessen.end());
-    const auto noetig = static_cast<qint64>(3 * groesste * SatzGroesse + (256ll << 20));
+    const auto noetig = static_cast<qint64>(6 * groesste * SatzGroesse + (256ll << 20));
     const qint64 frei = QStorageInfo(ordner).bytesAvailable();
     if (frei >= noetig)
         return true;

@@ -164,6 +164,27 @@ std::uint64_t KatalogDatei::anhaengen(const QString &pfad, const TSatz &satz)
     return index;
 }
 
+std::uint64_t KatalogDatei::anhaengen(const QString &pfad, const std::vector<TSatz> &saetze)
+{
+    std::size_t gegeben = 0;
+    return anhaengen(pfad, [&](TSatz *ziel, std::size_t anzahl) {
+        const std::size_t n = std::min(anzahl, saetze.size() - gegeben);
+        std::copy_n(saetze.data() + gegeben, n, ziel);
+        gegeben += n;
+        return n;
+    });
+}
+
+std::uint64_t KatalogDatei::anhaengen(const QString &pfad, const Satzquelle &quelle)
+{
+    KatalogDatei datei = oeffnen(pfad, Zugriff::Schreiben);
+    const std::uint64_t index = datei.anzahlSaetze();
+    datei.bloeckeAnhaengen(quelle);
+    // The records are durable already: closing carries no change, so it is done without a word,
+    // and a failure reported always means a file as it was.
+    return index;
+}
+
 bool KatalogDatei::existiert(const QString &pfad)
 {
     Dateisystem::Eigenschaften e;
@@ -276,6 +297,72 @@ void KatalogDatei::schreiben(const TSatz &satz)
     }
     m_position += static_cast<std::int64_t>(SatzGroesse);
     m_groesse = std::max(m_groesse, m_position);
+}
+
+std::string KatalogDatei::restLesen(std::int64_t anfang)
+{
+    Dateisystem &fs = Dateisystem::aktuell();
+    std::string rest(static_cast<std::size_t>(m_groesse - anfang), '\0');
+    if (rest.empty())
+        return rest;
+    if (const long long rc = fs.suchen(m_fd, anfang); rc < 0)
+        fehler(rc);
+    for (std::size_t gelesen = 0; gelesen < rest.size();) {
+        const long long n = fs.lesen(m_fd, rest.data() + gelesen, rest.size() - gelesen);
+        if (n < 0)
+            fehler(n);
+        if (n == 0)
+            throw DateiFehler::ausNummer(DateiFehler::LesenHinterEnde);
+        gelesen += static_cast<std::size_t>(n);
+    }
+    return rest;
+}
+
+// The records go where a single append would put the next one, over a trailing fragment; its
+// bytes are kept to put back. The flush belongs to the append: records that may not have
+// reached the disk are taken back as well.
+void KatalogDatei::bloeckeAnhaengen(const Satzquelle &quelle)
+{
+    offenPruefen();
+    Dateisystem &fs = Dateisystem::aktuell();
+    const auto anfang = static_cast<std::int64_t>(anzahlSaetze() * SatzGroesse);
+    const std::string rest = restLesen(anfang);
+    m_pufferAnfang = m_pufferEnde = 0;
+    m_geschrieben = true;
+
+    std::vector<TSatz> block(static_cast<std::size_t>(PufferSaetze));
+    std::int64_t ende = anfang;
+    try {
+        if (const long long rc = fs.suchen(m_fd, anfang); rc < 0)
+            fehler(rc);
+        while (const std::size_t n = quelle(block.data(), block.size())) {
+            std::size_t geschrieben = 0;
+            if (const int rc = fs.allesSchreiben(m_fd, block.data(), n * SatzGroesse, geschrieben); rc != 0)
+                throw alsFehler(rc, m_pfad);
+            ende += static_cast<std::int64_t>(n * SatzGroesse);
+        }
+        if (ende > anfang) {
+            if (const int rc = fs.synchronisieren(m_fd); rc < 0)
+                fehler(rc);
+        }
+    } catch (...) {
+        anhangZuruecknehmen(anfang, rest);
+        throw;
+    }
+    m_position = ende;
+    m_groesse = std::max(m_groesse, m_position);
+}
+
+// Best effort, as the failure that led here is reported anyway.
+void KatalogDatei::anhangZuruecknehmen(std::int64_t anfang, const std::string &rest)
+{
+    Dateisystem &fs = Dateisystem::aktuell();
+    fs.kuerzen(m_fd, m_groesse);
+    if (!rest.empty() && fs.suchen(m_fd, anfang) >= 0) {
+        std::size_t geschrieben = 0;
+        fs.allesSchreiben(m_fd, rest.data(), rest.size(), geschrieben);
+    }
+    fs.synchronisieren(m_fd);
 }
 
 void KatalogDatei::schliessen()

@@ -7,7 +7,9 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 // An open catalogue file: records of 423 bytes back to back, no header. One object lives for
@@ -39,6 +41,14 @@ public:
                                             const TSatz &neu, const Dateistand &kennung);
     // Appends the record at the end of the file as it is now; its index.
     static std::uint64_t anhaengen(const QString &pfad, const TSatz &satz);
+    // Appends all `saetze` at the end of the file as it is now, in large blocks under one
+    // exclusive lock, and makes them durable: all or, after any failure, none, the file then
+    // cut back to exactly its old bytes. The index of the first.
+    static std::uint64_t anhaengen(const QString &pfad, const std::vector<TSatz> &saetze);
+    // The same for records delivered block by block: `quelle` puts up to `anzahl` records at
+    // `ziel` and returns how many, 0 at the end. A failure it throws counts as any other.
+    using Satzquelle = std::function<std::size_t(TSatz *ziel, std::size_t anzahl)>;
+    static std::uint64_t anhaengen(const QString &pfad, const Satzquelle &quelle);
     // Whether a file stands at `pfad` (through links). A path that cannot be looked at fails.
     static bool existiert(const QString &pfad);
     // The size of the file at `pfad` in bytes, 0 when there is none.
@@ -73,6 +83,9 @@ private:
     // A closed or moved-from file fails with 103 instead of acting on a stale descriptor.
     void offenPruefen() const;
     void pufferFuellen();
+    void bloeckeAnhaengen(const Satzquelle &quelle);
+    std::string restLesen(std::int64_t anfang);
+    void anhangZuruecknehmen(std::int64_t anfang, const std::string &rest);
 
     QString m_pfad;
     int m_fd;

@@ -4,6 +4,8 @@
 #include <QStringEncoder>
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
 namespace Zeichensatz {
 namespace {
@@ -34,7 +36,31 @@ bool undefiniertesByte(QChar c)
     return u >= 0x80 && u <= 0x9f && tabelle()[u] == c;
 }
 
+// Every UTF-16 unit to its byte, or -1: the reverse of the table.
+const std::vector<std::int16_t> &rueckwaerts()
+{
+    static const std::vector<std::int16_t> r = [] {
+        std::vector<std::int16_t> ergebnis(0x10000, -1);
+        for (int b = 0; b < 256; ++b)
+            ergebnis[tabelle()[b].unicode()] = static_cast<std::int16_t>(b);
+        return ergebnis;
+    }();
+    return r;
+}
+
 } // namespace
+
+bool byteFuer(char16_t zeichen, unsigned char &byte)
+{
+    const std::int16_t b = rueckwaerts()[zeichen];
+    byte = static_cast<unsigned char>(b);
+    return b >= 0;
+}
+
+bool undefiniert(unsigned char byte)
+{
+    return undefiniertesByte(QChar(byte));
+}
 
 QChar zeichen(unsigned char byte)
 {

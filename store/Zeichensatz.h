@@ -19,4 +19,10 @@ std::string kodieren(const QString &text);
 // True when every character of `text` has a Windows-1252 byte.
 bool speicherbar(const QString &text);
 
+// The byte that reads back as `zeichen`, for converting many texts without a codec run per
+// character; false when there is none.
+bool byteFuer(char16_t zeichen, unsigned char &byte);
+// Whether Windows-1252 leaves `byte` undefined (it is read as the control of that number).
+bool undefiniert(unsigned char byte);
+
 } // namespace Zeichensatz

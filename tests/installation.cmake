@@ -1,8 +1,9 @@
 # Installs the build tree into a fresh prefix and checks that the desktop finds the program:
 # the binary, a menu entry that starts it with its icon and a catalogue to open, the catalogue
-# file type it claims, and its help document. The desktop entry and the file type also pass
-# the freedesktop tools: desktop-file-validate, and update-mime-database, after which a *.tmd
-# file resolves to the catalogue type.
+# file type it claims, and its help document; and that the command-line program tlm-katalog
+# stands beside it and runs. The desktop entry and the file type also pass the freedesktop
+# tools: desktop-file-validate, and update-mime-database, after which a *.tmd file resolves to
+# the catalogue type.
 #   cmake -DBUILD=<build tree> -DPREFIX=<empty folder> -DTYPPRUEFER=<tests/mimetyp> -P installation.cmake
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${PREFIX}"
@@ -25,6 +26,7 @@ function(muss_enthalten pfad muster)
 endfunction()
 
 muss_geben(bin/tlm)
+muss_geben(bin/tlm-katalog)
 muss_geben(share/applications/talmiro.desktop)
 muss_geben(share/mime/packages/talmiro-katalog.xml)
 muss_geben(share/icons/hicolor/32x32/apps/talmiro.png)
@@ -93,4 +95,10 @@ execute_process(COMMAND "${CMAKE_COMMAND}" -E env "XDG_DATA_DIRS=${probe}/share"
 string(STRIP "${typ}" typ)
 if(NOT ergebnis EQUAL 0 OR NOT typ STREQUAL "application/x-talmiro-katalog")
     message(FATAL_ERROR "a *.tmd file resolves to '${typ}' (${ergebnis}) ${fehler}")
+endif()
+
+# The installed tlm-katalog runs from its new place.
+execute_process(COMMAND "${PREFIX}/bin/tlm-katalog" --version RESULT_VARIABLE ergebnis OUTPUT_VARIABLE version)
+if(NOT ergebnis EQUAL 0 OR NOT version MATCHES "^tlm-katalog ")
+    message(FATAL_ERROR "installed tlm-katalog does not run: ${ergebnis} ${version}")
 endif()

@@ -1,0 +1,94 @@
+#include "bench/Austauschmessung.h"
+
+#include "cli/Ausgabe.h"
+#include "cli/CsvExport.h"
+#include "cli/CsvImport.h"
+#include "cli/Katalogexport.h"
+#include "store/KatalogDatei.h"
+
+#include <QDate>
+#include <QFile>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <stdexcept>
+
+namespace {
+
+template <typename Schritt>
+double sekunden(Schritt &&schritt)
+{
+    const auto anfang = std::chrono::steady_clock::now();
+    schritt();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - anfang).count();
+}
+
+template <typename Messen>
+void messung(const char *name, int wiederholungen, Messen messen)
+{
+    benchmark::RegisterBenchmark(name,
+                                 [messen](benchmark::State &state) {
+                                     for (auto _ : state)
+                                         state.SetIterationTime(messen());
+                                 })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(0.2)
+        ->Repetitions(wiederholungen);
+}
+
+} // namespace
+
+Austauschmessung::Austauschmessung(const QString &katalog, const QString &ordner, int wiederholungen)
+    : m_katalog(katalog), m_export(ordner + QStringLiteral("/export.csv")), m_quelle(ordner + QStringLiteral("/quelle.csv")),
+      m_ziel(ordner + QStringLiteral("/importiert.tmd")), m_wiederholungen(wiederholungen)
+{
+}
+
+Austauschmessung::~Austauschmessung()
+{
+    for (const QString &d : {m_export, m_quelle, m_ziel})
+        QFile::remove(d);
+}
+
+// Every record of the catalogue as a row, the marked ones under a category of their own: an
+// import takes no marked record.
+void Austauschmessung::quelleSchreiben() const
+{
+    KatalogDatei datei = KatalogDatei::oeffnen(m_katalog);
+    Ausgabe aus = Ausgabe::datei(m_quelle);
+    CsvExport::kopf(aus.puffer());
+    TSatz satz;
+    for (std::uint64_t index = 0; !datei.amEnde(); ++index) {
+        datei.naechsterLesen(satz);
+        if (satz.istGeloescht())
+            satz.Kategorie.setzen(QStringLiteral("Archiv"));
+        CsvExport::zeile(satz, index, aus.puffer());
+        aus.weiter();
+    }
+    datei.schliessen();
+    aus.abschliessen();
+}
+
+void Austauschmessung::registrieren()
+{
+    quelleSchreiben();
+    const QString katalog = m_katalog;
+    const QString ziel = m_export;
+    messung("export", m_wiederholungen, [katalog, ziel] {
+        return sekunden([&] {
+            Ausgabe aus = Ausgabe::datei(ziel);
+            Katalogexport::exportieren(katalog, Katalogexport::Format::Csv, false, aus);
+        });
+    });
+    const QString quelle = m_quelle;
+    const QString neu = m_ziel;
+    messung("import", m_wiederholungen, [quelle, neu] {
+        QFile::remove(neu);
+        return sekunden([&] {
+            if (CsvImport::importieren(neu, quelle, QDate::currentDate()) == 0)
+                throw std::runtime_error("nothing imported");
+        });
+    });
+}

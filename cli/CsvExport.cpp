@@ -1,0 +1,61 @@
+#include "cli/CsvExport.h"
+
+#include "cli/Satzfelder.h"
+#include "cli/Textumsetzung.h"
+
+#include <charconv>
+
+namespace CsvExport {
+namespace {
+
+bool mussInAnfuehrung(std::string_view roh)
+{
+    for (const char c : roh)
+        if (c == ';' || c == '"' || c == '\r' || c == '\n')
+            return true;
+    return false;
+}
+
+void feld(std::string_view roh, std::string &ziel)
+{
+    if (!mussInAnfuehrung(roh)) {
+        Textumsetzung::alsUtf8(roh, ziel);
+        return;
+    }
+    ziel.push_back('"');
+    for (std::size_t anfang = 0;;) {
+        const std::size_t q = roh.find('"', anfang);
+        Textumsetzung::alsUtf8(roh.substr(anfang, q - anfang), ziel);
+        if (q == std::string_view::npos)
+            break;
+        ziel.append("\"\"");
+        anfang = q + 1;
+    }
+    ziel.push_back('"');
+}
+
+} // namespace
+
+void kopf(std::string &ziel)
+{
+    ziel.append("\xEF\xBB\xBF");
+    ziel.append(Satzfelder::IndexName);
+    for (const std::string_view name : Satzfelder::Namen) {
+        ziel.push_back(';');
+        ziel.append(name);
+    }
+    ziel.append("\r\n");
+}
+
+void zeile(const TSatz &satz, std::uint64_t index, std::string &ziel)
+{
+    char zahl[24];
+    ziel.append(zahl, static_cast<std::size_t>(std::to_chars(zahl, zahl + sizeof zahl, index).ptr - zahl));
+    for (std::size_t f = 0; f < Satzfelder::Anzahl; ++f) {
+        ziel.push_back(';');
+        feld(Satzfelder::bytes(satz, f), ziel);
+    }
+    ziel.append("\r\n");
+}
+
+} // namespace CsvExport

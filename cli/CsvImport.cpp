@@ -1,0 +1,311 @@
+#include "cli/CsvImport.h"
+
+#include "cli/CsvLeser.h"
+#include "cli/Datumstext.h"
+#include "cli/Quelldatei.h"
+#include "cli/Textumsetzung.h"
+#include "editor/Editorfelder.h"
+#include "editor/Memotext.h"
+#include "editor/SatzPruefung.h"
+#include "store/DateiFehler.h"
+#include "store/Dateisystem.h"
+#include "store/Fehler.h"
+#include "store/KatalogDatei.h"
+#include "store/Zeichensatz.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+constexpr std::string_view Bom = "\xEF\xBB\xBF";
+
+QString spaltenname(std::string_view roh)
+{
+    return QString::fromUtf8(roh.data(), static_cast<qsizetype>(roh.size())).trimmed();
+}
+
+// Which field a header names: its number, Anzahl for "Index", -1 for none.
+int feldVonName(std::string_view roh)
+{
+    const QString name = spaltenname(roh);
+    for (std::size_t f = 0; f < Satzfelder::Anzahl; ++f)
+        if (name.compare(QLatin1String(Satzfelder::Namen[f].data(), qsizetype(Satzfelder::Namen[f].size())),
+                         Qt::CaseInsensitive)
+            == 0)
+            return int(f);
+    if (name.compare(QLatin1String("Index"), Qt::CaseInsensitive) == 0)
+        return int(Satzfelder::Anzahl);
+    return -1;
+}
+
+int bekannteSpalten(std::string_view daten, char trenner)
+{
+    CsvLeser leser(daten, trenner);
+    std::vector<std::string_view> kopf;
+    try {
+        if (!leser.zeile(kopf))
+            return 0;
+    } catch (const Fehler &) {
+        return 0;
+    }
+    return int(std::count_if(kopf.begin(), kopf.end(), [](std::string_view n) { return feldVonName(n) >= 0; }));
+}
+
+// The window stores a description's breaks as CR LF; text that holds any other break form
+// (a lone LF as spreadsheets write it, a lone CR, U+2028, U+2029) goes through its rule.
+bool umbruecheAnders(std::string_view t)
+{
+    // Every LF must follow a CR, and every CR precede an LF.
+    for (std::size_t i = t.find('\n'); i != std::string_view::npos; i = t.find('\n', i + 1))
+        if (i == 0 || t[i - 1] != '\r')
+            return true;
+    for (std::size_t i = t.find('\r'); i != std::string_view::npos; i = t.find('\r', i + 1))
+        if (i + 1 >= t.size() || t[i + 1] != '\n')
+            return true;
+    for (std::size_t i = t.find('\xE2'); i != std::string_view::npos; i = t.find('\xE2', i + 1))
+        if (i + 2 < t.size() && t[i + 1] == '\x80' && (t[i + 2] == '\xA8' || t[i + 2] == '\xA9'))
+            return true;
+    return false;
+}
+
+QString zeichenText(char32_t c)
+{
+    return QStringLiteral("„%1“ (U+%2)")
+        .arg(QString::fromUcs4(&c, 1), QString::number(static_cast<uint>(c), 16).toUpper().rightJustified(4, u'0'));
+}
+
+QString feldname(std::size_t feld)
+{
+    return QString::fromLatin1(Satzfelder::Namen[feld].data(), qsizetype(Satzfelder::Namen[feld].size()));
+}
+
+bool leer(const std::vector<std::string_view> &zeile)
+{
+    return std::all_of(zeile.begin(), zeile.end(), [](std::string_view f) { return f.empty(); });
+}
+
+// All or none: a catalogue the import created goes again while nothing stands in it.
+void neuenKatalogEntfernen(const QString &katalog) noexcept
+{
+    try {
+        Dateisystem &fs = Dateisystem::aktuell();
+        QString datei;
+        if (fs.endziel(katalog, datei) == 0 && KatalogDatei::groesse(datei) == 0)
+            fs.loeschen(datei);
+    } catch (...) {
+        // The failure that led here is the one to report.
+    }
+}
+
+} // namespace
+
+CsvImport::CsvImport(std::string_view daten, const QDate &heute)
+    : m_leser(daten, ';'), m_heute(Editorfelder::datumText(heute).toStdString())
+{
+    m_bom = daten.substr(0, Bom.size()) == Bom;
+    m_daten = m_bom ? daten.substr(Bom.size()) : daten;
+    try {
+        zumAnfang();
+    } catch (const KeinUtf8 &) {
+        m_kodierung = Kodierung::Windows1252;
+        zumAnfang();
+    }
+}
+
+char CsvImport::trennerErkennen(std::string_view daten)
+{
+    return bekannteSpalten(daten, ',') > bekannteSpalten(daten, ';') ? ',' : ';';
+}
+
+void CsvImport::kopfLesen()
+{
+    m_spalten.fill(-1);
+    m_breite = 0;
+    if (!m_leser.zeile(m_zeile))
+        return;
+    m_breite = m_zeile.size();
+    if (m_kodierung == Kodierung::Utf8 && !Textumsetzung::gueltigesUtf8(m_daten.substr(0, m_leser.position()))) {
+        if (m_bom)
+            throw Fehler(QStringLiteral("Zeile 1: Die Kopfzeile ist kein gültiges UTF-8"));
+        throw KeinUtf8{};
+    }
+    int index = -1;
+    for (std::size_t s = 0; s < m_zeile.size(); ++s) {
+        const int f = feldVonName(m_zeile[s]);
+        if (f < 0)
+            continue;
+        int &spalte = f == int(Satzfelder::Anzahl) ? index : m_spalten[std::size_t(f)];
+        if (spalte >= 0)
+            throw Fehler(QStringLiteral("Zeile 1: Spalte „%1“ steht zweimal in der Kopfzeile").arg(spaltenname(m_zeile[s])));
+        spalte = int(s);
+    }
+}
+
+void CsvImport::zumAnfang()
+{
+    m_leser = CsvLeser(m_daten, trennerErkennen(m_daten));
+    kopfLesen();
+}
+
+// The fields that go into a record are checked as they are converted; the rest of the text
+// only when a row is refused, so that a Windows-1252 file is never refused as bad UTF-8.
+void CsvImport::alsUtf8Bestaetigen(std::size_t zeilenAnfang) const
+{
+    if (m_kodierung == Kodierung::Utf8 && !m_bom && !Textumsetzung::gueltigesUtf8(m_daten.substr(zeilenAnfang)))
+        throw KeinUtf8{};
+}
+
+std::size_t CsvImport::hoechstensZeilen() const
+{
+    const auto zaehlen = [this](char c) {
+        std::size_t n = 0;
+        for (std::size_t i = m_daten.find(c); i != std::string_view::npos; i = m_daten.find(c, i + 1))
+            ++n;
+        return n;
+    };
+    return std::max(zaehlen('\n'), zaehlen('\r')) + 1;
+}
+
+std::size_t CsvImport::lesen(TSatz *ziel)
+{
+    for (;;) {
+        try {
+            std::size_t anzahl = 0;
+            for (TSatz satz; naechster(ziel ? ziel[anzahl] : satz);)
+                ++anzahl;
+            return anzahl;
+        } catch (const KeinUtf8 &) {
+            m_kodierung = Kodierung::Windows1252;
+            zumAnfang();
+        }
+    }
+}
+
+QString CsvImport::feldUmsetzen(std::string_view feld, std::size_t nummer)
+{
+    Kodierung kodierung = m_kodierung;
+    if (nummer == Satzfelder::Beschreibung && umbruecheAnders(feld)) {
+        const QString text = kodierung == Kodierung::Utf8
+                                 ? QString::fromUtf8(feld.data(), qsizetype(feld.size()))
+                                 : Zeichensatz::dekodieren(feld);
+        m_umbrochen = Memotext::fuerDatei(text).toStdString();
+        feld = m_umbrochen;
+        kodierung = Kodierung::Utf8;
+    }
+    std::string &ziel = m_felder[nummer];
+    if (kodierung == Kodierung::Windows1252) {
+        ziel.assign(feld);
+        return {};
+    }
+    char32_t zeichen = 0;
+    switch (Textumsetzung::ausUtf8(feld, ziel, zeichen)) {
+    case Textumsetzung::Ergebnis::Gut: return {};
+    case Textumsetzung::Ergebnis::KeinUtf8:
+        if (!m_bom)
+            throw KeinUtf8{};
+        return QStringLiteral("%1 ist kein gültiges UTF-8").arg(feldname(nummer));
+    case Textumsetzung::Ergebnis::NichtDarstellbar: break;
+    }
+    return QStringLiteral("Zeichen %1 in %2 ist in Windows-1252 nicht darstellbar")
+        .arg(zeichenText(zeichen), feldname(nummer));
+}
+
+// The reason the row cannot be stored, or an empty text and the record in `satz`.
+QString CsvImport::satzBilden(TSatz &satz)
+{
+    using namespace Satzfelder;
+    for (std::size_t f = 0; f < Anzahl; ++f) {
+        const int s = m_spalten[f];
+        const std::string_view feld = s >= 0 && std::size_t(s) < m_zeile.size() ? m_zeile[std::size_t(s)] : std::string_view();
+        if (QString grund = feldUmsetzen(feld, f); !grund.isEmpty())
+            return grund;
+    }
+    // The editor's checks, in its order, on the texts as the record will hold them.
+    m_kategorie.resize(qsizetype(m_felder[Kategorie].size()));
+    Zeichensatz::dekodierenNach(m_felder[Kategorie], m_kategorie.data());
+    m_name.resize(qsizetype(m_felder[ProgrammName].size()));
+    Zeichensatz::dekodierenNach(m_felder[ProgrammName], m_name.data());
+    if (const auto befund = SatzPruefung::fehler(m_kategorie, m_name, m_felder[Beschreibung].size())) {
+        QString grund = befund->status.trimmed();
+        if (befund->feld == SatzPruefung::Feld::Beschreibung)
+            grund += QStringLiteral(" (%1 Zeichen, höchstens %2)").arg(m_felder[Beschreibung].size()).arg(Kapazitaet[Beschreibung]);
+        return grund;
+    }
+    for (std::size_t f = 0; f < Anzahl; ++f)
+        if (f != Datum && m_felder[f].size() > Kapazitaet[f])
+            return QStringLiteral("%1 zu lang! (%2 Zeichen, höchstens %3)")
+                .arg(feldname(f))
+                .arg(m_felder[f].size())
+                .arg(Kapazitaet[f]);
+    satz = TSatz{};
+    for (std::size_t f = 0; f < Datum; ++f)
+        setzen(satz, f, m_felder[f]);
+    setzen(satz, Datum, Datumstext::gueltig(m_felder[Datum]) ? std::string_view(m_felder[Datum]) : m_heute);
+    return {};
+}
+
+bool CsvImport::naechster(TSatz &satz)
+{
+    for (std::size_t anfang = m_leser.position(); m_leser.zeile(m_zeile); anfang = m_leser.position()) {
+        if (leer(m_zeile))
+            continue;
+        QString grund;
+        if (m_zeile.size() > m_breite
+            && !std::all_of(m_zeile.begin() + long(m_breite), m_zeile.end(), [](auto f) { return f.empty(); }))
+            grund = QStringLiteral("%1 Felder, die Kopfzeile hat %2 Spalten").arg(m_zeile.size()).arg(m_breite);
+        else
+            grund = satzBilden(satz);
+        if (grund.isEmpty())
+            return true;
+        alsUtf8Bestaetigen(anfang);
+        throw Fehler(QStringLiteral("Zeile %1: %2").arg(m_leser.zeilennummer()).arg(grund));
+    }
+    // The columns no record takes were not looked at.
+    alsUtf8Bestaetigen(m_daten.size());
+    return false;
+}
+
+std::vector<TSatz> CsvImport::saetze(std::string_view daten, const QDate &heute)
+{
+    CsvImport import(daten, heute);
+    std::vector<TSatz> saetze(import.hoechstensZeilen());
+    saetze.resize(import.lesen(saetze.data()));
+    return saetze;
+}
+
+// Two passes over the rows: the first checks every one, the second hands their records to the
+// append block by block. No row is written before all passed, and the records need no memory
+// of their own: fresh memory for a million of them costs more than reading the rows twice.
+std::size_t CsvImport::importieren(const QString &katalog, const QString &quelle, const QDate &heute)
+{
+    std::optional<Quelldatei> datei;
+    try {
+        datei.emplace(Quelldatei::lesen(quelle));
+    } catch (const DateiFehler &f) {
+        throw Fehler(QStringLiteral("%1: %2").arg(quelle, f.text()));
+    }
+    std::optional<CsvImport> import;
+    std::size_t anzahl = 0;
+    try {
+        import.emplace(datei->text(), heute);
+        anzahl = import->lesen();
+    } catch (const Fehler &f) {
+        throw Fehler(QStringLiteral("%1, %2 Nichts angehängt").arg(quelle, mitSchlusspunkt(f.text())));
+    }
+    import->zumAnfang();
+    const bool neu = !KatalogDatei::existiert(katalog) && KatalogDatei::erzeugen(katalog);
+    try {
+        KatalogDatei::anhaengen(katalog, [&](TSatz *ziel, std::size_t platz) {
+            std::size_t n = 0;
+            while (n < platz && import->naechster(ziel[n]))
+                ++n;
+            return n;
+        });
+    } catch (...) {
+        if (neu)
+            neuenKatalogEntfernen(katalog);
+        throw;
+    }
+    return anzahl;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "cli/CsvLeser.h"
+#include "cli/Satzfelder.h"
+#include "store/TSatz.h"
+
+#include <QDate>
+#include <QString>
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Records from a CSV file as a spreadsheet saves it: UTF-8 with or without byte order mark,
+// else Windows-1252; ";" or "," as separator, whichever the header row is made of; columns
+// found by their header names in any order ("Index" and unknown ones ignored, a missing one
+// empty). Every row must pass the editor's checks and fit its fields in Windows-1252 with
+// nothing cut or replaced; the first that does not fails the whole import. A Datum of the form
+// dd.mm.yyyy is kept, any other becomes the day of the import. Rows with no text at all are
+// skipped.
+class CsvImport {
+public:
+    // Reads the header of `daten`, the whole text, which must outlive this object. Throws Fehler.
+    CsvImport(std::string_view daten, const QDate &heute);
+
+    // At least as many as the text has rows: its line ends, and one.
+    std::size_t hoechstensZeilen() const;
+    // Checks every row and stores its record at `ziel`, which has room for hoechstensZeilen()
+    // records (none are stored without `ziel`); how many there are. Throws Fehler naming the
+    // line of the first row that is refused, with the reason.
+    std::size_t lesen(TSatz *ziel = nullptr);
+
+    // All records of the text, in its order.
+    static std::vector<TSatz> saetze(std::string_view daten, const QDate &heute);
+
+    // The command: reads `quelle`, checks every row, creates `katalog` when missing and
+    // appends all records at once, or none. How many were appended. Throws Fehler naming
+    // `quelle` for the source, DateiFehler for the catalogue.
+    static std::size_t importieren(const QString &katalog, const QString &quelle, const QDate &heute);
+
+private:
+    enum class Kodierung { Utf8, Windows1252 };
+    using Spalten = std::array<int, Satzfelder::Anzahl>; // field -> column, -1 when missing
+
+    struct KeinUtf8 {}; // the text turned out not to be UTF-8: read it as Windows-1252
+
+    void zumAnfang();
+    // The record of the next row; false after the last.
+    bool naechster(TSatz &satz);
+    // After a refused row: whether the text was UTF-8 throughout, as assumed so far.
+    void alsUtf8Bestaetigen(std::size_t zeilenAnfang) const;
+    static char trennerErkennen(std::string_view daten);
+    void kopfLesen();
+    // The field's bytes in m_felder, or the reason it cannot be stored.
+    QString feldUmsetzen(std::string_view feld, std::size_t nummer);
+    QString satzBilden(TSatz &satz);
+
+    std::string_view m_daten;
+    bool m_bom = false;
+    Kodierung m_kodierung = Kodierung::Utf8;
+    CsvLeser m_leser;
+    Spalten m_spalten{};
+    std::size_t m_breite = 0; // columns of the header
+    std::string m_heute;      // the import's date as a record holds it
+
+    // Reused row by row: a million rows allocate nothing.
+    std::vector<std::string_view> m_zeile;
+    std::array<std::string, Satzfelder::Anzahl> m_felder; // converted bytes
+    std::string m_umbrochen;
+    QString m_kategorie;
+    QString m_name;
+};

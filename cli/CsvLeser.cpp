@@ -1,0 +1,112 @@
+#include "cli/CsvLeser.h"
+
+#include "store/Fehler.h"
+
+#include <cstring>
+
+CsvLeser::CsvLeser(std::string_view daten, char trenner) : m_daten(daten), m_trenner(trenner)
+{
+    m_feldende[static_cast<unsigned char>(trenner)] = true;
+    m_feldende['\n'] = true;
+    m_feldende['\r'] = true;
+}
+
+bool CsvLeser::zeilenende()
+{
+    if (m_pos >= m_daten.size())
+        return true;
+    const char c = m_daten[m_pos];
+    if (c == '\n') {
+        ++m_pos;
+    } else if (c == '\r') {
+        ++m_pos;
+        if (m_pos < m_daten.size() && m_daten[m_pos] == '\n')
+            ++m_pos;
+    } else {
+        return false;
+    }
+    ++m_zeile;
+    return true;
+}
+
+bool CsvLeser::zeile(std::vector<std::string_view> &felder)
+{
+    felder.clear();
+    if (m_pos >= m_daten.size())
+        return false;
+    m_zeilennummer = m_zeile;
+    for (;;) {
+        const bool inAnfuehrung = m_daten[m_pos] == '"';
+        felder.push_back(inAnfuehrung ? feldInAnfuehrung(felder.size()) : feldOhneAnfuehrung());
+        if (m_pos < m_daten.size() && m_daten[m_pos] == m_trenner) {
+            ++m_pos;
+            if (m_pos >= m_daten.size()) {
+                felder.emplace_back();
+                return true;
+            }
+            continue;
+        }
+        zeilenende();
+        return true;
+    }
+}
+
+std::string_view CsvLeser::feldOhneAnfuehrung()
+{
+    const std::size_t anfang = m_pos;
+    const char *d = m_daten.data();
+    const std::size_t n = m_daten.size();
+    std::size_t i = m_pos;
+    while (i < n && !m_feldende[static_cast<unsigned char>(d[i])])
+        ++i;
+    m_pos = i;
+    return m_daten.substr(anfang, i - anfang);
+}
+
+std::string &CsvLeser::puffer(std::size_t nummer)
+{
+    while (m_entquotet.size() <= nummer)
+        m_entquotet.emplace_back();
+    return m_entquotet[nummer];
+}
+
+bool CsvLeser::feldendeErreicht() const
+{
+    if (m_pos >= m_daten.size())
+        return true;
+    const char c = m_daten[m_pos];
+    return c == m_trenner || c == '\n' || c == '\r';
+}
+
+// Text after the closing quote up to the separator is kept as it stands, as spreadsheets do.
+std::string_view CsvLeser::feldInAnfuehrung(std::size_t nummer)
+{
+    const std::size_t beginn = m_zeile;
+    const char *d = m_daten.data();
+    const std::size_t n = m_daten.size();
+    std::string &text = puffer(nummer);
+    text.clear();
+    bool kopiert = false;
+    for (std::size_t anfang = m_pos + 1;;) {
+        const void *q = anfang < n ? std::memchr(d + anfang, '"', n - anfang) : nullptr;
+        if (!q)
+            throw Fehler(QStringLiteral("Zeile %1: Anführungszeichen nicht geschlossen").arg(beginn));
+        const auto ende = static_cast<std::size_t>(static_cast<const char *>(q) - d);
+        for (std::size_t i = anfang; i < ende; ++i)
+            if (d[i] == '\n' || (d[i] == '\r' && d[i + 1] != '\n'))
+                ++m_zeile;
+        if (ende + 1 < n && d[ende + 1] == '"') {
+            text.append(d + anfang, ende - anfang);
+            text.push_back('"');
+            kopiert = true;
+            anfang = ende + 2;
+            continue;
+        }
+        m_pos = ende + 1;
+        if (!kopiert && feldendeErreicht())
+            return m_daten.substr(anfang, ende - anfang);
+        text.append(d + anfang, ende - anfang);
+        text.append(feldOhneAnfuehrung());
+        return text;
+    }
+}

@@ -1,0 +1,136 @@
+#include "cli/Katalogbefehle.h"
+
+#include "cli/Ausgabe.h"
+#include "cli/CsvImport.h"
+#include "cli/KatalogListe.h"
+#include "cli/KatalogPruefung.h"
+#include "store/DateiFehler.h"
+#include "store/Dateisystem.h"
+#include "store/Verdichtung.h"
+
+#include <optional>
+
+namespace {
+
+void ausgeben(const QString &text)
+{
+    Ausgabe aus = Ausgabe::standard();
+    aus.puffer() = text.toStdString();
+    aus.abschliessen();
+}
+
+QString saetze(std::uint64_t n)
+{
+    return n == 1 ? QStringLiteral("1 Satz") : QStringLiteral("%1 Sätze").arg(n);
+}
+
+// A CSV written over the catalogue itself would cost the catalogue.
+void nichtAufDenKatalog(const QString &katalog, const QString &ziel)
+{
+    Dateisystem &fs = Dateisystem::aktuell();
+    Dateisystem::Eigenschaften k, z;
+    if (fs.eigenschaften(katalog, k, true) == 0 && fs.eigenschaften(ziel, z, true) == 0 && k.gleicheDatei(z))
+        throw Fehler(QStringLiteral("%1: Das Ziel ist der Katalog selbst").arg(ziel));
+}
+
+} // namespace
+
+void Katalogbefehle::melden(const QString &text)
+{
+    m_fehler << "tlm-katalog: " << mitSchlusspunkt(text).toStdString() << '\n' << std::flush;
+}
+
+int Katalogbefehle::ausfuehren(const QStringList &argumente)
+{
+    Auftrag auftrag;
+    try {
+        auftrag = Werkzeugaufruf::lesen(argumente);
+    } catch (const Werkzeugaufruf::Ungueltig &f) {
+        melden(f.text());
+        m_fehler << '\n' << Werkzeugaufruf::hilfe().toStdString() << std::flush;
+        return Aufruffehler;
+    }
+    return ausfuehren(auftrag);
+}
+
+// The one place where a command's failure is caught and reported.
+int Katalogbefehle::ausfuehren(const Auftrag &auftrag)
+{
+    try {
+        return befehl(auftrag);
+    } catch (const DateiFehler &f) {
+        melden(QStringLiteral("%1: %2").arg(auftrag.datei, f.text()));
+    } catch (const Fehler &f) {
+        melden(f.text());
+    } catch (const std::bad_alloc &) {
+        melden(QStringLiteral("Zu wenig Arbeitsspeicher"));
+    } catch (const std::exception &f) {
+        melden(QString::fromLocal8Bit(f.what()));
+    }
+    return auftrag.befehl == Auftrag::Befehl::Pruefen ? Aufruffehler : Fehlschlag;
+}
+
+int Katalogbefehle::befehl(const Auftrag &auftrag)
+{
+    switch (auftrag.befehl) {
+    case Auftrag::Befehl::Hilfe: ausgeben(Werkzeugaufruf::hilfe()); return Erfolg;
+    case Auftrag::Befehl::Version: ausgeben(Werkzeugaufruf::version()); return Erfolg;
+    case Auftrag::Befehl::Export: return exportieren(auftrag);
+    case Auftrag::Befehl::Import: return importieren(auftrag);
+    case Auftrag::Befehl::Pruefen: return pruefen(auftrag);
+    case Auftrag::Befehl::Verdichten: return verdichten(auftrag);
+    case Auftrag::Befehl::Liste: return liste(auftrag);
+    }
+    return Aufruffehler;
+}
+
+int Katalogbefehle::exportieren(const Auftrag &auftrag)
+{
+    if (!auftrag.ausgabe.isEmpty())
+        nichtAufDenKatalog(auftrag.datei, auftrag.ausgabe);
+    Ausgabe aus = auftrag.ausgabe.isEmpty() ? Ausgabe::standard() : Ausgabe::datei(auftrag.ausgabe);
+    Katalogexport::exportieren(auftrag.datei, auftrag.format, auftrag.mitGeloeschten, aus);
+    return Erfolg;
+}
+
+int Katalogbefehle::importieren(const Auftrag &auftrag)
+{
+    const std::size_t n = CsvImport::importieren(auftrag.datei, auftrag.quelle, m_heute);
+    ausgeben(QStringLiteral("%1 angehängt.\n").arg(saetze(n)));
+    return Erfolg;
+}
+
+int Katalogbefehle::pruefen(const Auftrag &auftrag)
+{
+    const KatalogPruefung::Ergebnis e = KatalogPruefung::pruefen(auftrag.datei);
+    QString text;
+    for (const QString &befund : e.befunde)
+        text += befund + QLatin1Char('\n');
+    ausgeben(text + e.zusammenfassung() + QLatin1Char('\n'));
+    return e.befunde.isEmpty() ? Erfolg : Fehlschlag;
+}
+
+int Katalogbefehle::verdichten(const Auftrag &auftrag)
+{
+    std::optional<Verdichtung> v = Verdichtung::vorbereiten(auftrag.datei);
+    std::uint64_t entfernt = 0;
+    if (v) {
+        v->ersetzen();
+        entfernt = v->entfernt();
+    }
+    ausgeben(QStringLiteral("%1 entfernt.\n").arg(saetze(entfernt)));
+    return Erfolg;
+}
+
+int Katalogbefehle::liste(const Auftrag &auftrag)
+{
+    const QStringList zeilen = KatalogListe::zeilen(auftrag.datei, auftrag.auswahl, auftrag.suche);
+    Ausgabe aus = Ausgabe::standard();
+    for (const QString &z : zeilen) {
+        aus.puffer() += z.toStdString();
+        aus.puffer() += '\n';
+        aus.weiter();
+    }
+    aus.abschliessen();
+    return Erfolg;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "cli/Werkzeugaufruf.h"
+
+#include <QDate>
+#include <QString>
+
+#include <ostream>
+
+// Runs one Auftrag of tlm-katalog: results to standard output, failures in German to `fehler`,
+// with the window's texts for failed file operations. Nothing is thrown.
+class Katalogbefehle {
+public:
+    // Exit codes.
+    static constexpr int Erfolg = 0;
+    static constexpr int Fehlschlag = 1; // also: pruefen found something
+    static constexpr int Aufruffehler = 2; // also: pruefen could not read the file
+
+    Katalogbefehle(std::ostream &fehler, QDate heute) : m_fehler(fehler), m_heute(heute) {}
+
+    int ausfuehren(const Auftrag &auftrag);
+    // The whole program: reads the arguments (without the program's name) and runs them.
+    int ausfuehren(const QStringList &argumente);
+
+private:
+    int befehl(const Auftrag &auftrag);
+    int exportieren(const Auftrag &auftrag);
+    int importieren(const Auftrag &auftrag);
+    int pruefen(const Auftrag &auftrag);
+    int verdichten(const Auftrag &auftrag);
+    int liste(const Auftrag &auftrag);
+    void melden(const QString &text);
+
+    std::ostream &m_fehler;
+    QDate m_heute;
+};

@@ -1,0 +1,37 @@
+#include "cli/Katalogexport.h"
+
+#include "cli/Ausgabe.h"
+#include "cli/CsvExport.h"
+#include "cli/JsonExport.h"
+#include "store/KatalogDatei.h"
+
+namespace Katalogexport {
+
+void exportieren(const QString &katalog, Format format, bool mitGeloeschten, Ausgabe &aus)
+{
+    KatalogDatei datei = KatalogDatei::oeffnen(katalog);
+    std::string &text = aus.puffer();
+    if (format == Format::Csv)
+        CsvExport::kopf(text);
+    else
+        JsonExport::anfang(text);
+    TSatz satz;
+    bool erstes = true;
+    for (std::uint64_t index = 0; !datei.amEnde(); ++index) {
+        datei.naechsterLesen(satz);
+        if (satz.istGeloescht() && !mitGeloeschten)
+            continue;
+        if (format == Format::Csv)
+            CsvExport::zeile(satz, index, text);
+        else
+            JsonExport::objekt(satz, index, erstes, text);
+        erstes = false;
+        aus.weiter();
+    }
+    datei.schliessen();
+    if (format == Format::Json)
+        JsonExport::ende(text);
+    aus.abschliessen();
+}
+
+} // namespace Katalogexport

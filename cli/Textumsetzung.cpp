@@ -1,0 +1,123 @@
+#include "cli/Textumsetzung.h"
+
+#include "store/Zeichensatz.h"
+
+#include <QByteArrayView>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+namespace Textumsetzung {
+namespace {
+
+struct Utf8Folge {
+    std::uint8_t laenge;
+    char bytes[3];
+};
+
+const std::array<Utf8Folge, 256> &utf8Tabelle()
+{
+    static const std::array<Utf8Folge, 256> t = [] {
+        std::array<Utf8Folge, 256> ergebnis{};
+        for (int b = 0; b < 256; ++b) {
+            const char16_t c = Zeichensatz::zeichen(static_cast<unsigned char>(b)).unicode();
+            Utf8Folge &f = ergebnis[b];
+            if (c < 0x80) {
+                f = {1, {static_cast<char>(c)}};
+            } else if (c < 0x800) {
+                f = {2, {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))}};
+            } else {
+                f = {3,
+                     {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                      static_cast<char>(0x80 | (c & 0x3F))}};
+            }
+        }
+        return ergebnis;
+    }();
+    return t;
+}
+
+bool folgebyte(unsigned char b)
+{
+    return (b & 0xC0) == 0x80;
+}
+
+// Decodes the sequence at `p` (a lead byte of 0x80 or more); the bytes taken, 0 when malformed.
+std::size_t dekodieren(const unsigned char *p, const unsigned char *ende, char32_t &c)
+{
+    const unsigned char b = p[0];
+    const std::size_t rest = static_cast<std::size_t>(ende - p);
+    if (b >= 0xC2 && b <= 0xDF && rest >= 2 && folgebyte(p[1])) {
+        c = (char32_t(b & 0x1F) << 6) | (p[1] & 0x3F);
+        return 2;
+    }
+    if (b >= 0xE0 && b <= 0xEF && rest >= 3 && folgebyte(p[1]) && folgebyte(p[2])) {
+        c = (char32_t(b & 0x0F) << 12) | (char32_t(p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+        return c >= 0x800 && (c < 0xD800 || c > 0xDFFF) ? 3 : 0;
+    }
+    if (b >= 0xF0 && b <= 0xF4 && rest >= 4 && folgebyte(p[1]) && folgebyte(p[2]) && folgebyte(p[3])) {
+        c = (char32_t(b & 0x07) << 18) | (char32_t(p[1] & 0x3F) << 12) | (char32_t(p[2] & 0x3F) << 6)
+            | (p[3] & 0x3F);
+        return c >= 0x10000 && c <= 0x10FFFF ? 4 : 0;
+    }
+    return 0;
+}
+
+} // namespace
+
+void alsUtf8(std::string_view roh, std::string &ziel)
+{
+    const std::array<Utf8Folge, 256> &t = utf8Tabelle();
+    for (const char z : roh) {
+        const auto b = static_cast<unsigned char>(z);
+        if (b < 0x80) {
+            ziel.push_back(z);
+            continue;
+        }
+        ziel.append(t[b].bytes, t[b].laenge);
+    }
+}
+
+Ergebnis ausUtf8(std::string_view utf8, std::string &ziel, char32_t &zeichen)
+{
+    // No character takes fewer bytes in Windows-1252 than in UTF-8.
+    ziel.resize(utf8.size());
+    char *aus = ziel.data();
+    const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
+    const unsigned char *ende = p + utf8.size();
+    while (p < ende) {
+        // Most text is ASCII: eight bytes at a time while it is.
+        std::uint64_t acht;
+        if (ende - p >= 8 && (std::memcpy(&acht, p, 8), (acht & 0x8080808080808080ull) == 0)) {
+            std::memcpy(aus, p, 8);
+            aus += 8;
+            p += 8;
+            continue;
+        }
+        if (*p < 0x80) {
+            *aus++ = static_cast<char>(*p++);
+            continue;
+        }
+        char32_t c = 0;
+        const std::size_t n = dekodieren(p, ende, c);
+        if (n == 0)
+            return Ergebnis::KeinUtf8;
+        p += n;
+        unsigned char byte = 0;
+        if (c > 0xFFFF || !Zeichensatz::byteFuer(static_cast<char16_t>(c), byte)) {
+            zeichen = c;
+            return Ergebnis::NichtDarstellbar;
+        }
+        *aus++ = static_cast<char>(byte);
+    }
+    ziel.resize(static_cast<std::size_t>(aus - ziel.data()));
+    return Ergebnis::Gut;
+}
+
+bool gueltigesUtf8(std::string_view text)
+{
+    return QByteArrayView(text.data(), qsizetype(text.size())).isValidUtf8();
+}
+
+} // namespace Textumsetzung

@@ -1,0 +1,178 @@
+#include "cli/Werkzeugaufruf.h"
+
+#include <optional>
+
+namespace {
+
+struct Option {
+    QString name;
+    QString wert;
+};
+
+class Leser {
+public:
+    explicit Leser(const QStringList &argumente) : m_argumente(argumente) {}
+
+    // Splits the arguments after the command into operands and options with their values.
+    void lesen(const QStringList &mitWert, const QStringList &ohneWert)
+    {
+        for (qsizetype i = 1; i < m_argumente.size(); ++i) {
+            const QString &a = m_argumente[i];
+            if (!a.startsWith(QLatin1String("--")) || a == QLatin1String("--")) {
+                operanden << a;
+                continue;
+            }
+            const qsizetype gleich = a.indexOf(u'=');
+            const QString name = gleich < 0 ? a : a.left(gleich);
+            if (ohneWert.contains(name) && gleich < 0) {
+                schalter << name;
+            } else if (mitWert.contains(name)) {
+                if (gleich >= 0)
+                    werte.append({name, a.mid(gleich + 1)});
+                else if (i + 1 < m_argumente.size())
+                    werte.append({name, m_argumente[++i]});
+                else
+                    throw Werkzeugaufruf::Ungueltig(QStringLiteral("Option %1 ohne Wert").arg(name));
+            } else {
+                throw Werkzeugaufruf::Ungueltig(QStringLiteral("Unbekannte Option %1").arg(a));
+            }
+        }
+    }
+
+    std::optional<QString> wert(const QString &name) const
+    {
+        std::optional<QString> w;
+        for (const Option &o : werte)
+            if (o.name == name) {
+                if (w)
+                    throw Werkzeugaufruf::Ungueltig(QStringLiteral("Option %1 mehrfach angegeben").arg(name));
+                w = o.wert;
+            }
+        return w;
+    }
+
+    void operandenPruefen(qsizetype anzahl, const QString &befehl) const
+    {
+        if (operanden.size() < anzahl)
+            throw Werkzeugaufruf::Ungueltig(QStringLiteral("%1: zu wenige Angaben").arg(befehl));
+        if (operanden.size() > anzahl)
+            throw Werkzeugaufruf::Ungueltig(QStringLiteral("%1: überzählige Angabe %2").arg(befehl, operanden[anzahl]));
+    }
+
+    QStringList operanden;
+    QStringList schalter;
+    QList<Option> werte;
+
+private:
+    const QStringList &m_argumente;
+};
+
+void exportLesen(const Leser &l, Auftrag &a)
+{
+    l.operandenPruefen(1, QStringLiteral("export"));
+    a.datei = l.operanden[0];
+    if (const auto format = l.wert(QStringLiteral("--format"))) {
+        if (*format == QLatin1String("csv"))
+            a.format = Katalogexport::Format::Csv;
+        else if (*format == QLatin1String("json"))
+            a.format = Katalogexport::Format::Json;
+        else
+            throw Werkzeugaufruf::Ungueltig(QStringLiteral("Unbekanntes Format %1 (csv oder json)").arg(*format));
+    }
+    if (const auto ziel = l.wert(QStringLiteral("--ausgabe"))) {
+        if (ziel->isEmpty())
+            throw Werkzeugaufruf::Ungueltig(QStringLiteral("Option --ausgabe ohne Wert"));
+        a.ausgabe = *ziel;
+    }
+    a.mitGeloeschten = l.schalter.contains(QStringLiteral("--mit-geloeschten"));
+}
+
+void listeLesen(const Leser &l, Auftrag &a)
+{
+    l.operandenPruefen(1, QStringLiteral("liste"));
+    a.datei = l.operanden[0];
+    const auto kategorie = l.wert(QStringLiteral("--kategorie"));
+    const auto suche = l.wert(QStringLiteral("--suche"));
+    if (kategorie && suche)
+        throw Werkzeugaufruf::Ungueltig(QStringLiteral("liste: entweder --kategorie oder --suche"));
+    if (kategorie)
+        a.auswahl = *kategorie;
+    if (suche) {
+        a.auswahl = *suche;
+        a.suche = true;
+    }
+}
+
+} // namespace
+
+Auftrag Werkzeugaufruf::lesen(const QStringList &argumente)
+{
+    Auftrag a;
+    if (argumente.isEmpty())
+        throw Ungueltig(QStringLiteral("Kein Befehl angegeben"));
+    const QString &befehl = argumente[0];
+    if (argumente.contains(QStringLiteral("--help"))) {
+        a.befehl = Auftrag::Befehl::Hilfe;
+        return a;
+    }
+    if (argumente.contains(QStringLiteral("--version"))) {
+        a.befehl = Auftrag::Befehl::Version;
+        return a;
+    }
+    Leser l(argumente);
+    if (befehl == QLatin1String("export")) {
+        a.befehl = Auftrag::Befehl::Export;
+        l.lesen({QStringLiteral("--format"), QStringLiteral("--ausgabe")}, {QStringLiteral("--mit-geloeschten")});
+        exportLesen(l, a);
+    } else if (befehl == QLatin1String("import")) {
+        a.befehl = Auftrag::Befehl::Import;
+        l.lesen({}, {});
+        l.operandenPruefen(2, befehl);
+        a.datei = l.operanden[0];
+        a.quelle = l.operanden[1];
+    } else if (befehl == QLatin1String("pruefen") || befehl == QLatin1String("verdichten")) {
+        a.befehl = befehl == QLatin1String("pruefen") ? Auftrag::Befehl::Pruefen : Auftrag::Befehl::Verdichten;
+        l.lesen({}, {});
+        l.operandenPruefen(1, befehl);
+        a.datei = l.operanden[0];
+    } else if (befehl == QLatin1String("liste")) {
+        a.befehl = Auftrag::Befehl::Liste;
+        l.lesen({QStringLiteral("--kategorie"), QStringLiteral("--suche")}, {});
+        listeLesen(l, a);
+    } else if (befehl.startsWith(QLatin1Char('-'))) {
+        throw Ungueltig(QStringLiteral("Unbekannte Option %1").arg(befehl));
+    } else {
+        throw Ungueltig(QStringLiteral("Unbekannter Befehl %1").arg(befehl));
+    }
+    return a;
+}
+
+QString Werkzeugaufruf::hilfe()
+{
+    return QStringLiteral(
+        "Aufruf:\n"
+        "  tlm-katalog export DATEI [--format csv|json] [--ausgabe ZIEL] [--mit-geloeschten]\n"
+        "  tlm-katalog import DATEI QUELLE\n"
+        "  tlm-katalog pruefen DATEI\n"
+        "  tlm-katalog verdichten DATEI\n"
+        "  tlm-katalog liste DATEI [--kategorie K | --suche TEXT]\n"
+        "  tlm-katalog --help | --version\n"
+        "\n"
+        "Befehle:\n"
+        "  export      schreibt die Sätze des Katalogs als CSV (für eine Tabellenkalkulation:\n"
+        "              UTF-8, \";\", CR LF) oder JSON auf die Standardausgabe oder nach ZIEL;\n"
+        "              --mit-geloeschten nimmt die als gelöscht markierten Sätze (Kategorie ~L~) auf\n"
+        "  import      hängt die Zeilen einer CSV-Datei (UTF-8 oder Windows-1252, \";\" oder \",\")\n"
+        "              an den Katalog an, alle oder keine; legt DATEI an, wenn sie fehlt\n"
+        "  pruefen     meldet, was im Katalog beschädigt oder unzulässig ist\n"
+        "  verdichten  entfernt die als gelöscht markierten Sätze, wie \"Speichern\" im Fenster\n"
+        "  liste       zeigt die Programmliste des Fensters: Name, Kategorie, Index\n"
+        "\n"
+        "Rückgabewerte: 0 erfolgreich; 1 Fehler, abgewiesene Zeile oder Befunde (pruefen);\n"
+        "2 falscher Aufruf, bei pruefen auch eine nicht lesbare Datei.\n");
+}
+
+QString Werkzeugaufruf::version()
+{
+    return QStringLiteral("tlm-katalog %1\n").arg(QStringLiteral(TLM_VERSION));
+}

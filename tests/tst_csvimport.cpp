@@ -1,0 +1,230 @@
+#include "cli/Ausgabe.h"
+#include "cli/CsvImport.h"
+#include "cli/Katalogexport.h"
+#include "cli/Textumsetzung.h"
+#include "store/KatalogDatei.h"
+#include "store/Zeichensatz.h"
+
+#include "tests/StoreTestHilfe.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstring>
+
+using namespace StoreTest;
+
+namespace {
+
+const QDate Heute(2024, 6, 11);
+
+// A record by hand from its eight fields' Windows-1252 bytes: per field the length byte, the
+// bytes and zeros up to the capacity.
+QByteArray satz(const QList<QByteArray> &felder)
+{
+    static const int kapazitaet[] = {30, 30, 255, 30, 15, 30, 15, 10};
+    QByteArray roh;
+    for (int f = 0; f < 8; ++f) {
+        QByteArray teil(1 + kapazitaet[f], '\0');
+        teil[0] = char(felder[f].size());
+        teil.replace(1, felder[f].size(), felder[f]);
+        roh += teil;
+    }
+    return roh;
+}
+
+QByteArray alsBytes(const std::vector<TSatz> &saetze)
+{
+    return QByteArray(reinterpret_cast<const char *>(saetze.data()), qsizetype(saetze.size() * sizeof(TSatz)));
+}
+
+} // namespace
+
+class TstCsvImport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void tabellenDatei_data();
+    void tabellenDatei();
+    void abgewieseneZeile_data();
+    void abgewieseneZeile();
+    void rundreise();
+    void neuerKatalog();
+    void zeichenWieImFenster();
+
+private:
+    QString pfad(const QString &name) const { return m_ordner->filePath(name); }
+    std::unique_ptr<QTemporaryDir> m_ordner;
+};
+
+void TstCsvImport::init()
+{
+    m_ordner = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_ordner->isValid());
+}
+
+void TstCsvImport::tabellenDatei_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QByteArray>("saetze");
+
+    const QByteArray kopf = "Index;Kategorie;ProgrammName;Beschreibung;Betriebssystem;Version;Quelle;Preis;Datum\r\n";
+    // As LibreOffice Calc saves a German sheet: byte order mark, ";", quotes only where needed,
+    // a break inside a cell as LF.
+    QTest::newRow("LibreOffice, UTF-8 mit BOM")
+        << "\xEF\xBB\xBF" + kopf
+               + "0;B\xC3\xBCro;\"Tab;elle \"\"Pro\"\"\";\"Erste Zeile\nzweite Zeile\";Windows;2.1;CD;12,50 \xE2\x82\xAC;01.02.2003\r\n"
+                 "7;Spiele;Schach;;Linux;1.0;Netz;0;24.12.2023\r\n"
+        << satz({"B\xFCro", "Tab;elle \"Pro\"", "Erste Zeile\r\nzweite Zeile", "Windows", "2.1", "CD", "12,50 \x80", "01.02.2003"})
+               + satz({"Spiele", "Schach", "", "Linux", "1.0", "Netz", "0", "24.12.2023"});
+    // As Excel saves "CSV (Trennzeichen-getrennt)": Windows-1252, no byte order mark.
+    QTest::newRow("Excel, Windows-1252")
+        << kopf + "3;\xC4mter;Gr\xFC\xDF" "e;\"Preis \x80\r\nneu\";DOS;1;Diskette;5 \x80;31.12.1999\r\n"
+        << satz({"\xC4mter", "Gr\xFC\xDF" "e", "Preis \x80\r\nneu", "DOS", "1", "Diskette", "5 \x80", "31.12.1999"});
+    QTest::newRow("Komma, Spalten vertauscht, ohne Index und Datum")
+        << QByteArray("ProgrammName,Kategorie,Notiz,Preis\nZip,Tools,egal,\"1,5\"\n")
+        << satz({"Tools", "Zip", "", "", "", "", "1,5", "11.06.2024"});
+    QTest::newRow("Spaltennamen in anderer Schreibung")
+        << QByteArray(" kategorie ;PROGRAMMNAME\r\nTools;Zip\r\n") << satz({"Tools", "Zip", "", "", "", "", "", "11.06.2024"});
+    QTest::newRow("Datum nur in der Form TT.MM.JJJJ")
+        << QByteArray("ProgrammName;Datum\nA;1.2.2003\nB;2003-02-01\nC;31.02.2020\nD;29.02.2024\n")
+        << satz({"", "A", "", "", "", "", "", "11.06.2024"}) + satz({"", "B", "", "", "", "", "", "11.06.2024"})
+               + satz({"", "C", "", "", "", "", "", "11.06.2024"}) + satz({"", "D", "", "", "", "", "", "29.02.2024"});
+    QTest::newRow("leere Zeilen, letzte ohne Zeilenende")
+        << QByteArray("ProgrammName;Kategorie\r\n\r\nA;X\r\n;\r\nB;Y") << satz({"X", "A", "", "", "", "", "", "11.06.2024"})
+               + satz({"Y", "B", "", "", "", "", "", "11.06.2024"});
+    QTest::newRow("nur die Kopfzeile") << kopf << QByteArray();
+    QTest::newRow("volle Felder") << "ProgrammName;Beschreibung\n" + QByteArray(30, 'n') + ";" + QByteArray(255, 'b') + "\n"
+                                  << satz({"", QByteArray(30, 'n'), QByteArray(255, 'b'), "", "", "", "", "11.06.2024"});
+    QTest::newRow("Umbruch U+2028 in der Beschreibung")
+        << QByteArray("ProgrammName;Beschreibung\nA;eins\xE2\x80\xA8zwei\n") << satz({"", "A", "eins\r\nzwei", "", "", "", "", "11.06.2024"});
+}
+
+// Rows as a German spreadsheet saves them become exactly these records.
+void TstCsvImport::tabellenDatei()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(QByteArray, saetze);
+    QCOMPARE(alsBytes(CsvImport::saetze(csv.toStdString(), Heute)), saetze);
+}
+
+void TstCsvImport::abgewieseneZeile_data()
+{
+    QTest::addColumn<QByteArray>("zeilen"); // after the header "Kategorie;ProgrammName;Beschreibung;Version"
+    QTest::addColumn<QString>("grund");
+
+    const QByteArray gut = "Tools;Zip;;1.0\r\n";
+    QTest::newRow("leerer Name") << gut + "Tools;;Text;1.0\r\n" << "Zeile 3: Programmname fehlt!";
+    QTest::newRow("Kategorie ~L~") << gut + "~L~;Weg;;\r\n" << "Zeile 3: Kategorie mit ~L~!";
+    QTest::newRow("~~~ im Namen") << gut + "Tools;Ab~~~12;;\r\n" << "Zeile 3: ProgrammName ~~~!";
+    QTest::newRow("Name zu lang") << gut + "Tools;" + QByteArray(31, 'n') + ";;\r\n"
+                                  << "Zeile 3: ProgrammName zu lang! (31 Zeichen, höchstens 30)";
+    QTest::newRow("Version zu lang") << gut + "Tools;Zip;;" + QByteArray(16, '1') + "\r\n"
+                                     << "Zeile 3: Version zu lang! (16 Zeichen, höchstens 15)";
+    QTest::newRow("Beschreibung zu lang") << gut + "Tools;Zip;" + QByteArray(256, 'b') + ";\r\n"
+                                          << "Zeile 3: Beschreibung zu lang! (256 Zeichen, höchstens 255)";
+    // A break takes two bytes in the file.
+    QTest::newRow("Beschreibung mit LF zu lang") << gut + "Tools;Zip;\"" + QByteArray(127, 'b') + "\n" + QByteArray(127, 'b') + "\";\r\n"
+                                                 << "Zeile 3: Beschreibung zu lang! (256 Zeichen, höchstens 255)";
+    QTest::newRow("Umlaute zählen einfach, zu lang") << gut + "Tools;" + QByteArray("\xC3\xBC").repeated(31) + ";;\r\n"
+                                                     << "Zeile 3: ProgrammName zu lang! (31 Zeichen, höchstens 30)";
+    QTest::newRow("Zeichen außerhalb Windows-1252") << gut + "Tools;Haken \xE2\x9C\x93;;\r\n"
+                                                    << "Zeile 3: Zeichen „✓“ (U+2713) in ProgrammName ist in Windows-1252 nicht darstellbar";
+    QTest::newRow("Zeichen außerhalb der Grundebene") << gut + "Tools;Zip;Gut \xF0\x9F\x98\x80;\r\n"
+                                                      << "Zeile 3: Zeichen „😀“ (U+1F600) in Beschreibung ist in Windows-1252 nicht darstellbar";
+    QTest::newRow("nach einem Umbruch in einer Zelle") << gut + "Tools;Zip;\"eins\r\nzwei\";\r\n;;;\r\nTools;;;\r\n"
+                                                       << "Zeile 6: Programmname fehlt!";
+    QTest::newRow("die erste von zweien") << gut + "~L~;A;;\r\nTools;;;\r\n" << "Zeile 3: Kategorie mit ~L~!";
+    QTest::newRow("zu viele Felder") << gut + "Tools;Zip;;1.0;5\r\n" << "Zeile 3: 5 Felder, die Kopfzeile hat 4 Spalten";
+    QTest::newRow("offenes Anführungszeichen") << gut + "Tools;\"Zip;;1.0\r\n" << "Zeile 3: Anführungszeichen nicht geschlossen";
+}
+
+// A refused row fails the whole import and names itself; the catalogue stays byte for byte.
+void TstCsvImport::abgewieseneZeile()
+{
+    QFETCH(QByteArray, zeilen);
+    QFETCH(QString, grund);
+    const QByteArray vorher = rohSaetze(2) + QByteArray(5, 'r');
+    QVERIFY(schreibeDatei(pfad("k.tmd"), vorher));
+    QVERIFY(schreibeDatei(pfad("neu.csv"), "Kategorie;ProgrammName;Beschreibung;Version\r\n" + zeilen));
+    try {
+        CsvImport::importieren(pfad("k.tmd"), pfad("neu.csv"), Heute);
+        QFAIL("keine Zeile abgewiesen");
+    } catch (const Fehler &f) {
+        QCOMPARE(f.text(), pfad("neu.csv") + QStringLiteral(", ") + mitSchlusspunkt(grund) + QStringLiteral(" Nichts angehängt"));
+    }
+    QCOMPARE(leseDatei(pfad("k.tmd")), vorher);
+    QCOMPARE(ordnerInhalt(m_ordner->path()), (QStringList{"k.tmd", "neu.csv"}));
+}
+
+// Export, then import into a catalogue that does not exist yet: every record comes back byte
+// for byte, all 256 byte values among its fields.
+void TstCsvImport::rundreise()
+{
+    QByteArray alle;
+    for (int b = 0; b < 256; ++b)
+        if (b != '\r' && b != '\n')
+            alle += char(b);
+    QList<QByteArray> saetze = {
+        satz({"B\xFCro", "Tab;elle \"Pro\"", "Erste Zeile\r\nzweite; \"dritte\"\r\n", "Win", "2.1", "CD", "12,50 \x80", "01.02.2003"}),
+        satz({QByteArray(30, 'k'), QByteArray(30, 'n'), QByteArray(255, 'b'), QByteArray(30, 'o'), QByteArray(15, 'v'),
+              QByteArray(30, 'q'), QByteArray(15, 'p'), "31.12.1999"}),
+        satz({"~L~", "Weg", "", "", "", "", "", "01.01.2000"}),
+        satz({"", "x", "", "", "", "", "", "29.02.2024"}),
+    };
+    for (int i = 0; i < alle.size(); i += 30)
+        saetze << satz({"Bytes", alle.mid(i, 30), alle.mid(i, 255), alle.mid(i + 1, 30), alle.mid(i + 2, 15), "\r\n\r", "\n;\"", "01.02.2003"});
+    QByteArray katalog;
+    QByteArray lebend;
+    for (const QByteArray &s : saetze) {
+        katalog += s;
+        if (!s.startsWith("\x03~L~"))
+            lebend += s;
+    }
+    QVERIFY(schreibeDatei(pfad("alt.tmd"), katalog));
+
+    Ausgabe aus = Ausgabe::datei(pfad("alt.csv"));
+    Katalogexport::exportieren(pfad("alt.tmd"), Katalogexport::Format::Csv, false, aus);
+    QCOMPARE(CsvImport::importieren(pfad("neu.tmd"), pfad("alt.csv"), Heute), std::size_t(lebend.size() / Satz));
+    QCOMPARE(leseDatei(pfad("neu.tmd")), lebend);
+}
+
+// DATEI is created when missing; a refused import leaves no file behind.
+void TstCsvImport::neuerKatalog()
+{
+    QVERIFY(schreibeDatei(pfad("gut.csv"), "ProgrammName\r\nZip\r\n"));
+    QVERIFY(schreibeDatei(pfad("schlecht.csv"), "ProgrammName\r\nZip\r\nA~~~B\r\n"));
+    QVERIFY_THROWS_EXCEPTION(Fehler, CsvImport::importieren(pfad("k.tmd"), pfad("schlecht.csv"), Heute));
+    QVERIFY(!QFile::exists(pfad("k.tmd")));
+    QCOMPARE(CsvImport::importieren(pfad("k.tmd"), pfad("gut.csv"), Heute), std::size_t(1));
+    QCOMPARE(leseDatei(pfad("k.tmd")), satz({"", "Zip", "", "", "", "", "", "11.06.2024"}));
+}
+
+// Every character of the Basic Multilingual Plane is taken exactly when the window's editor
+// takes it, as the byte the window's codec gives it.
+void TstCsvImport::zeichenWieImFenster()
+{
+    int angenommen = 0;
+    for (char32_t c = 1; c < 0x10000; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF)
+            continue;
+        const QString text{QChar(char16_t(c))};
+        const QByteArray utf8 = text.toUtf8();
+        std::string bytes;
+        char32_t fehlt = 0;
+        const auto ergebnis = Textumsetzung::ausUtf8(utf8.toStdString(), bytes, fehlt);
+        const bool speicherbar = Zeichensatz::speicherbar(text);
+        QVERIFY2((ergebnis == Textumsetzung::Ergebnis::Gut) == speicherbar, qPrintable(QString::number(uint(c), 16)));
+        if (speicherbar) {
+            QCOMPARE(bytes, Zeichensatz::kodieren(text));
+            ++angenommen;
+        } else {
+            QCOMPARE(uint(fehlt), uint(c));
+        }
+    }
+    QCOMPARE(angenommen, 255); // every byte but NUL, which the loop leaves out
+}
+
+QTEST_GUILESS_MAIN(TstCsvImport)
+#include "tst_csvimport.moc"
