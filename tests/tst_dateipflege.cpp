@@ -4,6 +4,7 @@
 #include "TestDialoge.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -115,6 +116,11 @@ private slots:
         QTest::newRow("onto itself") << "=" << true << A::Ja << " nicht gespeichert";
         QTest::newRow("onto itself, other spelling") << "./../%1/k.tmd" << true << A::Ja << " nicht gespeichert";
         QTest::newRow("missing folder") << "fehlt/kopie.tmd" << false << A::Ja << " nicht gespeichert";
+        // A link is a file there, also one that leads nowhere: asked first, written where it
+        // points, and still a link afterwards.
+        QTest::newRow("link leading nowhere") << "link.tmd" << true << A::Ja << " gespeichert unter";
+        // No write permission bit: never replaced, whoever runs the program.
+        QTest::newRow("read-only target") << "nurlesen.tmd" << true << A::Ja << " nicht gespeichert";
     }
     void kopieren()
     {
@@ -126,8 +132,12 @@ private slots:
         const QByteArray katalog = dateiInhalt(f->DateiName);
         const QString pfad = ziel == QLatin1String("=") ? f->DateiName
                              : m_ordner->filePath(ziel.arg(QDir(m_ordner->path()).dirName()));
-        if (zielDa && ziel != QLatin1String("=") && !ziel.contains(QLatin1String("k.tmd")))
+        if (ziel == QLatin1String("link.tmd"))
+            QVERIFY(QFile::link(QStringLiteral("verwiesen.tmd"), pfad));
+        else if (zielDa && ziel != QLatin1String("=") && !ziel.contains(QLatin1String("k.tmd")))
             katalogSchreiben(pfad, {{"Alt", "Alt"}});
+        if (ziel == QLatin1String("nurlesen.tmd"))
+            QVERIFY(QFile::setPermissions(pfad, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
         const QByteArray zielVorher = dateiInhalt(pfad);
         m_dialoge.dateien = {pfad};
         m_dialoge.antworten = {antwort};
@@ -146,9 +156,12 @@ private slots:
         } else if (status == QLatin1String(" nicht gespeichert")) {
             QCOMPARE(m_dialoge.letzteMeldung(),
                      "Datei " + pfad + "\r konnte nicht gespeichert werden!\r Prüfe Verzeichnis / Datei!");
+            QCOMPARE(dateiInhalt(pfad), zielVorher);
         } else {
             QCOMPARE(dateiInhalt(pfad), zielVorher);
         }
+        if (ziel == QLatin1String("link.tmd"))
+            QCOMPARE(QFileInfo(pfad).symLinkTarget(), m_ordner->filePath(QStringLiteral("verwiesen.tmd")));
         QCOMPARE(f->DateiName, m_ordner->filePath(QStringLiteral("k.tmd")));
         QVERIFY(m_dialoge.stopps.isEmpty());
         for (const QString &datei : ordnerInhalt())
