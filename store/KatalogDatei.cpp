@@ -164,6 +164,38 @@ std::uint64_t KatalogDatei::anhaengen(const QString &pfad, const TSatz &satz)
     return index;
 }
 
+bool KatalogDatei::satzSchreiben(const QString &pfad, std::uint64_t index, const TSatz &erwartet, const TSatz &neu,
+                                 const Dateistand &ansicht, Schreibfolge &folge)
+{
+    KatalogDatei datei = oeffnen(pfad, Zugriff::Schreiben);
+    folge.vorherGleich = datei.stand() == ansicht;
+    bool unveraendert = datei.stand().gleicheDatei(ansicht) && index < datei.anzahlSaetze();
+    if (unveraendert) {
+        TSatz jetzt;
+        datei.positionieren(index);
+        datei.naechsterLesen(jetzt);
+        unveraendert = gleicheBytes(jetzt, erwartet);
+    }
+    if (unveraendert) {
+        datei.positionieren(index);
+        datei.schreiben(neu);
+    }
+    folge.nachher = datei.schliessenMitStand();
+    return unveraendert;
+}
+
+std::uint64_t KatalogDatei::anhaengen(const QString &pfad, const TSatz &satz, const Dateistand &ansicht,
+                                      Schreibfolge &folge)
+{
+    KatalogDatei datei = oeffnen(pfad, Zugriff::Schreiben);
+    folge.vorherGleich = datei.stand() == ansicht;
+    const std::uint64_t index = datei.anzahlSaetze();
+    datei.positionieren(index);
+    datei.schreiben(satz);
+    folge.nachher = datei.schliessenMitStand();
+    return index;
+}
+
 bool KatalogDatei::existiert(const QString &pfad)
 {
     Dateisystem::Eigenschaften e;
@@ -276,6 +308,22 @@ void KatalogDatei::schreiben(const TSatz &satz)
     }
     m_position += static_cast<std::int64_t>(SatzGroesse);
     m_groesse = std::max(m_groesse, m_position);
+}
+
+Dateistand KatalogDatei::schliessenMitStand()
+{
+    offenPruefen();
+    Dateisystem &fs = Dateisystem::aktuell();
+    if (m_geschrieben) {
+        if (const int rc = fs.synchronisieren(m_fd); rc < 0)
+            fehler(rc);
+        m_geschrieben = false;
+    }
+    Dateisystem::Eigenschaften jetzt;
+    if (const int rc = fs.status(m_fd, jetzt); rc < 0)
+        fehler(rc);
+    schliessen();
+    return jetzt.stand;
 }
 
 void KatalogDatei::schliessen()

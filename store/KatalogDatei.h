@@ -2,6 +2,7 @@
 
 #include "store/DateiFehler.h"
 #include "store/Dateistand.h"
+#include "store/Schreibfolge.h"
 #include "store/TSatz.h"
 
 #include <QString>
@@ -39,6 +40,12 @@ public:
                                             const TSatz &neu, const Dateistand &kennung);
     // Appends the record at the end of the file as it is now; its index.
     static std::uint64_t anhaengen(const QString &pfad, const TSatz &satz);
+    // The same two commands, telling besides whether the file stood exactly at `ansicht` before
+    // the write and how it stands after it (see Schreibfolge).
+    [[nodiscard]] static bool satzSchreiben(const QString &pfad, std::uint64_t index, const TSatz &erwartet,
+                                            const TSatz &neu, const Dateistand &ansicht, Schreibfolge &folge);
+    static std::uint64_t anhaengen(const QString &pfad, const TSatz &satz, const Dateistand &ansicht,
+                                   Schreibfolge &folge);
     // Whether a file stands at `pfad` (through links). A path that cannot be looked at fails.
     static bool existiert(const QString &pfad);
     // The size of the file at `pfad` in bytes, 0 when there is none.
@@ -73,6 +80,8 @@ private:
     // A closed or moved-from file fails with 103 instead of acting on a stale descriptor.
     void offenPruefen() const;
     void pufferFuellen();
+    // schliessen(), but reads the file's stand between making it durable and closing it.
+    Dateistand schliessenMitStand();
 
     QString m_pfad;
     int m_fd;
