@@ -261,6 +261,38 @@ void KatalogDatei::naechsterLesen(TSatz &satz)
     m_position += groesse;
 }
 
+std::size_t KatalogDatei::saetzeLesen(char *ziel, std::size_t hoechstens)
+{
+    offenPruefen();
+    if (amEnde() || hoechstens == 0)
+        return 0;
+    const auto satz = static_cast<std::int64_t>(SatzGroesse);
+    const auto ganze = std::min(static_cast<std::int64_t>(hoechstens), (m_groesse - m_position) / satz);
+    if (ganze == 0)
+        throw DateiFehler::ausNummer(DateiFehler::LesenHinterEnde);
+    // The read-ahead is not used here: whatever it held is past.
+    m_pufferAnfang = m_pufferEnde = 0;
+    m_nachSprung = false;
+    Dateisystem &fs = Dateisystem::aktuell();
+    if (const long long rc = fs.suchen(m_fd, m_position); rc < 0)
+        fehler(rc);
+    const auto laenge = static_cast<std::size_t>(ganze * satz);
+    std::size_t gelesen = 0;
+    while (gelesen < laenge) {
+        const long long n = fs.lesen(m_fd, ziel + gelesen, laenge - gelesen);
+        if (n < 0)
+            fehler(n);
+        if (n == 0)
+            break;
+        gelesen += static_cast<std::size_t>(n);
+    }
+    const std::size_t saetze = gelesen / SatzGroesse;
+    if (saetze == 0)
+        throw DateiFehler::ausNummer(DateiFehler::LesenHinterEnde);
+    m_position += static_cast<std::int64_t>(saetze) * satz;
+    return saetze;
+}
+
 void KatalogDatei::positionieren(std::uint64_t index)
 {
     offenPruefen();

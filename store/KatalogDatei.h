@@ -65,6 +65,10 @@ public:
 
     // Reads the record at the position; the position moves on by one record.
     void naechsterLesen(TSatz &satz);
+    // Reads up to `hoechstens` whole records from the position into `ziel`, back to back, and
+    // moves on by as many; 0 at the end. A fragment where a record should begin fails as
+    // naechsterLesen() does.
+    std::size_t saetzeLesen(char *ziel, std::size_t hoechstens);
     // Moves to the start of record `index`; past the end is allowed.
     void positionieren(std::uint64_t index);
     // Writes the record at the position, overwriting or appending; the position moves on.
