@@ -115,12 +115,23 @@ void AnsichtsAufbau::zusammenfuehren()
     Teilaufbau &vorn = m_teile[0];
     if (m_teile.size() > 1) {
         const Teilaufbau &hinten = m_teile[1];
-        m_namenZweiter.resize(hinten.namen.anzahl());
-        for (std::uint32_t id = 0; id < hinten.namen.anzahl(); ++id)
-            m_namenZweiter[id] = vorn.namen.aufnehmen(hinten.namen.bytes(id));
+        // By groups, the slots of a group asked for first, as when reading.
+        constexpr std::uint32_t Gruppe = 16;
+        std::uint32_t streuwert[Gruppe];
+        const auto namen = static_cast<std::uint32_t>(hinten.namen.anzahl());
+        m_namenZweiter.resize(namen);
+        for (std::uint32_t anfang = 0; anfang < namen; anfang += Gruppe) {
+            const std::uint32_t n = std::min(Gruppe, namen - anfang);
+            for (std::uint32_t i = 0; i < n; ++i)
+                streuwert[i] = vorn.namen.vormerken(hinten.namen.bytes(anfang + i));
+            for (std::uint32_t i = 0; i < n; ++i)
+                m_namenZweiter[anfang + i] = vorn.namen.aufnehmen(hinten.namen.bytes(anfang + i), streuwert[i]);
+        }
         m_kategorienZweiter.resize(hinten.kategorien.anzahl());
         for (std::uint32_t id = 0; id < hinten.kategorien.anzahl(); ++id)
             m_kategorienZweiter[id] = vorn.kategorien.aufnehmen(hinten.kategorien.bytes(id));
+        // Only the ids are needed from here on.
+        m_teile[1].namen = Namensverzeichnis();
     }
     Ansicht &a = *m_ansicht;
     a.namen = std::move(vorn.namen);

@@ -56,12 +56,8 @@ void Teilaufbau::satzAufnehmen(const char *satz, std::uint32_t namensStreuwert)
     }
     name.push_back(namen.aufnehmen(nameVon(satz), namensStreuwert));
     std::uint32_t id = kategorien.aufnehmen(kat);
-    if (m_suche) {
-        TSatz s;
-        std::memcpy(&s, satz, SatzGroesse);
-        if (m_suche->trifft(s))
-            id |= Treffer;
-    }
+    if (m_suche && m_suche->trifft(satz))
+        id |= Treffer;
     kategorie.push_back(id);
 }
 
