@@ -224,8 +224,8 @@ void AnsichtsAufbau::auswahlOrdnen()
 }
 
 // One node per category in the order the categories first appear, "Alles" left out; each with
-// room for exactly its programs. Without ranks the programs stand in file order; with them
-// they are counted out by rank as the list is, so equal names keep the order of their records.
+// room for exactly its programs, which stand in file order, and with ranks in the tree's order,
+// equal names in the order of their records.
 void AnsichtsAufbau::baumAufstellen(const Kollation::Raenge *rang)
 {
     Ansicht &a = *m_ansicht;
@@ -243,35 +243,18 @@ void AnsichtsAufbau::baumAufstellen(const Kollation::Raenge *rang)
         a.baum.push_back({id, {}});
         a.baum.back().programme.reserve(groesse[id]);
     }
-    const auto knotenVon = [&](std::uint32_t kategorie) { return a.knotenZeile[kategorie & ~Teilaufbau::Treffer]; };
-    if (!rang) {
-        fuerJedenSatz([&](std::uint32_t index, std::uint32_t name, std::uint32_t kategorie) {
-            if (const long long k = knotenVon(kategorie); k >= 0)
-                a.baum[static_cast<std::size_t>(k)].programme.push_back({name, index});
-        });
-        return;
-    }
-
-    std::vector<std::uint32_t> ende(rang->baumAnzahl + 1, 0);
-    std::size_t kinder = 0;
-    fuerJedenSatz([&](std::uint32_t, std::uint32_t name, std::uint32_t kategorie) {
-        if (knotenVon(kategorie) >= 0) {
-            ++ende[rang->baum[name] + 1];
-            ++kinder;
-        }
-    });
-    std::partial_sum(ende.begin(), ende.end(), ende.begin());
-    struct Kind {
-        std::uint32_t knoten;
-        Programmknoten programm;
-    };
-    std::vector<Kind> geordnet(kinder);
     fuerJedenSatz([&](std::uint32_t index, std::uint32_t name, std::uint32_t kategorie) {
-        if (const long long k = knotenVon(kategorie); k >= 0)
-            geordnet[ende[rang->baum[name]]++] = {static_cast<std::uint32_t>(k), {name, index}};
+        if (const long long k = a.knotenZeile[kategorie & ~Teilaufbau::Treffer]; k >= 0)
+            a.baum[static_cast<std::size_t>(k)].programme.push_back({name, index});
     });
-    for (const Kind &kind : geordnet)
-        a.baum[kind.knoten].programme.push_back(kind.programm);
+    if (!rang)
+        return;
+    // Each node in itself, by rank and then by record: no memory beyond the tree's own.
+    const std::vector<std::uint32_t> &r = rang->baum;
+    for (Kategorieknoten &knoten : a.baum)
+        std::sort(knoten.programme.begin(), knoten.programme.end(), [&](const Programmknoten &x, const Programmknoten &y) {
+            return r[x.name] != r[y.name] ? r[x.name] < r[y.name] : x.index < y.index;
+        });
 }
 
 void AnsichtsAufbau::knotenOrdnen()

@@ -18,4 +18,5 @@ public:
 private:
     std::string m_muster; // Windows-1252 bytes, a-z raised
     bool m_moeglich;      // false for an empty text or one with characters no file can hold
+    char m_trenner = 0;   // a byte the pattern does not hold
 };
