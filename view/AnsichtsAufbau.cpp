@@ -62,6 +62,9 @@ void AnsichtsAufbau::lesen(KatalogDatei &datei, std::optional<KatalogDatei> &zwe
         m_teile.emplace_back(mitte, m_suche ? &*m_suche : nullptr);
         zweite->positionieren(mitte);
         Teilaufbau &hinten = m_teile[1];
+        // The second half's memory comes from this thread: memory a thread of its own takes
+        // stays with that thread's pool once freed, beside the rest.
+        hinten.reservieren(static_cast<std::size_t>(datei.anzahlSaetze() - mitte));
         std::thread faden([&] { hinten.lesen(*zweite, UINT64_MAX, dateisystem); });
         m_teile[0].lesen(datei, mitte, dateisystem);
         faden.join();
@@ -146,33 +149,35 @@ void AnsichtsAufbau::ordnen(bool mitBaum)
 {
     zusammenfuehren();
     const Kollation::Raenge rang = Kollation::deutsch().raenge(m_ansicht->namen);
-    // List and tree are independent of each other: with two halves, on two threads.
-    std::exception_ptr listenFehler;
-    std::thread liste;
-    const auto listeBauen = [&] {
+    // List and tree are independent of each other: with two halves, the tree is filled on a
+    // thread of its own, into room made here, so that it takes no memory of its own.
+    knotenAnlegen();
+    std::exception_ptr baumFehler;
+    const auto baum = [&] {
         try {
-            listeOrdnen(rang);
+            baumFuellen(mitBaum ? &rang : nullptr);
         } catch (...) {
-            listenFehler = std::current_exception();
+            baumFehler = std::current_exception();
         }
     };
+    std::thread faden;
     if (m_teile.size() > 1)
-        liste = std::thread(listeBauen);
+        faden = std::thread(baum);
     else
-        listeBauen();
+        baum();
     try {
-        baumAufstellen(mitBaum ? &rang : nullptr);
-        if (mitBaum)
-            knotenOrdnen();
+        listeOrdnen(rang);
     } catch (...) {
-        if (liste.joinable())
-            liste.join();
+        if (faden.joinable())
+            faden.join();
         throw;
     }
-    if (liste.joinable())
-        liste.join();
-    if (listenFehler)
-        std::rethrow_exception(listenFehler);
+    if (faden.joinable())
+        faden.join();
+    if (baumFehler)
+        std::rethrow_exception(baumFehler);
+    if (mitBaum)
+        knotenOrdnen();
     auswahlOrdnen();
     m_ansicht->baumSortiert = mitBaum;
     m_teile.clear();
@@ -224,9 +229,8 @@ void AnsichtsAufbau::auswahlOrdnen()
 }
 
 // One node per category in the order the categories first appear, "Alles" left out; each with
-// room for exactly its programs, which stand in file order, and with ranks in the tree's order,
-// equal names in the order of their records.
-void AnsichtsAufbau::baumAufstellen(const Kollation::Raenge *rang)
+// room for exactly its programs.
+void AnsichtsAufbau::knotenAnlegen()
 {
     Ansicht &a = *m_ansicht;
     const std::size_t kategorien = a.kategorien.anzahl();
@@ -243,13 +247,19 @@ void AnsichtsAufbau::baumAufstellen(const Kollation::Raenge *rang)
         a.baum.push_back({id, {}});
         a.baum.back().programme.reserve(groesse[id]);
     }
+}
+
+// The programs in file order; with ranks then in the tree's order, equal names in the order of
+// their records. Allocates nothing.
+void AnsichtsAufbau::baumFuellen(const Kollation::Raenge *rang)
+{
+    Ansicht &a = *m_ansicht;
     fuerJedenSatz([&](std::uint32_t index, std::uint32_t name, std::uint32_t kategorie) {
         if (const long long k = a.knotenZeile[kategorie & ~Teilaufbau::Treffer]; k >= 0)
             a.baum[static_cast<std::size_t>(k)].programme.push_back({name, index});
     });
     if (!rang)
         return;
-    // Each node in itself, by rank and then by record: no memory beyond the tree's own.
     const std::vector<std::uint32_t> &r = rang->baum;
     for (Kategorieknoten &knoten : a.baum)
         std::sort(knoten.programme.begin(), knoten.programme.end(), [&](const Programmknoten &x, const Programmknoten &y) {

@@ -52,7 +52,8 @@ private:
     void zusammenfuehren();
     void listeOrdnen(const Kollation::Raenge &rang);
     void auswahlOrdnen();
-    void baumAufstellen(const Kollation::Raenge *rang);
+    void knotenAnlegen();
+    void baumFuellen(const Kollation::Raenge *rang);
     void knotenOrdnen();
 
     std::shared_ptr<Ansicht> m_ansicht = std::make_shared<Ansicht>();

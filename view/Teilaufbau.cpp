@@ -44,6 +44,7 @@ void Teilaufbau::reservieren(std::size_t saetze)
     namen.reservieren(saetze, saetze * decltype(TSatz::ProgrammName)::Kapazitaet);
     name.reserve(saetze);
     kategorie.reserve(saetze);
+    m_block = std::make_unique<char[]>(BlockSaetze * SatzGroesse);
 }
 
 void Teilaufbau::satzAufnehmen(const char *satz, std::uint32_t namensStreuwert)
@@ -87,17 +88,18 @@ void Teilaufbau::aufnehmen(const TSatz &satz, std::uint32_t index)
 void Teilaufbau::lesen(KatalogDatei &datei, std::uint64_t bis, std::mutex &dateisystem)
 {
     try {
-        reservieren(static_cast<std::size_t>(std::min<std::uint64_t>(bis, datei.anzahlSaetze()) - m_erster));
-        const auto block = std::make_unique<char[]>(BlockSaetze * SatzGroesse);
+        if (!m_block)
+            reservieren(static_cast<std::size_t>(std::min<std::uint64_t>(bis, datei.anzahlSaetze()) - m_erster));
+        char *const block = m_block.get();
         for (std::uint64_t index = m_erster; index < bis;) {
             std::size_t saetze = 0;
             {
                 const std::lock_guard<std::mutex> sperre(dateisystem);
-                saetze = datei.saetzeLesen(block.get(), static_cast<std::size_t>(std::min<std::uint64_t>(BlockSaetze, bis - index)));
+                saetze = datei.saetzeLesen(block, static_cast<std::size_t>(std::min<std::uint64_t>(BlockSaetze, bis - index)));
             }
             if (saetze == 0)
                 break;
-            aufnehmen(block.get(), saetze);
+            aufnehmen(block, saetze);
             index += saetze;
         }
     } catch (...) {

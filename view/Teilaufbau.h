@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -22,15 +23,17 @@ public:
     // The run begins at record `erster`; with `suche`, each record is searched as well.
     Teilaufbau(std::uint32_t erster, const Volltextsuche *suche);
 
-    // Room for `saetze` records, of which about as many distinct names may come.
+    // Room for `saetze` records, of which about as many distinct names may come, and the block
+    // they are read into.
     void reservieren(std::size_t saetze);
     // Takes `saetze` whole records lying back to back at `bytes`.
     void aufnehmen(const char *bytes, std::size_t saetze);
     // Takes one record at `index`; records skipped before it count as marked.
     void aufnehmen(const TSatz &satz, std::uint32_t index);
     // Reads records from `datei`, positioned at the run's first, up to record `bis` (or its
-    // end) and takes them; calls into the file system only under `dateisystem`. Any failure is
-    // kept in `fehler`; the records before the block that failed are taken.
+    // end) and takes them; calls into the file system only under `dateisystem`. Makes room
+    // first unless reservieren() did. Any failure is kept in `fehler`; the records before the
+    // block that failed are taken.
     void lesen(KatalogDatei &datei, std::uint64_t bis, std::mutex &dateisystem);
 
     std::uint32_t erster() const { return m_erster; }
@@ -47,4 +50,5 @@ private:
 
     std::uint32_t m_erster;
     const Volltextsuche *m_suche;
+    std::unique_ptr<char[]> m_block;
 };
