@@ -54,14 +54,14 @@ const double *Ergebnistabelle::wert(std::size_t saetze, const QString &schluesse
     return it == groesse->second.end() ? nullptr : &it->second;
 }
 
-std::vector<Ergebnistabelle::Zelle> Ergebnistabelle::messzeile(const QString &schluessel) const
+std::vector<Ergebnistabelle::Zelle> Ergebnistabelle::messzeile(const QString &schluessel, const QString &bezug) const
 {
     std::vector<Zelle> zellen;
     for (const std::size_t n : m_groessen) {
         const double *ms = wert(n, schluessel);
-        const double *boden = wert(n, QStringLiteral("boden"));
+        const double *grenze = wert(n, bezug);
         zellen.push_back({ms ? millisekunden(*ms) : QString(),
-                          ms && boden && *boden > 0 ? verhaeltnis(*ms / *boden) : QString()});
+                          ms && grenze && *grenze > 0 ? verhaeltnis(*ms / *grenze) : QString()});
     }
     return zellen;
 }
@@ -121,17 +121,23 @@ QString Ergebnistabelle::text() const
     t += zeile(QString(TitelBreite, QLatin1Char('-')), strich);
     const QString suche = KatalogGenerator::suchText();
     const QString filter = KatalogGenerator::filterKategorie();
-    t += zeile(QStringLiteral("Boden: lesen, dekodieren, sortieren (ms)"), messzeile(QStringLiteral("boden")));
+    const QString grenze = QStringLiteral("suchgrenze");
+    t += zeile(QStringLiteral("Grenze: lesen, berühren, sortieren (ms)"), messzeile(QStringLiteral("grenze")));
+    t += zeile(QStringLiteral("Grenze der Suche: ein Durchlauf (ms)"), messzeile(grenze, grenze));
     t += zeile(QStringLiteral("Aufbau „Alles“ (ms)"), messzeile(QStringLiteral("aufbau")));
     t += zeile(QStringLiteral("Kategorie „%1“ (ms)").arg(filter), messzeile(QStringLiteral("filter")));
-    t += zeile(QStringLiteral("Volltextsuche „%1“ (ms)").arg(suche), messzeile(QStringLiteral("suche")));
-    t += zeile(QStringLiteral("Neu: anhängen, Aufbau, Auswahl (ms)"), messzeile(QStringLiteral("neu")));
+    t += zeile(QStringLiteral("Volltextsuche „%1“ (ms)").arg(suche), messzeile(QStringLiteral("suche"), grenze));
+    t += zeile(QStringLiteral("Neu: anhängen, zeigen (ms)"), messzeile(QStringLiteral("neu")));
+    t += zeile(QStringLiteral("Speichern: schreiben, zeigen (ms)"), messzeile(QStringLiteral("speichern")));
+    t += zeile(QStringLiteral("Löschen: markieren (ms)"), messzeile(QStringLiteral("loeschen")));
     t += zeile(QStringLiteral("Satz anzeigen (ms)"), messzeile(QStringLiteral("anzeigen")));
     t += zeile(QStringLiteral("Verdichten (ms)"), messzeile(QStringLiteral("verdichten")));
     t += zeile(QStringLiteral("Kopie der Datei (ms)"), messzeile(QStringLiteral("kopie")));
     t += zeile(QStringLiteral("Export CSV (ms)"), messzeile(QStringLiteral("export")));
     t += zeile(QStringLiteral("Import CSV (ms)"), messzeile(QStringLiteral("import")));
     t += zeile(QStringLiteral("Neu ÷ Aufbau"), quotient(QStringLiteral("neu"), QStringLiteral("aufbau")));
+    t += zeile(QStringLiteral("Speichern ÷ Aufbau"), quotient(QStringLiteral("speichern"), QStringLiteral("aufbau")));
+    t += zeile(QStringLiteral("Löschen ÷ Aufbau"), quotient(QStringLiteral("loeschen"), QStringLiteral("aufbau")));
     t += zeile(QStringLiteral("Verdichten ÷ Kopie"), quotient(QStringLiteral("verdichten"), QStringLiteral("kopie")));
     t += zeile(QStringLiteral("Export ÷ Kopie"), quotient(QStringLiteral("export"), QStringLiteral("kopie")));
     t += zeile(QStringLiteral("Import ÷ Kopie"), quotient(QStringLiteral("import"), QStringLiteral("kopie")));

@@ -9,7 +9,7 @@
 
 // The results of all sizes in one table, Markdown-shaped so that it reads the same on the
 // console and in the README: per size the value and its ratio, measurements against the
-// floor of the same run.
+// limit ("Grenze") of the same run, the search against the limit of a search.
 class Ergebnistabelle {
 public:
     // Takes the lines "key value" one run at `saetze` records wrote.
@@ -22,7 +22,7 @@ private:
         QString verhaeltnis;
     };
     QString zeile(const QString &titel, const std::vector<Zelle> &zellen) const;
-    std::vector<Zelle> messzeile(const QString &schluessel) const;
+    std::vector<Zelle> messzeile(const QString &schluessel, const QString &bezug = QStringLiteral("grenze")) const;
     std::vector<Zelle> quotient(const QString &oben, const QString &unten) const;
     std::vector<Zelle> wachstum(const QString &schluessel) const;
     std::vector<Zelle> einfach(const QString &schluessel, double faktor, int stellen) const;

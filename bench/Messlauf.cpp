@@ -1,11 +1,12 @@
 #include "bench/Messlauf.h"
 
 #include "bench/Austauschmessung.h"
-#include "bench/Boden.h"
+#include "bench/Grenze.h"
 #include "bench/KatalogGenerator.h"
 #include "bench/KuerzesteZeiten.h"
 #include "bench/Prozessspeicher.h"
 #include "store/KatalogPflege.h"
+#include "store/Zeichensatz.h"
 #include "store/Verdichtung.h"
 #include "tests/TestDialoge.h"
 #include "ui/TTLM_Formular.h"
@@ -61,6 +62,20 @@ void ohneStopp(const TestDialoge &dialoge)
 {
     if (!dialoge.stopps.isEmpty())
         throw std::runtime_error("stop box: " + dialoge.stopps.first().toStdString());
+}
+
+// The view under "Alles" with the middle entry selected and its record shown, as a user has it
+// before a store command.
+void mitteGezeigt(TTLM_Formular &f)
+{
+    if (f.ui->PanelOverKategorie->text() != QLatin1String("Alles")
+        || !f.ui->ListBoxProgrammName->selectionModel()->hasSelection()) {
+        if (f.ui->PanelOverKategorie->text() != QLatin1String("Alles"))
+            f.AnzeigeAufbauen(QStringLiteral("Alles"), false);
+        const QModelIndex mitte = f.ui->ListBoxProgrammName->model()->index(static_cast<int>(f.AnzahlSaetze / 2), 0);
+        f.ui->ListBoxProgrammName->selectionModel()->setCurrentIndex(mitte, QItemSelectionModel::ClearAndSelect);
+        zeichnen();
+    }
 }
 
 KuerzesteZeiten laufen()
@@ -126,7 +141,7 @@ bool Messlauf::ausfuehren(std::ostream &aus)
         ausgeben(aus, laufen());
         // The yardstick's own memory is no part of the program's: read the peak before it.
         aus << "speicher " << Prozessspeicher::spitzeKiB() << '\n';
-        bodenMessung();
+        grenzMessung();
         ausgeben(aus, laufen());
         {
             // Last, so that the import's records in memory add nothing to the window's peak.
@@ -164,13 +179,7 @@ void Messlauf::fensterMessungen(TTLM_Formular &fenster)
         });
     });
     registrieren("anzeigen", w, [f] {
-        if (f->ui->PanelOverKategorie->text() != QLatin1String("Alles")
-            || !f->ui->ListBoxProgrammName->selectionModel()->hasSelection()) {
-            f->AnzeigeAufbauen(QStringLiteral("Alles"), false);
-            const QModelIndex mitte = f->ui->ListBoxProgrammName->model()->index(static_cast<int>(f->AnzahlSaetze / 2), 0);
-            f->ui->ListBoxProgrammName->selectionModel()->setCurrentIndex(mitte, QItemSelectionModel::ClearAndSelect);
-            zeichnen();
-        }
+        mitteGezeigt(*f);
         return sekunden([f] {
             f->SatzAnzeigen();
             zeichnen();
@@ -188,6 +197,23 @@ void Messlauf::fensterMessungen(TTLM_Formular &fenster)
         zeichnen(); // what was typed is on the screen before the click
         return sekunden([f] {
             f->ui->Satz_Neu->click();
+            zeichnen();
+        });
+    });
+    registrieren("speichern", w, [f] {
+        static int nummer = 0;
+        mitteGezeigt(*f);
+        f->ui->ProgrammName->setText(QStringLiteral("Geändert%1").arg(++nummer));
+        zeichnen();
+        return sekunden([f] {
+            f->ui->Satz_Speichern->click();
+            zeichnen();
+        });
+    });
+    registrieren("loeschen", w, [f] {
+        mitteGezeigt(*f);
+        return sekunden([f] {
+            f->ui->Satz_Loeschen->click(); // the confirmation is answered Yes
             zeichnen();
         });
     });
@@ -218,15 +244,24 @@ void Messlauf::dateiMessungen()
     });
 }
 
-void Messlauf::bodenMessung()
+void Messlauf::grenzMessung()
 {
     const QString katalog = m_katalog;
-    const std::size_t erwartet = m_saetze;
-    registrieren("boden", m_wiederholungen, [katalog, erwartet] {
-        Boden::Ergebnis e{};
-        const double s = sekunden([&] { e = Boden::messen(katalog); });
+    const std::size_t erwartet = m_saetze / 2; // live records, well below the count
+    registrieren("grenze", m_wiederholungen, [katalog, erwartet] {
+        Grenze::Ergebnis e{};
+        const double s = sekunden([&] { e = Grenze::aufbau(katalog); });
         benchmark::DoNotOptimize(e);
-        if (e.namen < erwartet)
+        if (e.saetze < erwartet)
+            throw std::runtime_error("the yardstick read too few records");
+        return s;
+    });
+    const std::string muster = Zeichensatz::kodieren(KatalogGenerator::suchText());
+    registrieren("suchgrenze", m_wiederholungen, [katalog, erwartet, muster] {
+        Grenze::Ergebnis e{};
+        const double s = sekunden([&] { e = Grenze::suche(katalog, muster); });
+        benchmark::DoNotOptimize(e);
+        if (e.saetze < erwartet)
             throw std::runtime_error("the yardstick read too few records");
         return s;
     });

@@ -20,7 +20,7 @@ public:
 private:
     void fensterMessungen(TTLM_Formular &fenster);
     void dateiMessungen();
-    void bodenMessung();
+    void grenzMessung();
 
     QString m_ordner;
     std::size_t m_saetze;

@@ -185,6 +185,38 @@ std::uint64_t KatalogDatei::anhaengen(const QString &pfad, const Satzquelle &que
     return index;
 }
 
+bool KatalogDatei::satzSchreiben(const QString &pfad, std::uint64_t index, const TSatz &erwartet, const TSatz &neu,
+                                 const Dateistand &ansicht, Schreibfolge &folge)
+{
+    KatalogDatei datei = oeffnen(pfad, Zugriff::Schreiben);
+    folge.vorherGleich = datei.stand() == ansicht;
+    bool unveraendert = datei.stand().gleicheDatei(ansicht) && index < datei.anzahlSaetze();
+    if (unveraendert) {
+        TSatz jetzt;
+        datei.positionieren(index);
+        datei.naechsterLesen(jetzt);
+        unveraendert = gleicheBytes(jetzt, erwartet);
+    }
+    if (unveraendert) {
+        datei.positionieren(index);
+        datei.schreiben(neu);
+    }
+    folge.nachher = datei.schliessenMitStand();
+    return unveraendert;
+}
+
+std::uint64_t KatalogDatei::anhaengen(const QString &pfad, const TSatz &satz, const Dateistand &ansicht,
+                                      Schreibfolge &folge)
+{
+    KatalogDatei datei = oeffnen(pfad, Zugriff::Schreiben);
+    folge.vorherGleich = datei.stand() == ansicht;
+    const std::uint64_t index = datei.anzahlSaetze();
+    datei.positionieren(index);
+    datei.schreiben(satz);
+    folge.nachher = datei.schliessenMitStand();
+    return index;
+}
+
 bool KatalogDatei::existiert(const QString &pfad)
 {
     Dateisystem::Eigenschaften e;
@@ -248,6 +280,38 @@ void KatalogDatei::naechsterLesen(TSatz &satz)
         throw DateiFehler::ausNummer(DateiFehler::LesenHinterEnde);
     std::memcpy(&satz, m_puffer.data() + (m_position - m_pufferAnfang), SatzGroesse);
     m_position += groesse;
+}
+
+std::size_t KatalogDatei::saetzeLesen(char *ziel, std::size_t hoechstens)
+{
+    offenPruefen();
+    if (amEnde() || hoechstens == 0)
+        return 0;
+    const auto satz = static_cast<std::int64_t>(SatzGroesse);
+    const auto ganze = std::min(static_cast<std::int64_t>(hoechstens), (m_groesse - m_position) / satz);
+    if (ganze == 0)
+        throw DateiFehler::ausNummer(DateiFehler::LesenHinterEnde);
+    // The read-ahead is not used here: whatever it held is past.
+    m_pufferAnfang = m_pufferEnde = 0;
+    m_nachSprung = false;
+    Dateisystem &fs = Dateisystem::aktuell();
+    if (const long long rc = fs.suchen(m_fd, m_position); rc < 0)
+        fehler(rc);
+    const auto laenge = static_cast<std::size_t>(ganze * satz);
+    std::size_t gelesen = 0;
+    while (gelesen < laenge) {
+        const long long n = fs.lesen(m_fd, ziel + gelesen, laenge - gelesen);
+        if (n < 0)
+            fehler(n);
+        if (n == 0)
+            break;
+        gelesen += static_cast<std::size_t>(n);
+    }
+    const std::size_t saetze = gelesen / SatzGroesse;
+    if (saetze == 0)
+        throw DateiFehler::ausNummer(DateiFehler::LesenHinterEnde);
+    m_position += static_cast<std::int64_t>(saetze) * satz;
+    return saetze;
 }
 
 void KatalogDatei::positionieren(std::uint64_t index)
@@ -363,6 +427,22 @@ void KatalogDatei::anhangZuruecknehmen(std::int64_t anfang, const std::string &r
         fs.allesSchreiben(m_fd, rest.data(), rest.size(), geschrieben);
     }
     fs.synchronisieren(m_fd);
+}
+
+Dateistand KatalogDatei::schliessenMitStand()
+{
+    offenPruefen();
+    Dateisystem &fs = Dateisystem::aktuell();
+    if (m_geschrieben) {
+        if (const int rc = fs.synchronisieren(m_fd); rc < 0)
+            fehler(rc);
+        m_geschrieben = false;
+    }
+    Dateisystem::Eigenschaften jetzt;
+    if (const int rc = fs.status(m_fd, jetzt); rc < 0)
+        fehler(rc);
+    schliessen();
+    return jetzt.stand;
 }
 
 void KatalogDatei::schliessen()

@@ -2,6 +2,7 @@
 
 #include "store/DateiFehler.h"
 #include "store/Dateistand.h"
+#include "store/Schreibfolge.h"
 #include "store/TSatz.h"
 
 #include <QString>
@@ -49,6 +50,12 @@ public:
     // `ziel` and returns how many, 0 at the end. A failure it throws counts as any other.
     using Satzquelle = std::function<std::size_t(TSatz *ziel, std::size_t anzahl)>;
     static std::uint64_t anhaengen(const QString &pfad, const Satzquelle &quelle);
+    // The same two commands, telling besides whether the file stood exactly at `ansicht` before
+    // the write and how it stands after it (see Schreibfolge).
+    [[nodiscard]] static bool satzSchreiben(const QString &pfad, std::uint64_t index, const TSatz &erwartet,
+                                            const TSatz &neu, const Dateistand &ansicht, Schreibfolge &folge);
+    static std::uint64_t anhaengen(const QString &pfad, const TSatz &satz, const Dateistand &ansicht,
+                                   Schreibfolge &folge);
     // Whether a file stands at `pfad` (through links). A path that cannot be looked at fails.
     static bool existiert(const QString &pfad);
     // The size of the file at `pfad` in bytes, 0 when there is none.
@@ -68,6 +75,10 @@ public:
 
     // Reads the record at the position; the position moves on by one record.
     void naechsterLesen(TSatz &satz);
+    // Reads up to `hoechstens` whole records from the position into `ziel`, back to back, and
+    // moves on by as many; 0 at the end. A fragment where a record should begin fails as
+    // naechsterLesen() does.
+    std::size_t saetzeLesen(char *ziel, std::size_t hoechstens);
     // Moves to the start of record `index`; past the end is allowed.
     void positionieren(std::uint64_t index);
     // Writes the record at the position, overwriting or appending; the position moves on.
@@ -86,6 +97,8 @@ private:
     void bloeckeAnhaengen(const Satzquelle &quelle);
     std::string restLesen(std::int64_t anfang);
     void anhangZuruecknehmen(std::int64_t anfang, const std::string &rest);
+    // schliessen(), but reads the file's stand between making it durable and closing it.
+    Dateistand schliessenMitStand();
 
     QString m_pfad;
     int m_fd;

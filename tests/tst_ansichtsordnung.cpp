@@ -2,7 +2,9 @@
 #include "view/Kollation.h"
 #include "store/Zeichensatz.h"
 
+#include <QFile>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -54,24 +56,41 @@ private slots:
     void ordnung_data()
     {
         QTest::addColumn<QString>("auswahl");
-        QTest::newRow("all") << "Alles";
-        QTest::newRow("one category") << "Tools";
+        QTest::addColumn<bool>("geteilt");
+        QTest::newRow("all") << "Alles" << false;
+        QTest::newRow("one category") << "Tools" << false;
+        // Read from a file in two halves at once: the halves' names and categories merged.
+        QTest::newRow("all, two halves") << "Alles" << true;
+        QTest::newRow("one category, two halves") << "Tools" << true;
     }
 
     void ordnung()
     {
         QFETCH(QString, auswahl);
+        QFETCH(bool, geteilt);
         const Kollation &k = Kollation::deutsch();
         const QList<Roh> saetze = katalog();
 
         AnsichtsAufbau aufbau(auswahl, false);
+        QTemporaryDir ordner;
+        QFile datei(ordner.filePath(QStringLiteral("k.tmd")));
+        QVERIFY(datei.open(QIODevice::WriteOnly));
         for (int i = 0; i < saetze.size(); ++i) {
             TSatz s{};
             s.Kategorie.setzen(saetze[i].kategorie);
             s.ProgrammName.setzen(saetze[i].name);
-            aufbau.satzAufnehmen(s, static_cast<std::uint32_t>(i));
+            if (geteilt)
+                datei.write(reinterpret_cast<const char *>(&s), sizeof s);
+            else
+                aufbau.satzAufnehmen(s, static_cast<std::uint32_t>(i));
         }
-        aufbau.ordnen(true);
+        datei.close();
+        if (geteilt) {
+            aufbau.teilenAb(2);
+            aufbau.ausDatei(datei.fileName());
+        } else {
+            aufbau.ordnen(true);
+        }
         const Ansicht &a = *aufbau.ergebnis();
 
         struct Posten {

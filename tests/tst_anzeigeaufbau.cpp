@@ -2,8 +2,20 @@
 #include "Katalogbau.h"
 #include "TestDialoge.h"
 
+#include "PruefDateisystem.h"
+
+#include "store/Fehler.h"
+#include "view/AnsichtsAufbau.h"
+
+#include <QCursor>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <map>
+#include <numeric>
 
 Q_DECLARE_METATYPE(QList<Testsatz>)
 
@@ -174,6 +186,73 @@ private slots:
         QVERIFY(!f.ui->Baum->isEnabled());
     }
 
+    void zweiHaelften_BleibtVorDemFehler_data()
+    {
+        QTest::addColumn<int>("fehlerAb");   // the first record of the block whose read fails
+        QTest::addColumn<int>("bisVorn");    // records kept of the first half
+        QTest::addColumn<int>("bisHinten");  // ... and of the second, which begins at 6000
+        // Blocks of 2478 records, about 1 MiB.
+        QTest::newRow("first half fails") << 2478 << 2478 << 6000;
+        QTest::newRow("second half fails") << 6000 + 2478 << 6000 << 6000 + 2478;
+        QTest::newRow("fragment at the end") << -1 << 6000 << 12000;
+    }
+
+    // A file read in two halves at once keeps, when one fails, exactly what precedes the failing
+    // block; a failure in the first half leaves nothing of the second, not even its categories.
+    void zweiHaelften_BleibtVorDemFehler()
+    {
+        QFETCH(int, fehlerAb);
+        QFETCH(int, bisVorn);
+        QFETCH(int, bisHinten);
+        QList<Testsatz> saetze;
+        for (int i = 0; i < 12000; ++i)
+            saetze.append({i < 6000 ? QStringLiteral("Vorn") : QStringLiteral("Hinten"), QStringLiteral("N%1").arg(i)});
+        const QString pfad = katalog(saetze);
+        if (fehlerAb < 0) {
+            QFile datei(pfad);
+            QVERIFY(datei.open(QIODevice::Append));
+            datei.write("rest");
+        }
+        struct BlockFehler : Dateisystem {
+            std::int64_t stelle = -1;
+            std::map<int, std::int64_t> position;
+            BlockFehler() { Dateisystem::setzen(this); }
+            ~BlockFehler() override { Dateisystem::setzen(nullptr); }
+            long long suchen(int fd, std::int64_t p) override
+            {
+                position[fd] = p;
+                return Dateisystem::suchen(fd, p);
+            }
+            long long lesen(int fd, void *ziel, std::size_t n) override
+            {
+                if (position[fd] == stelle)
+                    return -EIO;
+                const long long r = Dateisystem::lesen(fd, ziel, n);
+                position[fd] += r > 0 ? r : 0;
+                return r;
+            }
+        } fs;
+        fs.stelle = fehlerAb < 0 ? -1 : std::int64_t(fehlerAb) * 423;
+
+        AnsichtsAufbau aufbau(QStringLiteral("Alles"), false);
+        aufbau.teilenAb(2);
+        QVERIFY_THROWS_EXCEPTION(Fehler, aufbau.ausDatei(pfad));
+        const Ansicht &a = *aufbau.ergebnis();
+        std::vector<std::uint32_t> gelesen;
+        for (const Listenposten &p : a.liste)
+            gelesen.push_back(p.index);
+        std::sort(gelesen.begin(), gelesen.end());
+        std::vector<std::uint32_t> erwartet(static_cast<std::size_t>(bisVorn));
+        std::iota(erwartet.begin(), erwartet.end(), 0u);
+        for (int i = 6000; i < bisHinten; ++i)
+            erwartet.push_back(static_cast<std::uint32_t>(i));
+        QVERIFY(gelesen == erwartet);
+        QCOMPARE(a.auswahlTexte(), bisHinten > 6000 ? QStringList({"Alles", "Hinten", "Vorn"}) : QStringList({"Alles", "Vorn"}));
+        QVERIFY(!a.baumSortiert);
+        QCOMPARE(a.anzahlKnoten(), std::size_t(bisHinten > 6000 ? 2 : 1) + gelesen.size());
+        QCOMPARE(a.kategorien.text(a.baum.front().kategorie), QStringLiteral("Vorn")); // as first read
+    }
+
     // A large catalogue shows the busy cursor while it is read; it is gone again afterwards,
     // also when the rebuild fails at the end of the file.
     void grosseDatei_WartezeigerDanachFort()
@@ -187,6 +266,59 @@ private slots:
         f.ui->ComboBoxKategorie->activated(0);
         QCOMPARE(m_dialoge.stopps, QStringList{QStringLiteral("Versuch hinter dem Dateiende zu lesen.")});
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    }
+
+    void wartezeiger_data()
+    {
+        QTest::addColumn<qint64>("groesse");
+        QTest::addColumn<bool>("gezeigt");
+        QTest::newRow("below 32 MB") << qint64(423) * 79000 << false;
+        QTest::newRow("32 MB and more") << qint64(423) * 79400 << true;
+    }
+
+    // Every read of a large catalogue happens under the busy cursor, on every path to a rebuild;
+    // a smaller one is read without it.
+    void wartezeiger()
+    {
+        QFETCH(qint64, groesse);
+        QFETCH(bool, gezeigt);
+        TTLM_Formular f(m_dialoge, m_shell);
+        f.DateiName = katalog({{"Tools", "Editor"}});
+        f.AnzeigeAufbauen(QStringLiteral("Alles"), false);
+        QVERIFY(QFile::resize(f.DateiName, groesse)); // records of zeros after the first
+        m_dialoge.stopps.clear();
+        // Counts the reads of a rebuild: blocks, where showing a record reads one record.
+        struct ZeigerSpion : PruefDateisystem {
+            std::atomic<int> mit{0}, ohne{0};
+            bool scheitert(Op) override { return false; }
+            long long lesen(int fd, void *ziel, std::size_t n) override
+            {
+                if (n > 423) {
+                    const QCursor *c = QGuiApplication::overrideCursor();
+                    ++(c && c->shape() == Qt::WaitCursor ? mit : ohne);
+                }
+                return PruefDateisystem::lesen(fd, ziel, n);
+            }
+        } spion;
+        const auto pruefen = [&](const char *weg) {
+            QVERIFY2(m_dialoge.stopps.isEmpty(), weg);
+            QVERIFY2(spion.mit + spion.ohne > 0, weg);
+            QVERIFY2(gezeigt ? spion.ohne == 0 : spion.mit == 0, weg);
+            QVERIFY2(!QGuiApplication::overrideCursor(), weg);
+            spion.mit = spion.ohne = 0;
+        };
+        f.ui->ComboBoxKategorie->activated(0); // "Alles"
+        pruefen("category");
+        f.ui->EditSuchText->setText(QStringLiteral("Edit"));
+        f.ui->ButtonSuche->click();
+        pruefen("search");
+        f.ui->Kategorie->setText(QStringLiteral("Tools"));
+        f.ui->ProgrammName->setText(QStringLiteral("Neu"));
+        f.ui->Satz_Neu->click(); // after a search: a rebuild
+        pruefen("store");
+        m_dialoge.dateien.append(f.DateiName);
+        f.ui->SpeedButtonOeffnen->click();
+        pruefen("open");
     }
 
     void fehlendeDatei_Stoppbox()

@@ -11,6 +11,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -60,6 +62,8 @@ private slots:
     void satzNachIndex();
     void ueberschreibenAnOrt();
     void markierterSatzBehaeltIndex();
+    void schreibfolge_data();
+    void schreibfolge();
     void schreibenScheitert_data();
     void schreibenScheitert();
     void ueberschreibenHalbGeschrieben_data();
@@ -284,6 +288,70 @@ void TstKatalogDatei::ueberschreibenAnOrt()
     datei.schliessen();
 
     QCOMPARE(leseDatei(pfad()), inhalt.left(Satz) + neu + inhalt.mid(2 * Satz));
+}
+
+void TstKatalogDatei::schreibfolge_data()
+{
+    QTest::addColumn<bool>("anhaengen");
+    QTest::addColumn<QString>("dazwischen");
+    QTest::addColumn<bool>("vorherGleich");
+    QTest::addColumn<bool>("geschrieben");
+
+    for (const bool anhaengen : {true, false}) {
+        const char *art = anhaengen ? "append" : "overwrite";
+        QTest::addRow("%s, untouched", art) << anhaengen << "nichts" << true << true;
+        QTest::addRow("%s, appended meanwhile", art) << anhaengen << "angehaengt" << false << true;
+        QTest::addRow("%s, only the time changed", art) << anhaengen << "zeit" << false << true;
+        // Same bytes in another file: the overwrite refuses, the append goes to the new file.
+        QTest::addRow("%s, replaced meanwhile", art) << anhaengen << "ersetzt" << false << anhaengen;
+    }
+}
+
+// A store command tells whether the file stood exactly as the view saw it and gives the stand
+// it left: the one the next opening finds.
+void TstKatalogDatei::schreibfolge()
+{
+    QFETCH(bool, anhaengen);
+    QFETCH(QString, dazwischen);
+    QFETCH(bool, vorherGleich);
+    QFETCH(bool, geschrieben);
+    const QByteArray inhalt = rohSaetze(3);
+    QVERIFY(schreibeDatei(pfad(), inhalt));
+    Dateistand ansicht;
+    {
+        KatalogDatei datei = KatalogDatei::oeffnen(pfad());
+        ansicht = datei.stand();
+        datei.schliessen();
+    }
+    QByteArray erwartet = inhalt;
+    if (dazwischen == "angehaengt") {
+        (void)KatalogDatei::anhaengen(pfad(), satzAus(rohSatz("Fremd", "Eins")));
+        erwartet += rohSatz("Fremd", "Eins");
+    } else if (dazwischen == "zeit") {
+        const struct timespec zeiten[2] = {{0, UTIME_OMIT}, {1234567, 89}};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(pfad()).constData(), zeiten, 0), 0);
+    } else if (dazwischen == "ersetzt") {
+        QVERIFY(schreibeDatei(pfad("neu.tmd"), inhalt));
+        QVERIFY(std::rename(QFile::encodeName(pfad("neu.tmd")).constData(), QFile::encodeName(pfad()).constData()) == 0);
+    }
+
+    const QByteArray neu = rohSatz("Neu", "Zwei", 'n');
+    Schreibfolge folge;
+    if (anhaengen) {
+        QCOMPARE(KatalogDatei::anhaengen(pfad(), satzAus(neu), ansicht, folge), std::uint64_t(erwartet.size() / Satz));
+        erwartet += neu;
+    } else {
+        const bool ok = KatalogDatei::satzSchreiben(pfad(), 1, satzAus(inhalt.mid(Satz, Satz)), satzAus(neu), ansicht, folge);
+        QCOMPARE(ok, geschrieben);
+        if (ok)
+            erwartet = erwartet.left(Satz) + neu + erwartet.mid(2 * Satz);
+    }
+    QCOMPARE(folge.vorherGleich, vorherGleich);
+    QCOMPARE(leseDatei(pfad()), erwartet);
+    KatalogDatei danach = KatalogDatei::oeffnen(pfad());
+    QVERIFY(danach.stand() == folge.nachher);
+    QCOMPARE(folge.nachher.groesse, std::int64_t(erwartet.size()));
+    danach.schliessen();
 }
 
 // Marking as the editor does it: read the record, change its category, write it back whole.

@@ -19,6 +19,7 @@
 #include "ui/Statuspanel.h"
 #include "ui/Wartezeiger.h"
 #include "view/AnsichtsAufbau.h"
+#include "view/AnsichtsNachtrag.h"
 #include "view/AuswahlHalter.h"
 #include "view/KategorieBaumModell.h"
 #include "view/Listeneintrag.h"
@@ -240,16 +241,27 @@ void TTLM_Formular::AnzeigeAufbauen(const QString &Auswahl, bool Suche)
     KategorienZuruecksetzen();
     ui->PanelOverKategorie->setText(Auswahl);
 
-    const Wartezeiger wartezeiger(KatalogDatei::groesse(DateiName) >= GrosseDatei);
+    // The busy cursor from the moment the opened file proves large, up to the view shown:
+    // decided by the file actually read, whatever path leads here and whatever the file grew to.
+    std::optional<Wartezeiger> wartezeiger;
     AnsichtsAufbau aufbau(Auswahl, Suche);
     try {
-        aufbau.ausDatei(DateiName);
+        aufbau.ausDatei(DateiName, [&](std::uint64_t bytes) {
+            if (bytes >= static_cast<std::uint64_t>(GrosseDatei))
+                wartezeiger.emplace(true);
+        });
     } catch (...) {
         ansichtUebernehmen(aufbau.ergebnis());
         throw;
     }
     ansichtUebernehmen(aufbau.ergebnis());
+    ansichtFertig();
+}
 
+// What every view ends with, rebuilt or changed in place: file controls on, editor reset, the
+// counters in the file line.
+void TTLM_Formular::ansichtFertig()
+{
     DateiSteuerungFreigeben(true);
     FelderZuruecksetzen();
     ui->Satz_Neu->setEnabled(true);
@@ -260,7 +272,7 @@ void TTLM_Formular::AnzeigeAufbauen(const QString &Auswahl, bool Suche)
                              QStringLiteral(" [Sätze:%1, Kategorien:%2]").arg(AnzahlSaetze).arg(AnzahlKategorien - 1));
 }
 
-void TTLM_Formular::ansichtUebernehmen(std::shared_ptr<const Ansicht> ansicht)
+void TTLM_Formular::ansichtUebernehmen(std::shared_ptr<Ansicht> ansicht)
 {
     m_ansicht = std::move(ansicht);
     m_auswahlDurchProgramm = true;
@@ -277,6 +289,41 @@ void TTLM_Formular::ansichtUebernehmen(std::shared_ptr<const Ansicht> ansicht)
     AnzahlSaetze = m_ansicht->anzahlSaetze();
     AnzahlKategorien = m_ansicht->anzahlKategorien();
     AnzahlKnoten = m_ansicht->anzahlKnoten();
+}
+
+// A store that found the file as the view last saw it, on a view of the whole file: the view
+// takes the one record in place, ending as a rebuild would (nothing selected in list or tree,
+// the tree closed, the selector's text empty), and knows the file as the store left it.
+// False: the view must be rebuilt.
+bool TTLM_Formular::ansichtNachtragen(const Schreibfolge &folge, std::uint64_t index, const TSatz *alt,
+                                      const TSatz &neu)
+{
+    if (!m_ansicht || !folge.vorherGleich || !AnsichtsNachtrag::moeglich(*m_ansicht) || index > UINT32_MAX)
+        return false;
+    m_auswahlDurchProgramm = true;
+    static_cast<AuswahlHalter *>(ui->ListBoxProgrammName->selectionModel())->leeren();
+    m_auswahlDurchProgramm = false;
+    ui->Baum->collapseAll();
+    ui->Baum->selectionModel()->clear();
+    AnsichtsNachtrag nachtrag(*m_ansicht, *m_liste, *m_baum);
+    if (!nachtrag.satzGeaendert(static_cast<std::uint32_t>(index), alt, neu))
+        return false;
+    QComboBox *auswahl = ui->ComboBoxKategorie;
+    for (const AnsichtsNachtrag::Auswahlschritt &schritt : nachtrag.auswahlSchritte()) {
+        if (schritt.einfuegen)
+            auswahl->insertItem(static_cast<int>(schritt.zeile), schritt.text);
+        else
+            auswahl->removeItem(static_cast<int>(schritt.zeile));
+    }
+    auswahl->setCurrentIndex(-1);
+    auswahl->setEditText(QString());
+    ui->PanelOverKategorie->setText(Ansicht::Alles);
+    m_ansicht->stand = folge.nachher;
+    AnzahlSaetze = m_ansicht->anzahlSaetze();
+    AnzahlKategorien = m_ansicht->anzahlKategorien();
+    AnzahlKnoten = m_ansicht->anzahlKnoten();
+    ansichtFertig();
+    return true;
 }
 
 void TTLM_Formular::ansichtLeeren()
@@ -499,18 +546,21 @@ bool TTLM_Formular::SatzSchreiben(char Modus)
     const TSatz neu = m_gezeigt.satz(felder, Uhr::jetzt().date());
     const bool anhaengen = Modus == 'N';
     std::uint64_t index = 0;
+    Schreibfolge folge;
     if (anhaengen) {
-        index = KatalogDatei::anhaengen(DateiName, neu);
+        index = KatalogDatei::anhaengen(DateiName, neu, angezeigteDatei(), folge);
     } else {
         index = SchluesselErmitteln();
-        if (!KatalogDatei::satzSchreiben(DateiName, index, Satz, neu, angezeigteDatei())) {
+        if (!KatalogDatei::satzSchreiben(DateiName, index, Satz, neu, angezeigteDatei(), folge)) {
             nachAenderungAnderswo(QStringLiteral(" Der Satz wurde nicht gespeichert."));
             return false;
         }
     }
+    const TSatz alt = Satz;
     Satz = neu;
 
-    AnzeigeAufbauen(Ansicht::Alles, false);
+    if (!ansichtNachtragen(folge, index, anhaengen ? nullptr : &alt, neu))
+        AnzeigeAufbauen(Ansicht::Alles, false);
     if (const long long zeile = m_ansicht->zeileVonSatz(index); zeile >= 0)
         eintragWaehlen(static_cast<std::size_t>(zeile));
     setzeStatus(0, anhaengen ? QStringLiteral(" Satz neu eingefügt") : QStringLiteral(" Satz gespeichert"));
@@ -535,12 +585,16 @@ void TTLM_Formular::Satz_LoeschenClick()
         return;
     TSatz markiert = Satz;
     markiert.Kategorie.setzenBytes(TSatz::Loeschmarke);
-    if (!KatalogDatei::satzSchreiben(DateiName, SchluesselErmitteln(), Satz, markiert, angezeigteDatei())) {
+    const std::uint64_t index = SchluesselErmitteln();
+    Schreibfolge folge;
+    if (!KatalogDatei::satzSchreiben(DateiName, index, Satz, markiert, angezeigteDatei(), folge)) {
         nachAenderungAnderswo(QStringLiteral(" Der Satz wurde nicht gelöscht."));
         return;
     }
+    const TSatz alt = Satz;
     Satz = markiert;
-    AnzeigeAufbauen(Ansicht::Alles, false);
+    if (!ansichtNachtragen(folge, index, &alt, markiert))
+        AnzeigeAufbauen(Ansicht::Alles, false);
     setzeStatus(0, QStringLiteral(" Satz gelöscht"));
 }
 

@@ -4,6 +4,7 @@
 #include "editor/GezeigterSatz.h"
 #include "editor/SatzPruefung.h"
 #include "store/Dateistand.h"
+#include "store/Schreibfolge.h"
 #include "store/TSatz.h"
 #include "view/Ansicht.h"
 
@@ -100,7 +101,9 @@ private:
     void tastaturEinrichten();
 
     void setzeStatus(int panel, const QString &text);
-    void ansichtUebernehmen(std::shared_ptr<const Ansicht> ansicht);
+    void ansichtUebernehmen(std::shared_ptr<Ansicht> ansicht);
+    bool ansichtNachtragen(const Schreibfolge &folge, std::uint64_t index, const TSatz *alt, const TSatz &neu);
+    void ansichtFertig();
     void ansichtLeeren();
     void eintragWaehlen(std::size_t zeile);
     void felderZeigen(const TSatz &satz);
@@ -126,7 +129,7 @@ private:
     KategorieBaumModell *m_baum;
     MemoBegrenzung *m_memo;
     Statuspanel *m_statusPanel[3];
-    std::shared_ptr<const Ansicht> m_ansicht;
+    std::shared_ptr<Ansicht> m_ansicht;
     GezeigterSatz m_gezeigt; // the record the editor shows, for storing it back
     bool m_auswahlDurchProgramm = false;
 };

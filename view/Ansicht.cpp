@@ -1,12 +1,17 @@
 #include "view/Ansicht.h"
 
 #include "store/Zeichensatz.h"
+#include "view/Kollation.h"
 #include "view/Listeneintrag.h"
+
+#include <algorithm>
+#include <charconv>
 
 Ansicht::Ansicht()
 {
     kategorien.aufnehmen(Zeichensatz::kodieren(Alles));
     auswahl.push_back(AllesId);
+    knotenZeile.push_back(-1);
 }
 
 std::size_t Ansicht::anzahlKnoten() const
@@ -37,4 +42,69 @@ long long Ansicht::zeileVonSatz(std::uint64_t index) const
         if (liste[z].index == index)
             return static_cast<long long>(z);
     return -1;
+}
+
+// Each digit d counts as d + 1 in base 11, shorter texts padded with 0, which sorts first.
+std::uint64_t Ansicht::schluesselTextRang(std::uint32_t index)
+{
+    char text[10];
+    const char *ende = std::to_chars(text, text + sizeof text, index).ptr;
+    std::uint64_t rang = 0;
+    for (const char *z = text; z < text + sizeof text; ++z)
+        rang = rang * 11 + (z < ende ? static_cast<std::uint64_t>(*z - '0' + 1) : 0);
+    return rang;
+}
+
+std::size_t Ansicht::listenPlatz(std::uint32_t name, std::uint32_t index) const
+{
+    const Kollation &k = Kollation::deutsch();
+    const QString text = namen.text(name);
+    const std::uint64_t schluessel = schluesselTextRang(index);
+    const auto platz = std::partition_point(liste.begin(), liste.end(), [&](const Listenposten &p) {
+        const int v = p.name == name ? 0 : k.listeVergleich(namen.text(p.name), text);
+        return v != 0 ? v < 0 : schluesselTextRang(p.index) < schluessel;
+    });
+    return static_cast<std::size_t>(platz - liste.begin());
+}
+
+// Within a node equal names stand in the order of their records.
+std::size_t Ansicht::programmPlatz(std::size_t knoten, std::uint32_t name, std::uint32_t index) const
+{
+    const Kollation &k = Kollation::deutsch();
+    const QString text = namen.text(name);
+    const std::vector<Programmknoten> &programme = baum[knoten].programme;
+    const auto platz = std::partition_point(programme.begin(), programme.end(), [&](const Programmknoten &p) {
+        const int v = p.name == name ? 0 : k.namenBaumVergleich(namen.text(p.name), text);
+        return v != 0 ? v < 0 : p.index < index;
+    });
+    return static_cast<std::size_t>(platz - programme.begin());
+}
+
+std::size_t Ansicht::knotenPlatz(std::uint32_t kategorie) const
+{
+    const Kollation &k = Kollation::deutsch();
+    const QString text = kategorien.text(kategorie);
+    const auto platz = std::partition_point(baum.begin(), baum.end(), [&](const Kategorieknoten &n) {
+        return k.baumKleiner(kategorien.text(n.kategorie), text);
+    });
+    return static_cast<std::size_t>(platz - baum.begin());
+}
+
+std::size_t Ansicht::auswahlPlatz(std::uint32_t kategorie) const
+{
+    const Kollation &k = Kollation::deutsch();
+    const QString text = kategorien.text(kategorie);
+    const auto platz = std::partition_point(auswahl.begin(), auswahl.end(), [&](std::uint32_t id) {
+        const QString t = kategorien.text(id);
+        const int v = k.listeVergleich(t, text);
+        return v != 0 ? v < 0 : k.baumKleiner(t, text);
+    });
+    return static_cast<std::size_t>(platz - auswahl.begin());
+}
+
+void Ansicht::knotenZeilenZaehlen()
+{
+    knotenZeile.assign(kategorien.anzahl(), -1);
+    for (std::size_t z = 0; z < baum.size(); ++z)
+        knotenZeile[baum[z].kategorie] = static_cast<long long>(z);
 }

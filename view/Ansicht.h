@@ -42,12 +42,16 @@ public:
     std::vector<Listenposten> liste;
     std::vector<Kategorieknoten> baum;
     std::vector<std::uint32_t> auswahl; // the selector's items as category ids, in their order
-    bool baumSortiert = false;
+    std::vector<long long> knotenZeile; // category id -> its row in `baum`, -1 for none
+    bool baumSortiert = false;          // also: the rebuild read the whole file
+    bool alles = false;                 // the list shows every live record ("Alles", no search)
     // The file the view was read from: a command that writes by record index checks it first.
     Dateistand stand;
 
     std::size_t anzahlSaetze() const { return liste.size(); }
-    std::size_t anzahlKategorien() const { return kategorien.anzahl(); }
+    // The selector's items, "Alles" included: a category stays in `kategorien` when its last
+    // record goes, but leaves the selector.
+    std::size_t anzahlKategorien() const { return auswahl.size(); }
     std::size_t anzahlKnoten() const;
 
     QString eintrag(std::size_t zeile) const;
@@ -56,4 +60,17 @@ public:
 
     // The row that shows record `index`, or -1.
     long long zeileVonSatz(std::uint64_t index) const;
+
+    // Where the rebuild would place an entry, given every other one: the first row, node or
+    // item that does not come before it.
+    std::size_t listenPlatz(std::uint32_t name, std::uint32_t index) const;
+    std::size_t programmPlatz(std::size_t knoten, std::uint32_t name, std::uint32_t index) const;
+    std::size_t knotenPlatz(std::uint32_t kategorie) const;
+    std::size_t auswahlPlatz(std::uint32_t kategorie) const;
+    // Recounts `knotenZeile` from the tree.
+    void knotenZeilenZaehlen();
+
+    // Orders record indexes as their decimal texts order: entries of one name sort by their
+    // keys as text, as a sorted list of the entry strings does (~~~10 before ~~~2).
+    static std::uint64_t schluesselTextRang(std::uint32_t index);
 };

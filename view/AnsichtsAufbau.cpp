@@ -5,27 +5,11 @@
 #include "view/Kollation.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cstring>
+#include <exception>
+#include <mutex>
 #include <numeric>
+#include <thread>
 #include <utility>
-
-namespace {
-
-// A number that orders record indexes as their decimal texts order: entries of one name sort
-// by their keys as text, as a sorted list of the entry strings does (~~~10 before ~~~2). Each
-// digit d counts as d + 1 in base 11, shorter texts padded with 0, which sorts first.
-std::uint64_t schluesselTextRang(std::uint32_t index)
-{
-    char text[10];
-    const char *ende = std::to_chars(text, text + sizeof text, index).ptr;
-    std::uint64_t rang = 0;
-    for (const char *z = text; z < text + sizeof text; ++z)
-        rang = rang * 11 + (z < ende ? static_cast<std::uint64_t>(*z - '0' + 1) : 0);
-    return rang;
-}
-
-} // namespace
 
 AnsichtsAufbau::AnsichtsAufbau(const QString &auswahl, bool suche)
 {
@@ -36,42 +20,29 @@ AnsichtsAufbau::AnsichtsAufbau(const QString &auswahl, bool suche)
         m_kategorie = Zeichensatz::kodieren(auswahl);
         m_kategorieMoeglich = Zeichensatz::speicherbar(auswahl);
     }
-    m_knotenVonKategorie.push_back(-1);
+    m_ansicht->alles = m_alles;
+    m_teile.emplace_back(0, m_suche ? &*m_suche : nullptr);
 }
 
-void AnsichtsAufbau::ausDatei(const QString &pfad)
+void AnsichtsAufbau::ausDatei(const QString &pfad, const std::function<void(std::uint64_t)> &geoeffnet)
 {
     try {
         KatalogDatei datei = KatalogDatei::oeffnen(pfad);
         m_ansicht->stand = datei.stand();
-        // Most names of a catalogue are its own: room for one per record saves growing the
-        // directory step by step.
-        m_ansicht->namen.reservieren(datei.anzahlSaetze());
-        if (m_alles)
-            m_ansicht->liste.reserve(datei.anzahlSaetze());
-        // Records go in by groups: the directory's slots of a whole group are asked for before
-        // the first is needed, so that the memory fetches overlap instead of queueing.
-        constexpr std::size_t Gruppe = 16;
-        TSatz satz[Gruppe];
-        std::uint32_t streuwert[Gruppe];
-        for (std::uint32_t index = 0; !datei.amEnde();) {
-            std::size_t gelesen = 0;
-            const auto aufnehmen = [&] {
-                for (std::size_t i = 0; i < gelesen; ++i, ++index)
-                    satzAufnehmen(satz[i], index, streuwert[i]);
-            };
-            try {
-                for (; gelesen < Gruppe && !datei.amEnde(); ++gelesen) {
-                    datei.naechsterLesen(satz[gelesen]);
-                    streuwert[gelesen] = m_ansicht->namen.vormerken(satz[gelesen].ProgrammName.bytes());
-                }
-            } catch (...) {
-                aufnehmen();
-                throw;
-            }
-            aufnehmen();
+        if (geoeffnet)
+            geoeffnet(datei.groesseInBytes());
+        // The second half through a file of its own, under a lock of its own: still the same
+        // file, since no writer gets past the first lock.
+        std::optional<KatalogDatei> zweite;
+        if (datei.anzahlSaetze() >= std::max<std::uint64_t>(m_teilenAb, 2)) {
+            zweite.emplace(KatalogDatei::oeffnen(pfad));
+            if (zweite->stand() != datei.stand())
+                zweite.reset();
         }
+        lesen(datei, zweite);
         datei.schliessen();
+        if (zweite)
+            zweite->schliessen();
     } catch (...) {
         ordnen(false);
         throw;
@@ -79,63 +50,157 @@ void AnsichtsAufbau::ausDatei(const QString &pfad)
     ordnen(true);
 }
 
-bool AnsichtsAufbau::trittEin(const TSatz &satz) const
+// The halves call into the file system one at a time, so that a file system standing in for
+// the real one in a test never sees two calls at once.
+void AnsichtsAufbau::lesen(KatalogDatei &datei, std::optional<KatalogDatei> &zweite)
 {
-    if (m_suche)
-        return m_suche->trifft(satz);
-    return m_alles || (m_kategorieMoeglich && satz.Kategorie == m_kategorie);
+    std::mutex dateisystem;
+    if (!zweite) {
+        m_teile[0].lesen(datei, UINT64_MAX, dateisystem);
+    } else {
+        const auto mitte = static_cast<std::uint32_t>(datei.anzahlSaetze() / 2);
+        m_teile.emplace_back(mitte, m_suche ? &*m_suche : nullptr);
+        zweite->positionieren(mitte);
+        Teilaufbau &hinten = m_teile[1];
+        // The second half's memory comes from this thread: memory a thread of its own takes
+        // stays with that thread's pool once freed, beside the rest.
+        hinten.reservieren(static_cast<std::size_t>(datei.anzahlSaetze() - mitte));
+        std::thread faden([&] { hinten.lesen(*zweite, UINT64_MAX, dateisystem); });
+        m_teile[0].lesen(datei, mitte, dateisystem);
+        faden.join();
+    }
+    // What precedes the failing block stays: after a failure in the first half, nothing of the
+    // second.
+    if (const std::exception_ptr fehler = m_teile[0].fehler) {
+        m_teile.erase(m_teile.begin() + 1, m_teile.end());
+        std::rethrow_exception(fehler);
+    }
+    if (m_teile.size() > 1 && m_teile[1].fehler)
+        std::rethrow_exception(m_teile[1].fehler);
 }
 
 void AnsichtsAufbau::satzAufnehmen(const TSatz &satz, std::uint32_t index)
 {
-    satzAufnehmen(satz, index, Namensverzeichnis::streuwert(satz.ProgrammName.bytes()));
+    m_teile.back().aufnehmen(satz, index);
 }
 
-void AnsichtsAufbau::satzAufnehmen(const TSatz &satz, std::uint32_t index, std::uint32_t namensStreuwert)
+// Calls tun(index, name, kategorie) for every live record in file order, with the merged ids.
+template <typename Tun>
+void AnsichtsAufbau::fuerJedenSatz(Tun &&tun) const
 {
-    if (satz.istGeloescht())
-        return;
-    const std::uint32_t name = m_ansicht->namen.aufnehmen(satz.ProgrammName.bytes(), namensStreuwert);
-    if (trittEin(satz))
-        m_ansicht->liste.push_back({index, name});
-    kategorieAufnehmen(satz, {name, index});
-}
-
-void AnsichtsAufbau::kategorieAufnehmen(const TSatz &satz, Programmknoten programm)
-{
-    Ansicht &a = *m_ansicht;
-    const std::size_t bekannt = a.kategorien.anzahl();
-    const std::uint32_t id = a.kategorien.aufnehmen(satz.Kategorie.bytes());
-    if (id == bekannt) {
-        a.auswahl.push_back(id);
-        m_knotenVonKategorie.push_back(static_cast<long long>(a.baum.size()));
-        a.baum.push_back({id, {}});
+    for (std::size_t t = 0; t < m_teile.size(); ++t) {
+        const Teilaufbau &teil = m_teile[t];
+        for (std::size_t i = 0; i < teil.anzahl(); ++i) {
+            std::uint32_t kategorie = teil.kategorie[i];
+            if (kategorie == Teilaufbau::Geloescht)
+                continue;
+            std::uint32_t name = teil.name[i];
+            if (t > 0) {
+                name = m_namenZweiter[name];
+                kategorie = m_kategorienZweiter[kategorie & ~Teilaufbau::Treffer] | (kategorie & Teilaufbau::Treffer);
+            }
+            tun(static_cast<std::uint32_t>(teil.erster() + i), name, kategorie);
+        }
     }
-    if (const long long knoten = m_knotenVonKategorie[id]; knoten >= 0)
-        a.baum[static_cast<std::size_t>(knoten)].programme.push_back(programm);
+}
+
+bool AnsichtsAufbau::trittEin(std::uint32_t kategorie) const
+{
+    if (m_suche)
+        return (kategorie & Teilaufbau::Treffer) != 0;
+    return m_alles || (kategorie & ~Teilaufbau::Treffer) == m_filter;
+}
+
+// The second half's distinct texts join the first's, after them: so the ids stay in the order
+// in which the texts first appear in the file.
+void AnsichtsAufbau::zusammenfuehren()
+{
+    Teilaufbau &vorn = m_teile[0];
+    if (m_teile.size() > 1) {
+        const Teilaufbau &hinten = m_teile[1];
+        // By groups, the slots of a group asked for first, as when reading.
+        constexpr std::uint32_t Gruppe = 16;
+        std::uint32_t streuwert[Gruppe];
+        const auto namen = static_cast<std::uint32_t>(hinten.namen.anzahl());
+        m_namenZweiter.resize(namen);
+        for (std::uint32_t anfang = 0; anfang < namen; anfang += Gruppe) {
+            const std::uint32_t n = std::min(Gruppe, namen - anfang);
+            for (std::uint32_t i = 0; i < n; ++i)
+                streuwert[i] = vorn.namen.vormerken(hinten.namen.bytes(anfang + i));
+            for (std::uint32_t i = 0; i < n; ++i)
+                m_namenZweiter[anfang + i] = vorn.namen.aufnehmen(hinten.namen.bytes(anfang + i), streuwert[i]);
+        }
+        m_kategorienZweiter.resize(hinten.kategorien.anzahl());
+        for (std::uint32_t id = 0; id < hinten.kategorien.anzahl(); ++id)
+            m_kategorienZweiter[id] = vorn.kategorien.aufnehmen(hinten.kategorien.bytes(id));
+        // Only the ids are needed from here on.
+        m_teile[1].namen = Namensverzeichnis();
+    }
+    Ansicht &a = *m_ansicht;
+    a.namen = std::move(vorn.namen);
+    a.kategorien = std::move(vorn.kategorien);
+    a.auswahl.resize(a.kategorien.anzahl());
+    std::iota(a.auswahl.begin(), a.auswahl.end(), 0u);
+    if (!m_suche && !m_alles && m_kategorieMoeglich)
+        m_filter = a.kategorien.finden(m_kategorie);
 }
 
 void AnsichtsAufbau::ordnen(bool mitBaum)
 {
+    zusammenfuehren();
     const Kollation::Raenge rang = Kollation::deutsch().raenge(m_ansicht->namen);
-    listeOrdnen(rang);
-    auswahlOrdnen();
+    // List and tree are independent of each other: with two halves, the tree is filled on a
+    // thread of its own, into room made here, so that it takes no memory of its own.
+    knotenAnlegen();
+    std::exception_ptr baumFehler;
+    const auto baum = [&] {
+        try {
+            baumFuellen(mitBaum ? &rang : nullptr);
+        } catch (...) {
+            baumFehler = std::current_exception();
+        }
+    };
+    std::thread faden;
+    if (m_teile.size() > 1)
+        faden = std::thread(baum);
+    else
+        baum();
+    try {
+        listeOrdnen(rang);
+    } catch (...) {
+        if (faden.joinable())
+            faden.join();
+        throw;
+    }
+    if (faden.joinable())
+        faden.join();
+    if (baumFehler)
+        std::rethrow_exception(baumFehler);
     if (mitBaum)
-        baumOrdnen(rang);
+        knotenOrdnen();
+    auswahlOrdnen();
+    m_ansicht->baumSortiert = mitBaum;
+    m_teile.clear();
 }
 
 // Ranks are small numbers without gaps: counting them out orders the list in one pass, and it
 // keeps file order within a rank. Only entries of equal names are then put in key order.
 void AnsichtsAufbau::listeOrdnen(const Kollation::Raenge &rang)
 {
-    std::vector<Listenposten> &liste = m_ansicht->liste;
     std::vector<std::uint32_t> ende(rang.listenAnzahl + 1, 0);
-    for (const Listenposten &p : liste)
-        ++ende[rang.liste[p.name] + 1];
+    std::size_t anzahl = 0;
+    fuerJedenSatz([&](std::uint32_t, std::uint32_t name, std::uint32_t kategorie) {
+        if (trittEin(kategorie)) {
+            ++ende[rang.liste[name] + 1];
+            ++anzahl;
+        }
+    });
     std::partial_sum(ende.begin(), ende.end(), ende.begin());
-    std::vector<Listenposten> geordnet(liste.size());
-    for (const Listenposten &p : liste)
-        geordnet[ende[rang.liste[p.name]]++] = p;
+    std::vector<Listenposten> geordnet(anzahl);
+    fuerJedenSatz([&](std::uint32_t index, std::uint32_t name, std::uint32_t kategorie) {
+        if (trittEin(kategorie))
+            geordnet[ende[rang.liste[name]]++] = {index, name};
+    });
 
     std::vector<std::pair<std::uint64_t, Listenposten>> gleiche;
     for (std::size_t anfang = 0, r = 0; r < rang.listenAnzahl; anfang = ende[r++]) {
@@ -143,12 +208,12 @@ void AnsichtsAufbau::listeOrdnen(const Kollation::Raenge &rang)
             continue;
         gleiche.clear();
         for (std::size_t i = anfang; i < ende[r]; ++i)
-            gleiche.emplace_back(schluesselTextRang(geordnet[i].index), geordnet[i]);
+            gleiche.emplace_back(Ansicht::schluesselTextRang(geordnet[i].index), geordnet[i]);
         std::sort(gleiche.begin(), gleiche.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
         for (std::size_t i = anfang; i < ende[r]; ++i)
             geordnet[i] = gleiche[i - anfang].second;
     }
-    liste = std::move(geordnet);
+    m_ansicht->liste = std::move(geordnet);
 }
 
 void AnsichtsAufbau::auswahlOrdnen()
@@ -163,7 +228,46 @@ void AnsichtsAufbau::auswahlOrdnen()
     });
 }
 
-void AnsichtsAufbau::baumOrdnen(const Kollation::Raenge &rang)
+// One node per category in the order the categories first appear, "Alles" left out; each with
+// room for exactly its programs.
+void AnsichtsAufbau::knotenAnlegen()
+{
+    Ansicht &a = *m_ansicht;
+    const std::size_t kategorien = a.kategorien.anzahl();
+    std::vector<std::uint32_t> groesse(kategorien, 0);
+    fuerJedenSatz([&](std::uint32_t, std::uint32_t, std::uint32_t kategorie) {
+        ++groesse[kategorie & ~Teilaufbau::Treffer];
+    });
+    a.baum.clear();
+    a.knotenZeile.assign(kategorien, -1);
+    for (std::uint32_t id = Ansicht::AllesId + 1; id < kategorien; ++id) {
+        if (groesse[id] == 0)
+            continue;
+        a.knotenZeile[id] = static_cast<long long>(a.baum.size());
+        a.baum.push_back({id, {}});
+        a.baum.back().programme.reserve(groesse[id]);
+    }
+}
+
+// The programs in file order; with ranks then in the tree's order, equal names in the order of
+// their records. Allocates nothing.
+void AnsichtsAufbau::baumFuellen(const Kollation::Raenge *rang)
+{
+    Ansicht &a = *m_ansicht;
+    fuerJedenSatz([&](std::uint32_t index, std::uint32_t name, std::uint32_t kategorie) {
+        if (const long long k = a.knotenZeile[kategorie & ~Teilaufbau::Treffer]; k >= 0)
+            a.baum[static_cast<std::size_t>(k)].programme.push_back({name, index});
+    });
+    if (!rang)
+        return;
+    const std::vector<std::uint32_t> &r = rang->baum;
+    for (Kategorieknoten &knoten : a.baum)
+        std::sort(knoten.programme.begin(), knoten.programme.end(), [&](const Programmknoten &x, const Programmknoten &y) {
+            return r[x.name] != r[y.name] ? r[x.name] < r[y.name] : x.index < y.index;
+        });
+}
+
+void AnsichtsAufbau::knotenOrdnen()
 {
     const Kollation &k = Kollation::deutsch();
     Ansicht &a = *m_ansicht;
@@ -172,28 +276,5 @@ void AnsichtsAufbau::baumOrdnen(const Kollation::Raenge &rang)
     std::sort(a.baum.begin(), a.baum.end(), [&](const Kategorieknoten &x, const Kategorieknoten &y) {
         return k.baumKleiner(kategorien[x.kategorie], kategorien[y.kategorie]);
     });
-
-    // All children at once, counted out by rank as the list is, then dealt back to their nodes.
-    // Counting keeps file order among equal names, so those stand in the order of their records.
-    std::vector<std::uint32_t> ende(rang.baumAnzahl + 1, 0);
-    std::size_t kinder = 0;
-    for (const Kategorieknoten &knoten : a.baum) {
-        for (const Programmknoten &p : knoten.programme)
-            ++ende[rang.baum[p.name] + 1];
-        kinder += knoten.programme.size();
-    }
-    std::partial_sum(ende.begin(), ende.end(), ende.begin());
-    struct Kind {
-        std::uint32_t knoten;
-        Programmknoten programm;
-    };
-    std::vector<Kind> geordnet(kinder);
-    for (std::size_t z = 0; z < a.baum.size(); ++z)
-        for (const Programmknoten &p : a.baum[z].programme)
-            geordnet[ende[rang.baum[p.name]]++] = {static_cast<std::uint32_t>(z), p};
-    for (Kategorieknoten &knoten : a.baum)
-        knoten.programme.clear();
-    for (const Kind &kind : geordnet)
-        a.baum[kind.knoten].programme.push_back(kind.programm);
-    a.baumSortiert = true;
+    a.knotenZeilenZaehlen();
 }

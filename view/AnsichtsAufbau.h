@@ -3,43 +3,67 @@
 #include "store/TSatz.h"
 #include "view/Ansicht.h"
 #include "view/Kollation.h"
+#include "view/Teilaufbau.h"
 #include "view/Volltextsuche.h"
 
 #include <QString>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 // Builds an Ansicht from the records of a catalogue, under a category filter or a full-text
-// search. Each record costs a constant number of hash look-ups; the sorting at the end is
-// n log n comparisons of the distinct names and linear passes over the entries. When reading fails, what was gathered so far stays available, the tree unsorted.
+// search. A large file is read in two halves at once, each on a thread of its own, and the
+// halves' names and categories merged. Each record costs a constant number of hash look-ups;
+// the sorting at the end is n log n comparisons of the distinct names and linear passes over
+// the entries. When reading fails, what precedes the failing block stays available, the tree
+// unsorted.
 class AnsichtsAufbau {
 public:
     AnsichtsAufbau(const QString &auswahl, bool suche);
 
     // Reads the whole catalogue at `pfad`; throws DateiFehler and keeps the partial view.
-    void ausDatei(const QString &pfad);
+    // `geoeffnet` learns the file's size in bytes as soon as it is open, before it is read.
+    void ausDatei(const QString &pfad, const std::function<void(std::uint64_t)> &geoeffnet = {});
 
+    // Records one by one, with increasing indexes, instead of a file; then ordnen() once.
     void satzAufnehmen(const TSatz &satz, std::uint32_t index);
     // Puts list and selector into their order; with `mitBaum` the tree as well.
     void ordnen(bool mitBaum);
 
-    std::shared_ptr<const Ansicht> ergebnis() const { return m_ansicht; }
+    std::shared_ptr<Ansicht> ergebnis() const { return m_ansicht; }
+
+    // From this many records on, a file is read in two halves at once.
+    void teilenAb(std::uint64_t saetze) { m_teilenAb = saetze; }
 
 private:
-    void satzAufnehmen(const TSatz &satz, std::uint32_t index, std::uint32_t namensStreuwert);
-    bool trittEin(const TSatz &satz) const;
-    void kategorieAufnehmen(const TSatz &satz, Programmknoten programm);
+    struct Posten {
+        std::uint32_t index;
+        std::uint32_t name;
+        std::uint32_t kategorie; // as in Teilaufbau
+    };
+    void lesen(KatalogDatei &datei, std::optional<KatalogDatei> &zweite);
+    template <typename Tun>
+    void fuerJedenSatz(Tun &&tun) const;
+    bool trittEin(std::uint32_t kategorie) const;
+    void zusammenfuehren();
     void listeOrdnen(const Kollation::Raenge &rang);
     void auswahlOrdnen();
-    void baumOrdnen(const Kollation::Raenge &rang);
+    void knotenAnlegen();
+    void baumFuellen(const Kollation::Raenge *rang);
+    void knotenOrdnen();
 
     std::shared_ptr<Ansicht> m_ansicht = std::make_shared<Ansicht>();
     std::optional<Volltextsuche> m_suche;
     bool m_alles = false;
     std::string m_kategorie;         // the filter's bytes
     bool m_kategorieMoeglich = true; // false when the filter holds characters no file can
-    std::vector<long long> m_knotenVonKategorie; // category id -> tree row, -1 for "Alles"
+    std::uint32_t m_filter = Namensverzeichnis::Fehlt; // the filter's category id, once merged
+    std::uint64_t m_teilenAb = 1u << 15;
+    std::vector<Teilaufbau> m_teile; // the first, and the second half if the file was split
+    std::vector<std::uint32_t> m_namenZweiter;      // the second half's name ids, merged
+    std::vector<std::uint32_t> m_kategorienZweiter; // the second half's category ids, merged
 };

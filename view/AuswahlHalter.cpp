@@ -2,7 +2,7 @@
 
 void AuswahlHalter::select(const QItemSelection &auswahl, QItemSelectionModel::SelectionFlags befehl)
 {
-    if (leerteAuswahl(auswahl, befehl))
+    if (!m_leeren && leerteAuswahl(auswahl, befehl))
         return;
     QItemSelectionModel::select(auswahl, befehl);
 }
@@ -18,4 +18,11 @@ bool AuswahlHalter::leerteAuswahl(const QItemSelection &auswahl, QItemSelectionM
         if (befehl.testFlag(art))
             danach.merge(auswahl, art);
     return danach.indexes().isEmpty();
+}
+
+void AuswahlHalter::leeren()
+{
+    m_leeren = true;
+    clear();
+    m_leeren = false;
 }

@@ -2,7 +2,8 @@
 
 namespace {
 
-// Internal id of a node: 0 for a category, the category's row + 1 for one of its programs.
+// Internal id of a node: 0 for a category, its category's id + 1 for one of its programs. The id
+// stays when nodes are put in or taken out before the category's own.
 constexpr quintptr KategorieId = 0;
 
 } // namespace
@@ -27,14 +28,19 @@ QModelIndex KategorieBaumModell::index(int row, int column, const QModelIndex &p
         return {};
     if (!parent.isValid())
         return createIndex(row, 0, KategorieId);
-    return createIndex(row, 0, static_cast<quintptr>(parent.row()) + 1);
+    return createIndex(row, 0, static_cast<quintptr>(m_ansicht->baum[static_cast<std::size_t>(parent.row())].kategorie) + 1);
+}
+
+std::size_t KategorieBaumModell::knotenVon(const QModelIndex &programm) const
+{
+    return static_cast<std::size_t>(m_ansicht->knotenZeile[programm.internalId() - 1]);
 }
 
 QModelIndex KategorieBaumModell::parent(const QModelIndex &child) const
 {
     if (!child.isValid() || child.internalId() == KategorieId)
         return {};
-    return createIndex(static_cast<int>(child.internalId() - 1), 0, KategorieId);
+    return createIndex(static_cast<int>(knotenVon(child)), 0, KategorieId);
 }
 
 int KategorieBaumModell::rowCount(const QModelIndex &parent) const
@@ -61,10 +67,46 @@ QVariant KategorieBaumModell::data(const QModelIndex &index, int role) const
     if (index.internalId() == KategorieId)
         return text ? QVariant(m_ansicht->kategorien.text(m_ansicht->baum[static_cast<std::size_t>(index.row())].kategorie))
                     : QVariant();
-    const Programmknoten &p = m_ansicht->baum[index.internalId() - 1].programme[static_cast<std::size_t>(index.row())];
+    const Programmknoten &p = m_ansicht->baum[knotenVon(index)].programme[static_cast<std::size_t>(index.row())];
     if (text)
         return m_ansicht->namen.text(p.name);
     if (role == SatzRolle)
         return QVariant::fromValue(p.index);
     return {};
+}
+
+void KategorieBaumModell::knotenEinfuegen(Ansicht &ansicht, std::size_t zeile, std::uint32_t kategorie)
+{
+    Q_ASSERT(&ansicht == m_ansicht.get());
+    beginInsertRows({}, static_cast<int>(zeile), static_cast<int>(zeile));
+    ansicht.baum.insert(ansicht.baum.begin() + static_cast<std::ptrdiff_t>(zeile), Kategorieknoten{kategorie, {}});
+    ansicht.knotenZeilenZaehlen();
+    endInsertRows();
+}
+
+void KategorieBaumModell::knotenEntfernen(Ansicht &ansicht, std::size_t zeile)
+{
+    Q_ASSERT(&ansicht == m_ansicht.get());
+    beginRemoveRows({}, static_cast<int>(zeile), static_cast<int>(zeile));
+    ansicht.baum.erase(ansicht.baum.begin() + static_cast<std::ptrdiff_t>(zeile));
+    ansicht.knotenZeilenZaehlen();
+    endRemoveRows();
+}
+
+void KategorieBaumModell::programmEinfuegen(Ansicht &ansicht, std::size_t knoten, std::size_t zeile, Programmknoten p)
+{
+    Q_ASSERT(&ansicht == m_ansicht.get());
+    std::vector<Programmknoten> &programme = ansicht.baum[knoten].programme;
+    beginInsertRows(index(static_cast<int>(knoten), 0), static_cast<int>(zeile), static_cast<int>(zeile));
+    programme.insert(programme.begin() + static_cast<std::ptrdiff_t>(zeile), p);
+    endInsertRows();
+}
+
+void KategorieBaumModell::programmEntfernen(Ansicht &ansicht, std::size_t knoten, std::size_t zeile)
+{
+    Q_ASSERT(&ansicht == m_ansicht.get());
+    std::vector<Programmknoten> &programme = ansicht.baum[knoten].programme;
+    beginRemoveRows(index(static_cast<int>(knoten), 0), static_cast<int>(zeile), static_cast<int>(zeile));
+    programme.erase(programme.begin() + static_cast<std::ptrdiff_t>(zeile));
+    endRemoveRows();
 }

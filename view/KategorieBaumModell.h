@@ -7,8 +7,9 @@
 #include <memory>
 
 // The category tree as a model of two levels: categories, and under each the names of its
-// programs. Built as a whole from one view rebuild. A program node gives its record's index
-// under SatzRolle; a category node gives nothing there.
+// programs. Built as a whole from one view rebuild, and changed node by node when one record
+// changes. A program node gives its record's index under SatzRolle; a category node gives
+// nothing there.
 class KategorieBaumModell : public QAbstractItemModel {
     Q_OBJECT
 public:
@@ -19,6 +20,12 @@ public:
     void setzen(std::shared_ptr<const Ansicht> ansicht);
     void leeren();
 
+    // Changes of the view this model shows, each announced to the views around it.
+    void knotenEinfuegen(Ansicht &ansicht, std::size_t zeile, std::uint32_t kategorie);
+    void knotenEntfernen(Ansicht &ansicht, std::size_t zeile);
+    void programmEinfuegen(Ansicht &ansicht, std::size_t knoten, std::size_t zeile, Programmknoten p);
+    void programmEntfernen(Ansicht &ansicht, std::size_t knoten, std::size_t zeile);
+
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
     QModelIndex parent(const QModelIndex &child) const override;
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -26,5 +33,7 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
 
 private:
+    std::size_t knotenVon(const QModelIndex &programm) const;
+
     std::shared_ptr<const Ansicht> m_ansicht;
 };

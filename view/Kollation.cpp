@@ -4,6 +4,7 @@
 #include "view/Namensverzeichnis.h"
 
 #include <QLocale>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
@@ -33,14 +34,38 @@ bool Kollation::baumKleiner(QStringView a, QStringView b) const
     return m_mitGrossKlein.compare(a, b) < 0;
 }
 
+int Kollation::listeVergleich(QStringView a, QStringView b) const
+{
+    return m_ohneGrossKlein.compare(a, b);
+}
+
+int Kollation::namenBaumVergleich(QStringView a, QStringView b) const
+{
+    const int liste = listeVergleich(a, b);
+    return liste != 0 ? liste : m_mitGrossKlein.compare(a, b);
+}
+
 namespace {
 
-// A text's place in the search for its rank: where its characters lie and which text it is.
+// A text's place in the search for its rank: where its file bytes lie and which text it is.
+// The collator gets the text decoded only when it is asked.
 struct Eintrag {
-    const QChar *zeichen;
+    const char *zeichen;
     std::uint32_t laenge;
     std::uint32_t id;
-    QStringView text() const { return QStringView(zeichen, laenge); }
+};
+
+// A text decoded for the collator, on the stack for any name a record can hold.
+class Dekodiert {
+public:
+    explicit Dekodiert(const Eintrag &e) : m_zeichen(static_cast<qsizetype>(e.laenge))
+    {
+        Zeichensatz::dekodierenNach(std::string_view(e.zeichen, e.laenge), m_zeichen.data());
+    }
+    QStringView text() const { return QStringView(m_zeichen.data(), m_zeichen.size()); }
+
+private:
+    QVarLengthArray<QChar, 64> m_zeichen;
 };
 
 // The collation weighs the base letters of the whole text before anything else, blanks, digits
@@ -71,9 +96,19 @@ const std::array<std::uint8_t, 0x180> KlassenTabelle = [] {
     return k;
 }();
 
-inline int zeichenKlasse(QChar c)
+// The class of each byte a file can hold, through the character it stands for.
+const std::array<std::uint8_t, 256> ByteKlassen = [] {
+    std::array<std::uint8_t, 256> k{};
+    for (int b = 0; b < 256; ++b) {
+        const char16_t z = Zeichensatz::zeichen(static_cast<unsigned char>(b)).unicode();
+        k[static_cast<std::size_t>(b)] = z < KlassenTabelle.size() ? KlassenTabelle[z] : 0;
+    }
+    return k;
+}();
+
+inline int zeichenKlasse(char byte)
 {
-    return c.unicode() < KlassenTabelle.size() ? KlassenTabelle[c.unicode()] : 0;
+    return ByteKlassen[static_cast<unsigned char>(byte)];
 }
 
 // Where a class's texts go within a range: the known classes in their order, class 0 last.
@@ -179,10 +214,10 @@ Kollation::Raenge Kollation::raenge(const Namensverzeichnis &texte) const
     const std::size_t n = texte.anzahl();
     const auto kleiner = [this](const Eintrag &a, const Eintrag &b) {
         const int klassen = nachKlassen(a, b);
-        return klassen != 0 ? klassen < 0 : listeKleiner(a.text(), b.text());
+        return klassen != 0 ? klassen < 0 : listeKleiner(Dekodiert(a).text(), Dekodiert(b).text());
     };
     const auto gleich = [this](const Eintrag &a, const Eintrag &b) {
-        return nachKlassen(a, b) == 0 && m_ohneGrossKlein.compare(a.text(), b.text()) == 0;
+        return nachKlassen(a, b) == 0 && m_ohneGrossKlein.compare(Dekodiert(a).text(), Dekodiert(b).text()) == 0;
     };
 
     // The texts decoded next to each other by their first character's group, so that sorting
@@ -191,15 +226,14 @@ Kollation::Raenge Kollation::raenge(const Namensverzeichnis &texte) const
     std::array<std::size_t, Klassen + 1> gruppenEnde{}, zeichenEnde{};
     for (std::uint32_t i = 0; i < n; ++i) {
         const std::string_view roh = texte.bytes(i);
-        const QChar erstes = roh.empty() ? QChar() : Zeichensatz::zeichen(static_cast<unsigned char>(roh[0]));
-        const Eintrag probe{&erstes, roh.empty() ? 0u : 1u, i};
+        const Eintrag probe{roh.data(), roh.empty() ? 0u : 1u, i};
         ersteGruppe[i] = static_cast<std::uint8_t>(gruppe(probe, 0));
         ++gruppenEnde[ersteGruppe[i] + 1];
         zeichenEnde[ersteGruppe[i] + 1] += roh.size();
     }
     std::partial_sum(gruppenEnde.begin(), gruppenEnde.end(), gruppenEnde.begin());
     std::partial_sum(zeichenEnde.begin(), zeichenEnde.end(), zeichenEnde.begin());
-    std::vector<QChar> zeichen(zeichenEnde[Klassen]);
+    std::vector<char> zeichen(zeichenEnde[Klassen]);
     std::vector<Eintrag> sortiert(n);
     {
         std::array<std::size_t, Klassen> platz, zeichenPlatz;
@@ -207,8 +241,8 @@ Kollation::Raenge Kollation::raenge(const Namensverzeichnis &texte) const
         std::copy(zeichenEnde.begin(), zeichenEnde.end() - 1, zeichenPlatz.begin());
         for (std::uint32_t i = 0; i < n; ++i) {
             const std::string_view roh = texte.bytes(i);
-            QChar *ziel = zeichen.data() + zeichenPlatz[ersteGruppe[i]];
-            Zeichensatz::dekodierenNach(roh, ziel);
+            char *ziel = zeichen.data() + zeichenPlatz[ersteGruppe[i]];
+            std::copy(roh.begin(), roh.end(), ziel);
             zeichenPlatz[ersteGruppe[i]] += roh.size();
             sortiert[platz[ersteGruppe[i]]++] = {ziel, static_cast<std::uint32_t>(roh.size()), i};
         }
@@ -229,9 +263,11 @@ Kollation::Raenge Kollation::raenge(const Namensverzeichnis &texte) const
         if (ende - anfang > 1)
             std::stable_sort(sortiert.begin() + static_cast<std::ptrdiff_t>(anfang),
                              sortiert.begin() + static_cast<std::ptrdiff_t>(ende),
-                             [this](const Eintrag &a, const Eintrag &b) { return baumKleiner(a.text(), b.text()); });
+                             [this](const Eintrag &a, const Eintrag &b) {
+                                 return baumKleiner(Dekodiert(a).text(), Dekodiert(b).text());
+                             });
         for (std::size_t i = anfang; i < ende; ++i) {
-            if (i > anfang && m_mitGrossKlein.compare(sortiert[i - 1].text(), sortiert[i].text()) != 0)
+            if (i > anfang && m_mitGrossKlein.compare(Dekodiert(sortiert[i - 1]).text(), Dekodiert(sortiert[i]).text()) != 0)
                 ++r.baumAnzahl;
             r.liste[sortiert[i].id] = r.listenAnzahl;
             r.baum[sortiert[i].id] = r.baumAnzahl;

@@ -16,6 +16,10 @@ public:
 
     bool listeKleiner(QStringView a, QStringView b) const;
     bool baumKleiner(QStringView a, QStringView b) const;
+    // Negative, 0 or positive. The tree's order of names: the list's, and case between texts
+    // the list holds equal, as the ranks below have it.
+    int listeVergleich(QStringView a, QStringView b) const;
+    int namenBaumVergleich(QStringView a, QStringView b) const;
 
     // Ranks of texts in both orders, from 0 without gaps; texts an order holds equal share one.
     struct Raenge {

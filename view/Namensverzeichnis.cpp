@@ -64,7 +64,7 @@ std::uint32_t Namensverzeichnis::vormerken(std::string_view roh) const
 
 std::uint32_t Namensverzeichnis::aufnehmen(std::string_view roh, std::uint32_t wert)
 {
-    if (2 * (anzahl() + 1) > m_plaetze.size())
+    if (4 * (anzahl() + 1) > 3 * m_plaetze.size())
         umbauen(m_plaetze.empty() ? AnfangsPlaetze : 2 * m_plaetze.size());
     Platz &platz = m_plaetze[platzVon(roh, wert)];
     if (platz.id != Fehlt)
@@ -76,10 +76,11 @@ std::uint32_t Namensverzeichnis::aufnehmen(std::string_view roh, std::uint32_t w
     return id;
 }
 
-void Namensverzeichnis::reservieren(std::size_t anzahl)
+void Namensverzeichnis::reservieren(std::size_t anzahl, std::size_t zeichen)
 {
+    m_zeichen.reserve(zeichen);
     std::size_t plaetze = AnfangsPlaetze;
-    while (plaetze < 2 * anzahl)
+    while (3 * plaetze < 4 * anzahl)
         plaetze *= 2;
     if (plaetze > m_plaetze.size())
         umbauen(plaetze);

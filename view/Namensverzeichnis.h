@@ -32,8 +32,9 @@ public:
     // Every text decoded into `puffer`, one view per id into it, without an allocation per text.
     std::vector<QStringView> alleTexte(QString &puffer) const;
 
-    // Makes room for `anzahl` texts in all, so that taking them up never has to rebuild the table.
-    void reservieren(std::size_t anzahl);
+    // Makes room for `anzahl` texts in all, so that taking them up never has to rebuild the table;
+    // and for `zeichen` bytes of text, which costs memory only as far as it is used.
+    void reservieren(std::size_t anzahl, std::size_t zeichen = 0);
 
 private:
     struct Platz {
@@ -45,5 +46,5 @@ private:
 
     std::string m_zeichen;
     std::vector<std::uint32_t> m_anfang{0}; // id -> start in m_zeichen; one more for the end
-    std::vector<Platz> m_plaetze;           // a power of two, at most half full
+    std::vector<Platz> m_plaetze;           // a power of two, at most three quarters full
 };

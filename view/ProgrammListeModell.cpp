@@ -36,3 +36,19 @@ QVariant ProgrammListeModell::data(const QModelIndex &index, int role) const
         return {};
     }
 }
+
+void ProgrammListeModell::eintragEinfuegen(Ansicht &ansicht, std::size_t zeile, Listenposten p)
+{
+    Q_ASSERT(&ansicht == m_ansicht.get());
+    beginInsertRows({}, static_cast<int>(zeile), static_cast<int>(zeile));
+    ansicht.liste.insert(ansicht.liste.begin() + static_cast<std::ptrdiff_t>(zeile), p);
+    endInsertRows();
+}
+
+void ProgrammListeModell::eintragEntfernen(Ansicht &ansicht, std::size_t zeile)
+{
+    Q_ASSERT(&ansicht == m_ansicht.get());
+    beginRemoveRows({}, static_cast<int>(zeile), static_cast<int>(zeile));
+    ansicht.liste.erase(ansicht.liste.begin() + static_cast<std::ptrdiff_t>(zeile));
+    endRemoveRows();
+}

@@ -6,7 +6,8 @@
 
 #include <memory>
 
-// The program-name list as a model: filled as a whole from one view rebuild. Each row shows
+// The program-name list as a model: filled as a whole from one view rebuild, and changed entry
+// by entry when one record changes. Each row shows
 // only its program name; the full entry with its key is there under EintragRolle, for the
 // commands that lead from an entry back to its record.
 class ProgrammListeModell : public QAbstractListModel {
@@ -18,6 +19,9 @@ public:
 
     void setzen(std::shared_ptr<const Ansicht> ansicht);
     void leeren();
+    // Changes of the view this model shows, each announced to the views around it.
+    void eintragEinfuegen(Ansicht &ansicht, std::size_t zeile, Listenposten p);
+    void eintragEntfernen(Ansicht &ansicht, std::size_t zeile);
     const Ansicht *ansicht() const { return m_ansicht.get(); }
 
     int rowCount(const QModelIndex &parent = {}) const override;

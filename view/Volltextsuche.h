@@ -12,10 +12,11 @@ class Volltextsuche {
 public:
     explicit Volltextsuche(const QString &suchText);
     bool trifft(const TSatz &satz) const;
+    // The same for a record's 423 bytes as they lie in the file.
+    bool trifft(const char *satz) const;
 
 private:
-    bool inFeld(std::string_view feld) const;
-
     std::string m_muster; // Windows-1252 bytes, a-z raised
     bool m_moeglich;      // false for an empty text or one with characters no file can hold
+    char m_trenner = 0;   // a byte the pattern does not hold
 };

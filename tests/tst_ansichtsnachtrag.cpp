@@ -1,0 +1,192 @@
+#include "Fensterzugriff.h"
+#include "Katalogbau.h"
+#include "TestDialoge.h"
+
+#include "store/KatalogDatei.h"
+
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+// A store changes the view in place. Random sequences of "Neu", "Speichern", "Loeschen",
+// category choices, searches, compactions and appends by another program run on random
+// catalogues; after every step the window must show exactly what a window rebuilt from the file
+// shows, and a store must have changed the view in place exactly when the view showed the whole
+// file as the store found it.
+class TestAnsichtsnachtrag : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_ordner;
+
+    // Few texts, so that names and categories recur, in case variants, with umlauts and blanks.
+    static const QStringList &namen()
+    {
+        static const QStringList n = {"Editor", "editor", "EDITOR", "Äpfel", "äpfel", "Apfel", "Zip", " Zip", "Zip ",
+                                      "Z ip", "ß", "ss", "Öl", "Oel", "a", "A", "10", "9", "Büro-Kit", "büro kit"};
+        return n;
+    }
+    static const QStringList &kategorien()
+    {
+        static const QStringList k = {"Tools", "tools", "TOOLS", "Spiele", "Äpfel", "apfel", "Alles", "", " ", "Büro", "B"};
+        return k;
+    }
+    static const QStringList &suchen()
+    {
+        static const QStringList s = {"e", "zip", "Ä", "ss", "Alles", "1", "nichts"};
+        return s;
+    }
+
+    static QString eines(QRandomGenerator &z, const QStringList &aus)
+    {
+        return aus[z.bounded(static_cast<int>(aus.size()))];
+    }
+
+    QList<Testsatz> katalog(QRandomGenerator &z) const
+    {
+        QList<Testsatz> saetze;
+        for (int i = z.bounded(30); i > 0; --i)
+            saetze.append({z.bounded(8) == 0 ? QStringLiteral("~L~") : eines(z, kategorien()), eines(z, namen()),
+                           QStringLiteral("Text %1").arg(z.bounded(100))});
+        return saetze;
+    }
+
+    // Every program node leads back to its category node.
+    static bool elternStimmen(const TTLM_Formular &f)
+    {
+        const QAbstractItemModel *m = f.ui->Baum->model();
+        for (int k = 0; k < m->rowCount(); ++k) {
+            const QModelIndex kat = m->index(k, 0);
+            for (int p = 0; p < m->rowCount(kat); ++p)
+                if (m->parent(m->index(p, 0, kat)) != kat)
+                    return false;
+        }
+        return true;
+    }
+
+    static void zeileWaehlen(TTLM_Formular &f, QRandomGenerator &z)
+    {
+        const QAbstractItemModel *m = f.ui->ListBoxProgrammName->model();
+        f.ui->ListBoxProgrammName->selectionModel()->setCurrentIndex(m->index(z.bounded(m->rowCount()), 0),
+                                                                     QItemSelectionModel::ClearAndSelect);
+    }
+
+private slots:
+    void folgen_data()
+    {
+        QTest::addColumn<quint32>("saat");
+        for (quint32 saat = 1; saat <= 12; ++saat)
+            QTest::addRow("seed %u", saat) << saat;
+    }
+
+    void folgen()
+    {
+        QFETCH(quint32, saat);
+        QRandomGenerator z(saat);
+        TestDialoge dialoge;
+        TestShell shell;
+        const QString pfad = m_ordner.filePath(QStringLiteral("k%1.tmd").arg(saat));
+        auto f = fensterMitKatalog(dialoge, shell, pfad, katalog(z), false);
+        QString auswahl = Ansicht::Alles;
+        bool suche = false;
+        int anOrt = 0;
+        // A rebuild fills the list anew; a change in place never does.
+        QSignalSpy neuGefuellt(f->ui->ListBoxProgrammName->model(), &QAbstractItemModel::modelReset);
+        bool fremd = false; // another program appended since the view was built
+        TTLM_Formular neu(dialoge, shell); // rebuilt from the file after every step
+        neu.DateiName = pfad;
+
+        for (int schritt = 0; schritt < 60; ++schritt) {
+            const int art = z.bounded(10);
+            const bool ganzeDatei = !suche && auswahl == Ansicht::Alles && !fremd;
+            const qsizetype vorher = neuGefuellt.count();
+            const int zeilen = f->ui->ListBoxProgrammName->model()->rowCount();
+            bool gespeichert = false;
+            QString was;
+            if (art <= 2 || ((art == 3 || art == 4) && zeilen > 0)) {
+                if (art >= 3)
+                    zeileWaehlen(*f, z);
+                if (art == 4 || z.bounded(2) == 0)
+                    f->ui->Kategorie->setText(eines(z, kategorien()));
+                if (art == 4 || z.bounded(2) == 0)
+                    f->ui->ProgrammName->setText(eines(z, namen()));
+                f->ui->Beschreibung->setPlainText(QStringLiteral("Schritt %1").arg(schritt));
+                const bool neu = art <= 2;
+                was = neu ? QStringLiteral("Neu") : QStringLiteral("Speichern");
+                (neu ? f->ui->Satz_Neu : f->ui->Satz_Speichern)->click();
+                gespeichert = true;
+            } else if (art == 5 && zeilen > 0) {
+                zeileWaehlen(*f, z);
+                was = QStringLiteral("Loeschen");
+                f->ui->Satz_Loeschen->click();
+                gespeichert = true;
+            } else if (art == 6) {
+                const int item = z.bounded(f->ui->ComboBoxKategorie->count());
+                was = QStringLiteral("Kategorie ") + f->ui->ComboBoxKategorie->itemText(item);
+                f->ui->ComboBoxKategorie->activated(item);
+                auswahl = f->ui->ComboBoxKategorie->itemText(item);
+                suche = false;
+                fremd = false;
+            } else if (art == 7) {
+                was = QStringLiteral("Suche");
+                f->ui->EditSuchText->clear(); // the same text again enables the button as well
+                f->ui->EditSuchText->setText(eines(z, suchen()));
+                auswahl = f->ui->EditSuchText->text();
+                f->ui->ButtonSuche->click();
+                suche = true;
+                fremd = false;
+            } else if (art == 8) {
+                was = QStringLiteral("Verdichten");
+                f->ui->SpeedButtonSpeichern->click();
+                if (f->statusText(0) == QLatin1String(" Datei gespeichert")) {
+                    auswahl = Ansicht::Alles;
+                    suche = false;
+                    fremd = false;
+                }
+            } else {
+                // Another program appends: the window learns of it with its next store or rebuild.
+                (void)KatalogDatei::anhaengen(pfad, testSatz({eines(z, kategorien()), eines(z, namen())}));
+                fremd = true;
+                continue;
+            }
+            if (gespeichert) {
+                QCOMPARE(neuGefuellt.count() == vorher, ganzeDatei);
+                QCOMPARE(f->ui->ComboBoxKategorie->currentText(), QString());
+                anOrt += ganzeDatei;
+                auswahl = Ansicht::Alles;
+                suche = false;
+                fremd = false;
+            }
+            QVERIFY2(dialoge.stopps.isEmpty(), qPrintable(dialoge.stopps.value(0)));
+
+            neu.AnzeigeAufbauen(auswahl, suche);
+            const QString ort = QStringLiteral("step %1: %2").arg(schritt).arg(was);
+            QVERIFY2(listenEintraege(*f) == listenEintraege(neu), qPrintable(ort));
+            QVERIFY2(baumText(*f) == baumText(neu), qPrintable(ort));
+            QVERIFY2(auswahlPunkte(*f) == auswahlPunkte(neu), qPrintable(ort));
+            QVERIFY2(f->statusText(1) == neu.statusText(1), qPrintable(ort));
+            QVERIFY2(f->AnzahlSaetze == neu.AnzahlSaetze && f->AnzahlKategorien == neu.AnzahlKategorien
+                         && f->AnzahlKnoten == neu.AnzahlKnoten,
+                     qPrintable(ort));
+            QCOMPARE(f->ui->PanelOverKategorie->text(), neu.ui->PanelOverKategorie->text());
+            QVERIFY2(elternStimmen(*f), qPrintable(ort));
+            QVERIFY(!f->ui->Baum->selectionModel()->hasSelection());
+            if (was == QLatin1String("Neu") || was == QLatin1String("Speichern")) {
+                // The stored record is selected and shown, as after a rebuild.
+                const int zeile = gewaehlteZeile(*f);
+                QVERIFY2(zeile >= 0, qPrintable(ort));
+                QVERIFY2(listenEintraege(*f)[zeile].startsWith(f->ui->ProgrammName->text() + QStringLiteral("~~~")),
+                         qPrintable(ort));
+                QCOMPARE(f->statusText(0), QStringLiteral(" Satz angezeigt"));
+            } else if (was == QLatin1String("Loeschen")) {
+                QCOMPARE(gewaehlteZeile(*f), -1);
+                QCOMPARE(f->ui->ProgrammName->text(), QStringLiteral("ProgrammName"));
+            }
+        }
+        // The sequences reach the case they are about.
+        QVERIFY(anOrt > 0);
+    }
+};
+
+QTEST_MAIN(TestAnsichtsnachtrag)
+#include "tst_ansichtsnachtrag.moc"
