@@ -83,7 +83,16 @@ Ergebnis ausUtf8(std::string_view utf8, std::string &ziel, char32_t &zeichen)
 {
     // No character takes fewer bytes in Windows-1252 than in UTF-8.
     ziel.resize(utf8.size());
-    char *aus = ziel.data();
+    std::size_t laenge = 0;
+    const Ergebnis e = ausUtf8(utf8, ziel.data(), laenge, zeichen);
+    if (e == Ergebnis::Gut)
+        ziel.resize(laenge);
+    return e;
+}
+
+Ergebnis ausUtf8(std::string_view utf8, char *ziel, std::size_t &laenge, char32_t &zeichen)
+{
+    char *aus = ziel;
     const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
     const unsigned char *ende = p + utf8.size();
     while (p < ende) {
@@ -111,8 +120,24 @@ Ergebnis ausUtf8(std::string_view utf8, std::string &ziel, char32_t &zeichen)
         }
         *aus++ = static_cast<char>(byte);
     }
-    ziel.resize(static_cast<std::size_t>(aus - ziel.data()));
+    laenge = static_cast<std::size_t>(aus - ziel);
     return Ergebnis::Gut;
+}
+
+bool nurAscii(std::string_view text)
+{
+    const char *p = text.data();
+    const char *ende = p + text.size();
+    for (; ende - p >= 8; p += 8) {
+        std::uint64_t acht;
+        std::memcpy(&acht, p, 8);
+        if (acht & 0x8080808080808080ull)
+            return false;
+    }
+    for (; p < ende; ++p)
+        if (static_cast<unsigned char>(*p) >= 0x80)
+            return false;
+    return true;
 }
 
 bool gueltigesUtf8(std::string_view text)
