@@ -54,6 +54,8 @@ bool CsvLeser::zeile(std::vector<std::string_view> &felder)
 
 namespace {
 
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the lowest match is the first byte only in little endian");
+
 constexpr std::uint64_t Einsen = 0x0101010101010101ull;
 constexpr std::uint64_t Hoch = 0x8080808080808080ull;
 

@@ -108,6 +108,15 @@ Ergebnis ausUtf8(std::string_view utf8, char *ziel, std::size_t &laenge, char32_
             *aus++ = static_cast<char>(*p++);
             continue;
         }
+        // U+00A0 to U+00FF (umlauts, ß, the signs) are the byte of their number.
+        if ((*p == 0xC2 || *p == 0xC3) && ende - p >= 2 && folgebyte(p[1])) {
+            const unsigned c = (unsigned(*p & 0x1F) << 6) | (p[1] & 0x3Fu);
+            if (c >= 0xA0) {
+                *aus++ = static_cast<char>(c);
+                p += 2;
+                continue;
+            }
+        }
         char32_t c = 0;
         const std::size_t n = dekodieren(p, ende, c);
         if (n == 0)
