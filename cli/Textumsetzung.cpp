@@ -11,6 +11,8 @@
 namespace Textumsetzung {
 namespace {
 
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the lowest high bit is the first byte only in little endian");
+
 struct Utf8Folge {
     std::uint8_t laenge;
     char bytes[3];
@@ -96,13 +98,18 @@ Ergebnis ausUtf8(std::string_view utf8, char *ziel, std::size_t &laenge, char32_
     const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
     const unsigned char *ende = p + utf8.size();
     while (p < ende) {
-        // Most text is ASCII: eight bytes at a time while it is.
-        std::uint64_t acht;
-        if (ende - p >= 8 && (std::memcpy(&acht, p, 8), (acht & 0x8080808080808080ull) == 0)) {
+        // Most text is ASCII: eight bytes at a time, up to the first that is not. `aus` lags
+        // behind `p`, so the eight bytes always fit.
+        if (ende - p >= 8) {
+            std::uint64_t acht;
+            std::memcpy(&acht, p, 8);
             std::memcpy(aus, p, 8);
-            aus += 8;
-            p += 8;
-            continue;
+            const std::uint64_t hoch = acht & 0x8080808080808080ull;
+            const std::size_t ascii = hoch == 0 ? 8 : static_cast<std::size_t>(__builtin_ctzll(hoch)) / 8;
+            aus += ascii;
+            p += ascii;
+            if (ascii > 0)
+                continue;
         }
         if (*p < 0x80) {
             *aus++ = static_cast<char>(*p++);
