@@ -193,14 +193,18 @@ QString CsvImport::feldUmsetzen(std::string_view feld, std::size_t nummer)
         feld = m_umbrochen;
         kodierung = Kodierung::Utf8;
     }
-    std::string &ziel = m_felder[nummer];
-    if (kodierung == Kodierung::Windows1252) {
-        ziel.assign(feld);
+    // Text the record takes as it stands is looked at in place, and only converted otherwise.
+    if (kodierung == Kodierung::Windows1252 || Textumsetzung::nurAscii(feld)) {
+        m_felder[nummer] = feld;
         return {};
     }
+    std::string &puffer = m_puffer[nummer];
+    if (puffer.size() < feld.size())
+        puffer.resize(feld.size());
+    std::size_t laenge = 0;
     char32_t zeichen = 0;
-    switch (Textumsetzung::ausUtf8(feld, ziel, zeichen)) {
-    case Textumsetzung::Ergebnis::Gut: return {};
+    switch (Textumsetzung::ausUtf8(feld, puffer.data(), laenge, zeichen)) {
+    case Textumsetzung::Ergebnis::Gut: m_felder[nummer] = std::string_view(puffer.data(), laenge); return {};
     case Textumsetzung::Ergebnis::KeinUtf8:
         if (!m_bom)
             throw KeinUtf8{};
@@ -241,7 +245,7 @@ QString CsvImport::satzBilden(TSatz &satz)
     satz = TSatz{};
     for (std::size_t f = 0; f < Datum; ++f)
         setzen(satz, f, m_felder[f]);
-    setzen(satz, Datum, Datumstext::gueltig(m_felder[Datum]) ? std::string_view(m_felder[Datum]) : m_heute);
+    setzen(satz, Datum, Datumstext::gueltig(m_felder[Datum]) ? m_felder[Datum] : std::string_view(m_heute));
     return {};
 }
 
@@ -274,9 +278,26 @@ std::vector<TSatz> CsvImport::saetze(std::string_view daten, const QDate &heute)
     return saetze;
 }
 
-// Two passes over the rows: the first checks every one, the second hands their records to the
-// append block by block. No row is written before all passed, and the records need no memory
-// of their own: fresh memory for a million of them costs more than reading the rows twice.
+// One pass: each row is checked and converted straight into the append's block. A refused row
+// throws out of the append, which cuts the catalogue back to its old bytes: all or none.
+std::size_t CsvImport::anhaengenAn(const QString &katalog, std::optional<Fehler> &abgewiesen)
+{
+    std::size_t anzahl = 0;
+    KatalogDatei::anhaengen(katalog, [&](TSatz *ziel, std::size_t platz) {
+        std::size_t n = 0;
+        try {
+            while (n < platz && naechster(ziel[n]))
+                ++n;
+        } catch (const Fehler &f) {
+            abgewiesen = f;
+            throw;
+        }
+        anzahl += n;
+        return n;
+    });
+    return anzahl;
+}
+
 std::size_t CsvImport::importieren(const QString &katalog, const QString &quelle, const QDate &heute)
 {
     std::optional<Quelldatei> datei;
@@ -285,27 +306,32 @@ std::size_t CsvImport::importieren(const QString &katalog, const QString &quelle
     } catch (const DateiFehler &f) {
         throw Fehler(QStringLiteral("%1: %2").arg(quelle, f.text()));
     }
+    const auto nichtsAngehaengt = [&](const Fehler &f) {
+        return Fehler(QStringLiteral("%1, %2 Nichts angehängt").arg(quelle, mitSchlusspunkt(f.text())));
+    };
     std::optional<CsvImport> import;
-    std::size_t anzahl = 0;
     try {
         import.emplace(datei->text(), heute);
-        anzahl = import->lesen();
     } catch (const Fehler &f) {
-        throw Fehler(QStringLiteral("%1, %2 Nichts angehängt").arg(quelle, mitSchlusspunkt(f.text())));
+        throw nichtsAngehaengt(f);
     }
-    import->zumAnfang();
     const bool neu = !KatalogDatei::existiert(katalog) && KatalogDatei::erzeugen(katalog);
+    std::optional<Fehler> abgewiesen;
     try {
-        KatalogDatei::anhaengen(katalog, [&](TSatz *ziel, std::size_t platz) {
-            std::size_t n = 0;
-            while (n < platz && import->naechster(ziel[n]))
-                ++n;
-            return n;
-        });
+        for (;;) {
+            try {
+                return import->anhaengenAn(katalog, abgewiesen);
+            } catch (const KeinUtf8 &) {
+                // Cut back already; the text is read again from its start.
+                import->m_kodierung = Kodierung::Windows1252;
+                import->zumAnfang();
+            }
+        }
     } catch (...) {
         if (neu)
             neuenKatalogEntfernen(katalog);
+        if (abgewiesen)
+            throw nichtsAngehaengt(*abgewiesen);
         throw;
     }
-    return anzahl;
 }

@@ -2,12 +2,14 @@
 
 #include "cli/CsvLeser.h"
 #include "cli/Satzfelder.h"
+#include "store/Fehler.h"
 #include "store/TSatz.h"
 
 #include <QDate>
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,8 +36,8 @@ public:
     // All records of the text, in its order.
     static std::vector<TSatz> saetze(std::string_view daten, const QDate &heute);
 
-    // The command: reads `quelle`, checks every row, creates `katalog` when missing and
-    // appends all records at once, or none. How many were appended. Throws Fehler naming
+    // The command: reads `quelle`, creates `katalog` when missing and appends the records of
+    // all rows, each checked as it is read, or none. How many were appended. Throws Fehler naming
     // `quelle` for the source, DateiFehler for the catalogue.
     static std::size_t importieren(const QString &katalog, const QString &quelle, const QDate &heute);
 
@@ -46,6 +48,8 @@ private:
     struct KeinUtf8 {}; // the text turned out not to be UTF-8: read it as Windows-1252
 
     void zumAnfang();
+    // Appends the records of all rows to `katalog`; a refused row is kept in `abgewiesen`.
+    std::size_t anhaengenAn(const QString &katalog, std::optional<Fehler> &abgewiesen);
     // The record of the next row; false after the last.
     bool naechster(TSatz &satz);
     // After a refused row: whether the text was UTF-8 throughout, as assumed so far.
@@ -66,7 +70,9 @@ private:
 
     // Reused row by row: a million rows allocate nothing.
     std::vector<std::string_view> m_zeile;
-    std::array<std::string, Satzfelder::Anzahl> m_felder; // converted bytes
+    // Each field's Windows-1252 bytes: in the text, or converted into its buffer.
+    std::array<std::string_view, Satzfelder::Anzahl> m_felder;
+    std::array<std::string, Satzfelder::Anzahl> m_puffer;
     std::string m_umbrochen;
     QString m_kategorie;
     QString m_name;

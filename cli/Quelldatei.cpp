@@ -10,6 +10,12 @@
 
 namespace {
 
+#ifdef MADV_POPULATE_WRITE
+constexpr int MadvVorbelegen = MADV_POPULATE_WRITE;
+#else
+constexpr int MadvVorbelegen = 23; // MADV_POPULATE_WRITE, Linux 5.14
+#endif
+
 // Closes the descriptor also when reading fails.
 struct Deskriptor {
     int fd;
@@ -38,9 +44,19 @@ Quelldatei::~Quelldatei()
 // Room for `bytes`, keeping what was read.
 void Quelldatei::platz(std::size_t bytes)
 {
-    void *neu = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    // Huge pages where the system gives them: a fraction of the page faults and TLB misses
+    // for a text read once from start to end. Otherwise, or on an older kernel, small pages
+    // put in place at once.
+    void *neu = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (neu == MAP_FAILED)
         throw std::bad_alloc();
+    ::madvise(neu, bytes, MADV_HUGEPAGE);
+    if (::madvise(neu, bytes, MadvVorbelegen) != 0) {
+        ::munmap(neu, bytes);
+        neu = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (neu == MAP_FAILED)
+            throw std::bad_alloc();
+    }
     if (m_daten) {
         std::memcpy(neu, m_daten, m_laenge);
         ::munmap(m_daten, m_platz);

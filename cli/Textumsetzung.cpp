@@ -11,6 +11,8 @@
 namespace Textumsetzung {
 namespace {
 
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the lowest high bit is the first byte only in little endian");
+
 struct Utf8Folge {
     std::uint8_t laenge;
     char bytes[3];
@@ -83,21 +85,44 @@ Ergebnis ausUtf8(std::string_view utf8, std::string &ziel, char32_t &zeichen)
 {
     // No character takes fewer bytes in Windows-1252 than in UTF-8.
     ziel.resize(utf8.size());
-    char *aus = ziel.data();
+    std::size_t laenge = 0;
+    const Ergebnis e = ausUtf8(utf8, ziel.data(), laenge, zeichen);
+    if (e == Ergebnis::Gut)
+        ziel.resize(laenge);
+    return e;
+}
+
+Ergebnis ausUtf8(std::string_view utf8, char *ziel, std::size_t &laenge, char32_t &zeichen)
+{
+    char *aus = ziel;
     const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
     const unsigned char *ende = p + utf8.size();
     while (p < ende) {
-        // Most text is ASCII: eight bytes at a time while it is.
-        std::uint64_t acht;
-        if (ende - p >= 8 && (std::memcpy(&acht, p, 8), (acht & 0x8080808080808080ull) == 0)) {
+        // Most text is ASCII: eight bytes at a time, up to the first that is not. `aus` lags
+        // behind `p`, so the eight bytes always fit.
+        if (ende - p >= 8) {
+            std::uint64_t acht;
+            std::memcpy(&acht, p, 8);
             std::memcpy(aus, p, 8);
-            aus += 8;
-            p += 8;
-            continue;
+            const std::uint64_t hoch = acht & 0x8080808080808080ull;
+            const std::size_t ascii = hoch == 0 ? 8 : static_cast<std::size_t>(__builtin_ctzll(hoch)) / 8;
+            aus += ascii;
+            p += ascii;
+            if (ascii > 0)
+                continue;
         }
         if (*p < 0x80) {
             *aus++ = static_cast<char>(*p++);
             continue;
+        }
+        // U+00A0 to U+00FF (umlauts, ß, the signs) are the byte of their number.
+        if ((*p == 0xC2 || *p == 0xC3) && ende - p >= 2 && folgebyte(p[1])) {
+            const unsigned c = (unsigned(*p & 0x1F) << 6) | (p[1] & 0x3Fu);
+            if (c >= 0xA0) {
+                *aus++ = static_cast<char>(c);
+                p += 2;
+                continue;
+            }
         }
         char32_t c = 0;
         const std::size_t n = dekodieren(p, ende, c);
@@ -111,8 +136,24 @@ Ergebnis ausUtf8(std::string_view utf8, std::string &ziel, char32_t &zeichen)
         }
         *aus++ = static_cast<char>(byte);
     }
-    ziel.resize(static_cast<std::size_t>(aus - ziel.data()));
+    laenge = static_cast<std::size_t>(aus - ziel);
     return Ergebnis::Gut;
+}
+
+bool nurAscii(std::string_view text)
+{
+    const char *p = text.data();
+    const char *ende = p + text.size();
+    for (; ende - p >= 8; p += 8) {
+        std::uint64_t acht;
+        std::memcpy(&acht, p, 8);
+        if (acht & 0x8080808080808080ull)
+            return false;
+    }
+    for (; p < ende; ++p)
+        if (static_cast<unsigned char>(*p) >= 0x80)
+            return false;
+    return true;
 }
 
 bool gueltigesUtf8(std::string_view text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,11 @@ enum class Ergebnis { Gut, KeinUtf8, NichtDarstellbar };
 // KeinUtf8 for a malformed sequence; NichtDarstellbar for a character without a byte, which
 // then stands in `zeichen`.
 Ergebnis ausUtf8(std::string_view utf8, std::string &ziel, char32_t &zeichen);
+// The same into `ziel`, which has room for utf8.size() bytes; the bytes written in `laenge`.
+Ergebnis ausUtf8(std::string_view utf8, char *ziel, std::size_t &laenge, char32_t &zeichen);
+
+// Whether every byte of `text` is ASCII: then its UTF-8 and Windows-1252 bytes are the same.
+bool nurAscii(std::string_view text);
 
 // Whether `text` is well-formed UTF-8 throughout.
 bool gueltigesUtf8(std::string_view text);

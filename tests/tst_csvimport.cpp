@@ -5,6 +5,7 @@
 #include "store/KatalogDatei.h"
 #include "store/Zeichensatz.h"
 
+#include "tests/InjektionsDateisystem.h"
 #include "tests/StoreTestHilfe.h"
 
 #include <QTemporaryDir>
@@ -51,6 +52,7 @@ private slots:
     void abgewieseneZeile();
     void rundreise();
     void neuerKatalog();
+    void fehlerImAnhang();
     void zeichenWieImFenster();
 
 private:
@@ -137,6 +139,10 @@ void TstCsvImport::abgewieseneZeile_data()
                                                        << "Zeile 6: Programmname fehlt!";
     QTest::newRow("die erste von zweien") << gut + "~L~;A;;\r\nTools;;;\r\n" << "Zeile 3: Kategorie mit ~L~!";
     QTest::newRow("zu viele Felder") << gut + "Tools;Zip;;1.0;5\r\n" << "Zeile 3: 5 Felder, die Kopfzeile hat 4 Spalten";
+    // Two blocks of records are written before the refusal, and cut back.
+    QTest::newRow("nach zwei Blöcken") << gut.repeated(1300) + "Tools;;Text;1.0\r\n" << "Zeile 1302: Programmname fehlt!";
+    QTest::newRow("nach zwei Blöcken, kein UTF-8") << gut.repeated(1300) + "Tools;Gr\xFC\xDF" "e\x80;;\r\nTools;" + QByteArray(31, 'n') + ";;\r\n"
+                                                  << "Zeile 1303: ProgrammName zu lang! (31 Zeichen, höchstens 30)";
     QTest::newRow("offenes Anführungszeichen") << gut + "Tools;\"Zip;;1.0\r\n" << "Zeile 3: Anführungszeichen nicht geschlossen";
 }
 
@@ -199,6 +205,51 @@ void TstCsvImport::neuerKatalog()
     QVERIFY(!QFile::exists(pfad("k.tmd")));
     QCOMPARE(CsvImport::importieren(pfad("k.tmd"), pfad("gut.csv"), Heute), std::size_t(1));
     QCOMPARE(leseDatei(pfad("k.tmd")), satz({"", "Zip", "", "", "", "", "", "11.06.2024"}));
+}
+
+// Every file operation of an import of several blocks fails in turn: each failure is reported
+// and leaves the catalogue byte for byte as it was, a new one not there at all.
+void TstCsvImport::fehlerImAnhang()
+{
+    const QByteArray vorher = rohSaetze(2) + QByteArray(5, 'r');
+    QByteArray zeilen = "ProgrammName;Beschreibung\r\n";
+    QByteArray danach = vorher.left(2 * Satz);
+    for (int i = 0; i < 1300; ++i) {
+        zeilen += "P" + QByteArray::number(i) + ";\"B\xC3\xBCro\n" + QByteArray::number(i) + "\"\r\n";
+        danach += satz({"", "P" + QByteArray::number(i), "B\xFCro\r\n" + QByteArray::number(i), "", "", "", "", "11.06.2024"});
+    }
+    QVERIFY(schreibeDatei(pfad("neu.csv"), zeilen));
+    for (const bool neu : {false, true}) {
+        for (int k = 1;; ++k) {
+            QFile::remove(pfad("k.tmd"));
+            if (!neu)
+                QVERIFY(schreibeDatei(pfad("k.tmd"), vorher));
+            bool erreicht = false;
+            bool fehlschlag = false;
+            {
+                InjektionsDateisystem fs;
+                fs.scheitereBei(k, EIO);
+                try {
+                    CsvImport::importieren(pfad("k.tmd"), pfad("neu.csv"), Heute);
+                } catch (const Fehler &) {
+                    fehlschlag = true;
+                }
+                erreicht = fs.erreicht();
+            }
+            const QString wo = QStringLiteral("operation %1, %2").arg(k).arg(neu ? "neu" : "vorhanden");
+            if (!erreicht) {
+                QVERIFY2(!fehlschlag, qPrintable(wo));
+                QCOMPARE(leseDatei(pfad("k.tmd")), neu ? danach.mid(2 * Satz) : danach);
+                break;
+            }
+            if (!fehlschlag)
+                QCOMPARE(leseDatei(pfad("k.tmd")), neu ? danach.mid(2 * Satz) : danach);
+            else if (neu)
+                QVERIFY2(!QFile::exists(pfad("k.tmd")), qPrintable(wo));
+            else
+                QVERIFY2(leseDatei(pfad("k.tmd")) == vorher, qPrintable(wo));
+        }
+    }
 }
 
 // Every character of the Basic Multilingual Plane is taken exactly when the window's editor
