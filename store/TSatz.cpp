@@ -22,7 +22,8 @@ void KurzText<N>::setzenBytes(std::string_view roh)
 {
     const std::size_t n = std::min(roh.size(), N);
     Laenge = static_cast<std::uint8_t>(n);
-    std::memcpy(Zeichen, roh.data(), n);
+    if (n > 0) // an empty view may carry no pointer at all
+        std::memcpy(Zeichen, roh.data(), n);
 }
 
 template struct KurzText<10>;

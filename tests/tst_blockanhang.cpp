@@ -43,7 +43,8 @@ QByteArray neueBytes(int anzahl)
 std::vector<TSatz> saetzeAus(const QByteArray &roh)
 {
     std::vector<TSatz> saetze(std::size_t(roh.size() / Satz));
-    std::memcpy(saetze.data(), roh.constData(), std::size_t(roh.size()));
+    if (!saetze.empty())
+        std::memcpy(saetze.data(), roh.constData(), saetze.size() * Satz);
     return saetze;
 }
 
