@@ -138,30 +138,14 @@ std::optional<TSatz> KatalogDatei::satzLesen(const QString &pfad, std::uint64_t 
 bool KatalogDatei::satzSchreiben(const QString &pfad, std::uint64_t index, const TSatz &erwartet, const TSatz &neu,
                                  const Dateistand &kennung)
 {
-    KatalogDatei datei = oeffnen(pfad, Zugriff::Schreiben);
-    bool unveraendert = datei.stand().gleicheDatei(kennung) && index < datei.anzahlSaetze();
-    if (unveraendert) {
-        TSatz jetzt;
-        datei.positionieren(index);
-        datei.naechsterLesen(jetzt);
-        unveraendert = gleicheBytes(jetzt, erwartet);
-    }
-    if (unveraendert) {
-        datei.positionieren(index);
-        datei.schreiben(neu);
-    }
-    datei.schliessen();
-    return unveraendert;
+    Schreibfolge folge;
+    return satzSchreiben(pfad, index, erwartet, neu, kennung, folge);
 }
 
 std::uint64_t KatalogDatei::anhaengen(const QString &pfad, const TSatz &satz)
 {
-    KatalogDatei datei = oeffnen(pfad, Zugriff::Schreiben);
-    const std::uint64_t index = datei.anzahlSaetze();
-    datei.positionieren(index);
-    datei.schreiben(satz);
-    datei.schliessen();
-    return index;
+    Schreibfolge folge;
+    return anhaengen(pfad, satz, Dateistand{}, folge);
 }
 
 std::uint64_t KatalogDatei::anhaengen(const QString &pfad, const std::vector<TSatz> &saetze)
