@@ -1,5 +1,6 @@
 #include "cli/CsvExport.h"
 
+#include "cli/Achtbytes.h"
 #include "cli/Satzfelder.h"
 #include "cli/Textumsetzung.h"
 
@@ -8,10 +9,23 @@
 namespace CsvExport {
 namespace {
 
+bool besonders(char c)
+{
+    return c == ';' || c == '"' || c == '\r' || c == '\n';
+}
+
 bool mussInAnfuehrung(std::string_view roh)
 {
-    for (const char c : roh)
-        if (c == ';' || c == '"' || c == '\r' || c == '\n')
+    using namespace Achtbytes;
+    const char *p = roh.data();
+    const char *ende = p + roh.size();
+    for (; ende - p >= 8; p += 8) {
+        const std::uint64_t w = laden(p);
+        if (gleich(w, ';') | gleich(w, '"') | gleich(w, '\r') | gleich(w, '\n'))
+            return true;
+    }
+    for (; p < ende; ++p)
+        if (besonders(*p))
             return true;
     return false;
 }

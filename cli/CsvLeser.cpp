@@ -1,5 +1,6 @@
 #include "cli/CsvLeser.h"
 
+#include "cli/Achtbytes.h"
 #include "store/Fehler.h"
 
 #include <cstdint>
@@ -52,23 +53,6 @@ bool CsvLeser::zeile(std::vector<std::string_view> &felder)
     }
 }
 
-namespace {
-
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the lowest match is the first byte only in little endian");
-
-constexpr std::uint64_t Einsen = 0x0101010101010101ull;
-constexpr std::uint64_t Hoch = 0x8080808080808080ull;
-
-// The high bit of every byte of `w` that equals `b`; exact up to the lowest one, the only one
-// looked at.
-std::uint64_t gleich(std::uint64_t w, unsigned char b)
-{
-    const std::uint64_t x = w ^ (Einsen * b);
-    return (x - Einsen) & ~x & Hoch;
-}
-
-} // namespace
-
 // Eight bytes at a time: fields are short, but a byte-by-byte loop is most of a row's cost.
 std::string_view CsvLeser::feldOhneAnfuehrung()
 {
@@ -78,10 +62,9 @@ std::string_view CsvLeser::feldOhneAnfuehrung()
     const auto trenner = static_cast<unsigned char>(m_trenner);
     std::size_t i = m_pos;
     for (; i + 8 <= n; i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, d + i, 8);
-        if (const std::uint64_t treffer = gleich(w, trenner) | gleich(w, '\n') | gleich(w, '\r')) {
-            i += static_cast<std::size_t>(__builtin_ctzll(treffer)) / 8;
+        const std::uint64_t w = Achtbytes::laden(d + i);
+        if (const std::uint64_t treffer = Achtbytes::gleich(w, trenner) | Achtbytes::gleich(w, '\n') | Achtbytes::gleich(w, '\r')) {
+            i += Achtbytes::erstes(treffer);
             m_pos = i;
             return m_daten.substr(anfang, i - anfang);
         }

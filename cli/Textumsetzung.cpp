@@ -1,5 +1,6 @@
 #include "cli/Textumsetzung.h"
 
+#include "cli/Achtbytes.h"
 #include "store/Zeichensatz.h"
 
 #include <QByteArrayView>
@@ -10,8 +11,6 @@
 
 namespace Textumsetzung {
 namespace {
-
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the lowest high bit is the first byte only in little endian");
 
 struct Utf8Folge {
     std::uint8_t laenge;
@@ -71,14 +70,38 @@ std::size_t dekodieren(const unsigned char *p, const unsigned char *ende, char32
 void alsUtf8(std::string_view roh, std::string &ziel)
 {
     const std::array<Utf8Folge, 256> &t = utf8Tabelle();
-    for (const char z : roh) {
-        const auto b = static_cast<unsigned char>(z);
-        if (b < 0x80) {
-            ziel.push_back(z);
-            continue;
+    const char *p = roh.data();
+    const char *ende = p + roh.size();
+    // The length first, so that the string grows once: each byte of 0x80 or more adds the rest
+    // of its sequence.
+    std::size_t laenge = roh.size();
+    const auto weitere = [&t](char z) { return t[static_cast<unsigned char>(z)].laenge - 1u; };
+    const char *q = p;
+    for (; ende - q >= 8; q += 8)
+        for (std::uint64_t hoch = Achtbytes::laden(q) & Achtbytes::Hoch; hoch != 0; hoch &= hoch - 1)
+            laenge += weitere(q[Achtbytes::erstes(hoch)]);
+    for (; q < ende; ++q)
+        laenge += weitere(*q);
+    const std::size_t alt = ziel.size();
+    // Room to copy eight bytes at the last position.
+    ziel.resize(alt + laenge + 8);
+    char *aus = ziel.data() + alt;
+    while (p < ende) {
+        // ASCII eight bytes at a time, up to the first byte that is not.
+        if (ende - p >= 8) {
+            const std::uint64_t hoch = Achtbytes::laden(p) & Achtbytes::Hoch;
+            std::memcpy(aus, p, 8);
+            const std::size_t ascii = hoch == 0 ? 8 : Achtbytes::erstes(hoch);
+            aus += ascii;
+            p += ascii;
+            if (ascii > 0)
+                continue;
         }
-        ziel.append(t[b].bytes, t[b].laenge);
+        const Utf8Folge &f = t[static_cast<unsigned char>(*p++)];
+        std::memcpy(aus, f.bytes, 3);
+        aus += f.laenge;
     }
+    ziel.resize(alt + laenge);
 }
 
 Ergebnis ausUtf8(std::string_view utf8, std::string &ziel, char32_t &zeichen)
@@ -101,11 +124,10 @@ Ergebnis ausUtf8(std::string_view utf8, char *ziel, std::size_t &laenge, char32_
         // Most text is ASCII: eight bytes at a time, up to the first that is not. `aus` lags
         // behind `p`, so the eight bytes always fit.
         if (ende - p >= 8) {
-            std::uint64_t acht;
-            std::memcpy(&acht, p, 8);
+            const std::uint64_t acht = Achtbytes::laden(reinterpret_cast<const char *>(p));
             std::memcpy(aus, p, 8);
-            const std::uint64_t hoch = acht & 0x8080808080808080ull;
-            const std::size_t ascii = hoch == 0 ? 8 : static_cast<std::size_t>(__builtin_ctzll(hoch)) / 8;
+            const std::uint64_t hoch = acht & Achtbytes::Hoch;
+            const std::size_t ascii = hoch == 0 ? 8 : Achtbytes::erstes(hoch);
             aus += ascii;
             p += ascii;
             if (ascii > 0)
@@ -144,12 +166,9 @@ bool nurAscii(std::string_view text)
 {
     const char *p = text.data();
     const char *ende = p + text.size();
-    for (; ende - p >= 8; p += 8) {
-        std::uint64_t acht;
-        std::memcpy(&acht, p, 8);
-        if (acht & 0x8080808080808080ull)
+    for (; ende - p >= 8; p += 8)
+        if (Achtbytes::laden(p) & Achtbytes::Hoch)
             return false;
-    }
     for (; p < ende; ++p)
         if (static_cast<unsigned char>(*p) >= 0x80)
             return false;

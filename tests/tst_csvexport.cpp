@@ -86,6 +86,8 @@ void TstCsvExport::csvFeld_data()
     QTest::newRow("leer") << QByteArray() << QByteArray();
     QTest::newRow("Umlaute und Euro") << QByteArray("f\xFCr \xC4pfel, 5 \x80") << QByteArray("f\xC3\xBCr \xC3\x84pfel, 5 \xE2\x82\xAC");
     QTest::newRow("Strichpunkt") << QByteArray("a;b") << QByteArray("\"a;b\"");
+    QTest::newRow("Strichpunkt nach acht Bytes") << QByteArray("Version 2; mit Hilfe") << QByteArray("\"Version 2; mit Hilfe\"");
+    QTest::newRow("Umbruch am Ende") << QByteArray("erste Zeile\n") << QByteArray("\"erste Zeile\n\"");
     QTest::newRow("Anführungszeichen") << QByteArray("sagt \"hallo\"") << QByteArray("\"sagt \"\"hallo\"\"\"");
     QTest::newRow("CR LF bleibt") << QByteArray("Zeile 1\r\nZeile 2") << QByteArray("\"Zeile 1\r\nZeile 2\"");
     QTest::newRow("einzelnes LF") << QByteArray("a\nb") << QByteArray("\"a\nb\"");
