@@ -2,7 +2,7 @@
 
 #include "cli/CsvLeser.h"
 #include "cli/Datumstext.h"
-#include "cli/Quelldatei.h"
+#include "cli/Quelltext.h"
 #include "cli/Textumsetzung.h"
 #include "editor/Editorfelder.h"
 #include "editor/Memotext.h"
@@ -39,17 +39,36 @@ int feldVonName(std::string_view roh)
     return -1;
 }
 
-int bekannteSpalten(std::string_view daten, char trenner)
+// How many columns the header names when read with `trenner`; none while the header runs
+// past the window.
+std::optional<int> bekannteSpalten(std::string_view daten, bool ganz, char trenner)
 {
-    CsvLeser leser(daten, trenner);
+    CsvLeser leser(daten, trenner, ganz);
     std::vector<std::string_view> kopf;
     try {
-        if (!leser.zeile(kopf))
-            return 0;
+        switch (leser.zeile(kopf)) {
+        case CsvLeser::Ergebnis::Zeile: break;
+        case CsvLeser::Ergebnis::Ende: return 0;
+        case CsvLeser::Ergebnis::MehrText: return std::nullopt;
+        }
     } catch (const Fehler &) {
         return 0;
     }
     return int(std::count_if(kopf.begin(), kopf.end(), [](std::string_view n) { return feldVonName(n) >= 0; }));
+}
+
+// How much of `text` ends with a whole UTF-8 sequence: the bytes of one cut at its end are
+// left for the next window.
+std::size_t ganzeFolgen(std::string_view text)
+{
+    for (std::size_t k = 1; k <= 3 && k <= text.size(); ++k) {
+        const auto b = static_cast<unsigned char>(text[text.size() - k]);
+        if ((b & 0xC0) == 0x80)
+            continue;
+        const std::size_t laenge = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        return laenge > k ? text.size() - k : text.size();
+    }
+    return text.size();
 }
 
 // The window stores a description's breaks as CR LF; text that holds any other break form
@@ -100,11 +119,12 @@ void neuenKatalogEntfernen(const QString &katalog) noexcept
 
 } // namespace
 
-CsvImport::CsvImport(std::string_view daten, const QDate &heute)
-    : m_leser(daten, ';'), m_heute(Editorfelder::datumText(heute).toStdString())
+CsvImport::CsvImport(Quelltext text, const QDate &heute)
+    : m_text(std::move(text)), m_leser({}, ';'), m_heute(Editorfelder::datumText(heute).toStdString())
 {
-    m_bom = daten.substr(0, Bom.size()) == Bom;
-    m_daten = m_bom ? daten.substr(Bom.size()) : daten;
+    while (m_text.fenster().size() < Bom.size() && !m_text.ganz())
+        m_text.weiterlesen(0);
+    m_bom = m_text.fenster().substr(0, Bom.size()) == Bom;
     try {
         zumAnfang();
     } catch (const KeinUtf8 &) {
@@ -113,19 +133,26 @@ CsvImport::CsvImport(std::string_view daten, const QDate &heute)
     }
 }
 
-char CsvImport::trennerErkennen(std::string_view daten)
+char CsvImport::trennerErkennen()
 {
-    return bekannteSpalten(daten, ',') > bekannteSpalten(daten, ';') ? ',' : ';';
+    for (;;) {
+        const std::string_view fenster = m_text.fenster();
+        const auto komma = bekannteSpalten(fenster, m_text.ganz(), ',');
+        const auto strich = bekannteSpalten(fenster, m_text.ganz(), ';');
+        if (komma && strich)
+            return *komma > *strich ? ',' : ';';
+        m_text.weiterlesen(0);
+    }
 }
 
 void CsvImport::kopfLesen()
 {
     m_spalten.fill(-1);
     m_breite = 0;
-    if (!m_leser.zeile(m_zeile))
+    if (m_leser.zeile(m_zeile) != CsvLeser::Ergebnis::Zeile)
         return;
     m_breite = m_zeile.size();
-    if (m_kodierung == Kodierung::Utf8 && !Textumsetzung::gueltigesUtf8(m_daten.substr(0, m_leser.position()))) {
+    if (m_kodierung == Kodierung::Utf8 && !Textumsetzung::gueltigesUtf8(m_text.fenster().substr(0, m_leser.position()))) {
         if (m_bom)
             throw Fehler(QStringLiteral("Zeile 1: Die Kopfzeile ist kein gültiges UTF-8"));
         throw KeinUtf8{};
@@ -144,36 +171,45 @@ void CsvImport::kopfLesen()
 
 void CsvImport::zumAnfang()
 {
-    m_leser = CsvLeser(m_daten, trennerErkennen(m_daten));
+    m_text.zumAnfang();
+    if (m_bom)
+        m_text.weiterlesen(Bom.size());
+    const char trenner = trennerErkennen();
+    m_leser = CsvLeser(m_text.fenster(), trenner, m_text.ganz());
     kopfLesen();
+}
+
+void CsvImport::nachladen()
+{
+    m_text.weiterlesen(m_leser.position());
+    m_leser.weiter(m_text.fenster(), m_text.ganz());
 }
 
 // The fields that go into a record are checked as they are converted; the rest of the text
 // only when a row is refused, so that a Windows-1252 file is never refused as bad UTF-8.
-void CsvImport::alsUtf8Bestaetigen(std::size_t zeilenAnfang) const
+void CsvImport::alsUtf8Bestaetigen(std::size_t zeilenAnfang)
 {
-    if (m_kodierung == Kodierung::Utf8 && !m_bom && !Textumsetzung::gueltigesUtf8(m_daten.substr(zeilenAnfang)))
-        throw KeinUtf8{};
+    if (m_kodierung != Kodierung::Utf8 || m_bom)
+        return;
+    m_text.weiterlesen(zeilenAnfang);
+    for (;;) {
+        const std::string_view fenster = m_text.fenster();
+        const std::size_t geprueft = m_text.ganz() ? fenster.size() : ganzeFolgen(fenster);
+        if (!Textumsetzung::gueltigesUtf8(fenster.substr(0, geprueft)))
+            throw KeinUtf8{};
+        if (m_text.ganz())
+            return;
+        m_text.weiterlesen(geprueft);
+    }
 }
 
-std::size_t CsvImport::hoechstensZeilen() const
-{
-    const auto zaehlen = [this](char c) {
-        std::size_t n = 0;
-        for (std::size_t i = m_daten.find(c); i != std::string_view::npos; i = m_daten.find(c, i + 1))
-            ++n;
-        return n;
-    };
-    return std::max(zaehlen('\n'), zaehlen('\r')) + 1;
-}
-
-std::size_t CsvImport::lesen(TSatz *ziel)
+std::size_t CsvImport::lesen(const std::function<void(const TSatz &)> &ziel)
 {
     for (;;) {
         try {
             std::size_t anzahl = 0;
-            for (TSatz satz; naechster(ziel ? ziel[anzahl] : satz);)
-                ++anzahl;
+            for (TSatz satz; naechster(satz); ++anzahl)
+                ziel(satz);
             return anzahl;
         } catch (const KeinUtf8 &) {
             m_kodierung = Kodierung::Windows1252;
@@ -251,7 +287,15 @@ QString CsvImport::satzBilden(TSatz &satz)
 
 bool CsvImport::naechster(TSatz &satz)
 {
-    for (std::size_t anfang = m_leser.position(); m_leser.zeile(m_zeile); anfang = m_leser.position()) {
+    for (;;) {
+        const std::size_t anfang = m_leser.position();
+        const CsvLeser::Ergebnis e = m_leser.zeile(m_zeile);
+        if (e == CsvLeser::Ergebnis::MehrText) {
+            nachladen();
+            continue;
+        }
+        if (e == CsvLeser::Ergebnis::Ende)
+            break;
         if (leer(m_zeile))
             continue;
         QString grund;
@@ -265,16 +309,17 @@ bool CsvImport::naechster(TSatz &satz)
         alsUtf8Bestaetigen(anfang);
         throw Fehler(QStringLiteral("Zeile %1: %2").arg(m_leser.zeilennummer()).arg(grund));
     }
-    // The columns no record takes were not looked at.
-    alsUtf8Bestaetigen(m_daten.size());
+    // The columns no record takes are not looked at. The source is closed within the append,
+    // so that a failure to close it still leaves the catalogue as it was.
+    m_text.schliessen();
     return false;
 }
 
 std::vector<TSatz> CsvImport::saetze(std::string_view daten, const QDate &heute)
 {
-    CsvImport import(daten, heute);
-    std::vector<TSatz> saetze(import.hoechstensZeilen());
-    saetze.resize(import.lesen(saetze.data()));
+    CsvImport import(Quelltext::text(daten), heute);
+    std::vector<TSatz> saetze;
+    import.lesen([&saetze](const TSatz &satz) { saetze.push_back(satz); });
     return saetze;
 }
 
@@ -288,6 +333,8 @@ std::size_t CsvImport::anhaengenAn(const QString &katalog, std::optional<Fehler>
         try {
             while (n < platz && naechster(ziel[n]))
                 ++n;
+        } catch (const Quelltext::Lesefehler &) {
+            throw;
         } catch (const Fehler &f) {
             abgewiesen = f;
             throw;
@@ -300,18 +347,14 @@ std::size_t CsvImport::anhaengenAn(const QString &katalog, std::optional<Fehler>
 
 std::size_t CsvImport::importieren(const QString &katalog, const QString &quelle, const QDate &heute)
 {
-    std::optional<Quelldatei> datei;
-    try {
-        datei.emplace(Quelldatei::lesen(quelle));
-    } catch (const DateiFehler &f) {
-        throw Fehler(QStringLiteral("%1: %2").arg(quelle, f.text()));
-    }
     const auto nichtsAngehaengt = [&](const Fehler &f) {
         return Fehler(QStringLiteral("%1, %2 Nichts angehängt").arg(quelle, mitSchlusspunkt(f.text())));
     };
     std::optional<CsvImport> import;
     try {
-        import.emplace(datei->text(), heute);
+        import.emplace(Quelltext::datei(quelle), heute);
+    } catch (const Quelltext::Lesefehler &) {
+        throw;
     } catch (const Fehler &f) {
         throw nichtsAngehaengt(f);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/CsvLeser.h"
+#include "cli/Quelltext.h"
 #include "cli/Satzfelder.h"
 #include "store/Fehler.h"
 #include "store/TSatz.h"
@@ -9,6 +10,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,15 +25,12 @@
 // skipped.
 class CsvImport {
 public:
-    // Reads the header of `daten`, the whole text, which must outlive this object. Throws Fehler.
-    CsvImport(std::string_view daten, const QDate &heute);
+    // Reads the header of `text`. Throws Fehler.
+    CsvImport(Quelltext text, const QDate &heute);
 
-    // At least as many as the text has rows: its line ends, and one.
-    std::size_t hoechstensZeilen() const;
-    // Checks every row and stores its record at `ziel`, which has room for hoechstensZeilen()
-    // records (none are stored without `ziel`); how many there are. Throws Fehler naming the
-    // line of the first row that is refused, with the reason.
-    std::size_t lesen(TSatz *ziel = nullptr);
+    // Checks every row and gives its record to `ziel`; how many there are. Throws Fehler naming
+    // the line of the first row that is refused, with the reason.
+    std::size_t lesen(const std::function<void(const TSatz &)> &ziel);
 
     // All records of the text, in its order.
     static std::vector<TSatz> saetze(std::string_view daten, const QDate &heute);
@@ -52,15 +51,18 @@ private:
     std::size_t anhaengenAn(const QString &katalog, std::optional<Fehler> &abgewiesen);
     // The record of the next row; false after the last.
     bool naechster(TSatz &satz);
+    // The next window of the text, from the row that did not fit the last one.
+    void nachladen();
     // After a refused row: whether the text was UTF-8 throughout, as assumed so far.
-    void alsUtf8Bestaetigen(std::size_t zeilenAnfang) const;
-    static char trennerErkennen(std::string_view daten);
+    void alsUtf8Bestaetigen(std::size_t zeilenAnfang);
+    // The separator the header is made of; the header is then whole in the window.
+    char trennerErkennen();
     void kopfLesen();
     // The field's bytes in m_felder, or the reason it cannot be stored.
     QString feldUmsetzen(std::string_view feld, std::size_t nummer);
     QString satzBilden(TSatz &satz);
 
-    std::string_view m_daten;
+    Quelltext m_text;
     bool m_bom = false;
     Kodierung m_kodierung = Kodierung::Utf8;
     CsvLeser m_leser;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-CsvLeser::CsvLeser(std::string_view daten, char trenner) : m_daten(daten), m_trenner(trenner)
+CsvLeser::CsvLeser(std::string_view daten, char trenner, bool ganz) : m_daten(daten), m_ganz(ganz), m_trenner(trenner)
 {
     m_feldende[static_cast<unsigned char>(trenner)] = true;
     m_feldende['\n'] = true;
@@ -31,11 +31,38 @@ bool CsvLeser::zeilenende()
     return true;
 }
 
-bool CsvLeser::zeile(std::vector<std::string_view> &felder)
+void CsvLeser::weiter(std::string_view daten, bool ganz)
+{
+    m_daten = daten;
+    m_ganz = ganz;
+    m_pos = 0;
+}
+
+CsvLeser::Ergebnis CsvLeser::zeile(std::vector<std::string_view> &felder)
 {
     felder.clear();
     if (m_pos >= m_daten.size())
-        return false;
+        return m_ganz ? Ergebnis::Ende : Ergebnis::MehrText;
+    const std::size_t anfang = m_pos;
+    const std::size_t zeileAmAnfang = m_zeile;
+    try {
+        zeileLesen(felder);
+    } catch (const MehrText &) {
+    }
+    // Only a row that ends before the window does is whole: a CR at its end may have its LF in
+    // the next window, a quote its second quote.
+    if (m_pos < m_daten.size() || m_ganz) {
+        m_zeilennummer = zeileAmAnfang;
+        return Ergebnis::Zeile;
+    }
+    m_pos = anfang;
+    m_zeile = zeileAmAnfang;
+    felder.clear();
+    return Ergebnis::MehrText;
+}
+
+void CsvLeser::zeileLesen(std::vector<std::string_view> &felder)
+{
     m_zeilennummer = m_zeile;
     for (;;) {
         const bool inAnfuehrung = m_daten[m_pos] == '"';
@@ -44,12 +71,12 @@ bool CsvLeser::zeile(std::vector<std::string_view> &felder)
             ++m_pos;
             if (m_pos >= m_daten.size()) {
                 felder.emplace_back();
-                return true;
+                return;
             }
             continue;
         }
         zeilenende();
-        return true;
+        return;
     }
 }
 
@@ -101,6 +128,10 @@ std::string_view CsvLeser::feldInAnfuehrung(std::size_t nummer)
     bool kopiert = false;
     for (std::size_t anfang = m_pos + 1;;) {
         const void *q = anfang < n ? std::memchr(d + anfang, '"', n - anfang) : nullptr;
+        if (!q && !m_ganz) {
+            m_pos = n;
+            throw MehrText{};
+        }
         if (!q)
             throw Fehler(QStringLiteral("Zeile %1: Anführungszeichen nicht geschlossen").arg(beginn));
         const auto ende = static_cast<std::size_t>(static_cast<const char *>(q) - d);

@@ -39,6 +39,17 @@ QByteArray alsBytes(const std::vector<TSatz> &saetze)
     return QByteArray(reinterpret_cast<const char *>(saetze.data()), qsizetype(saetze.size() * sizeof(TSatz)));
 }
 
+// The records of an import of `text` as bytes, or the failure's text.
+template <typename Lesen>
+QByteArray ergebnis(Lesen &&lesen)
+{
+    try {
+        return alsBytes(lesen());
+    } catch (const Fehler &f) {
+        return "Fehler: " + f.text().toUtf8();
+    }
+}
+
 } // namespace
 
 class TstCsvImport : public QObject {
@@ -52,6 +63,8 @@ private slots:
     void abgewieseneZeile();
     void rundreise();
     void neuerKatalog();
+    void stueckweise_data();
+    void stueckweise();
     void fehlerImAnhang();
     void zeichenWieImFenster();
 
@@ -205,6 +218,44 @@ void TstCsvImport::neuerKatalog()
     QVERIFY(!QFile::exists(pfad("k.tmd")));
     QCOMPARE(CsvImport::importieren(pfad("k.tmd"), pfad("gut.csv"), Heute), std::size_t(1));
     QCOMPARE(leseDatei(pfad("k.tmd")), satz({"", "Zip", "", "", "", "", "", "11.06.2024"}));
+}
+
+// A file read a few bytes at a time gives what the text gives read whole: rows, fields, breaks,
+// quotes and UTF-8 sequences cut by the end of a piece, a refused row's line, and a text found
+// not to be UTF-8 only in a later piece.
+void TstCsvImport::stueckweise_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+
+    QByteArray viele = "ProgrammName;Beschreibung\r\n";
+    for (int i = 0; i < 40; ++i)
+        viele += "P" + QByteArray::number(i) + ";\"B\xC3\xBCro \"\"" + QByteArray::number(i) + "\"\"\r\nzwei\"\r\n";
+    QTest::newRow("Anführung, Umbrüche, UTF-8") << viele;
+    QTest::newRow("mit BOM") << "\xEF\xBB\xBFKategorie;ProgrammName\r\nB\xC3\xBCro;\xE2\x82\xAC-Rechner\r\n" + viele.mid(26);
+    QTest::newRow("nur CR") << QByteArray("ProgrammName\rAlpha\rBeta\r\rGamma\r");
+    QTest::newRow("nur LF, ohne letzten Umbruch") << QByteArray("ProgrammName,Version\nAlpha,1\nBeta,\"2,5\"");
+    QTest::newRow("lange unbekannte Spalte") << "Notiz;ProgrammName\r\n" + QByteArray(300, 'x') + ";Zip\r\n";
+    QTest::newRow("Windows-1252 erst spät") << viele + "Sp\xE4t;\xC4pfel\r\n";
+    QTest::newRow("abgewiesen") << viele + "A~~~B;x\r\n" + viele.mid(26);
+    QTest::newRow("nicht darstellbar, danach UTF-8") << viele + "\xC5\x91;x\r\n" + viele.mid(26);
+    QTest::newRow("abgewiesen, danach kein UTF-8") << viele + ";leer\r\n" + viele.mid(26) + "\xE4\r\n";
+    QTest::newRow("Anführung nicht geschlossen") << viele + "Offen;\"ab\r\ncd\r\n";
+}
+
+void TstCsvImport::stueckweise()
+{
+    QFETCH(QByteArray, csv);
+    QVERIFY(schreibeDatei(pfad("q.csv"), csv));
+    const QByteArray ganz = ergebnis([&] { return CsvImport::saetze(csv.toStdString(), Heute); });
+    for (const std::size_t stueck : {1, 2, 3, 5, 8, 13, 64}) {
+        const QByteArray teile = ergebnis([&] {
+            CsvImport import(Quelltext::datei(pfad("q.csv"), stueck), Heute);
+            std::vector<TSatz> saetze;
+            import.lesen([&saetze](const TSatz &s) { saetze.push_back(s); });
+            return saetze;
+        });
+        QVERIFY2(teile == ganz, qPrintable(QStringLiteral("%1 Bytes: %2").arg(stueck).arg(QString::fromUtf8(teile.left(200)))));
+    }
 }
 
 // Every file operation of an import of several blocks fails in turn: each failure is reported
