@@ -1,5 +1,6 @@
 #include "store/KatalogDatei.h"
 
+#include "store/Blockschreiber.h"
 #include "store/DateiFehler.h"
 #include "store/Dateisperre.h"
 #include "store/Dateisystem.h"
@@ -378,15 +379,22 @@ void KatalogDatei::bloeckeAnhaengen(const Satzquelle &quelle)
     m_pufferAnfang = m_pufferEnde = 0;
     m_geschrieben = true;
 
-    std::vector<TSatz> block(static_cast<std::size_t>(PufferSaetze));
+    // The source fills one block while the other is written.
+    std::vector<TSatz> bloecke[2] = {std::vector<TSatz>(static_cast<std::size_t>(PufferSaetze)),
+                                     std::vector<TSatz>(static_cast<std::size_t>(PufferSaetze))};
     std::int64_t ende = anfang;
     try {
         if (const long long rc = fs.suchen(m_fd, anfang); rc < 0)
             fehler(rc);
-        while (const std::size_t n = quelle(block.data(), block.size())) {
-            std::size_t geschrieben = 0;
-            if (const int rc = fs.allesSchreiben(m_fd, block.data(), n * SatzGroesse, geschrieben); rc != 0)
+        // Gone before the file is cut back: its destructor waits for the block in hand.
+        Blockschreiber schreiber(m_fd);
+        for (std::size_t k = 0;; k ^= 1) {
+            const std::size_t n = quelle(bloecke[k].data(), bloecke[k].size());
+            if (const int rc = schreiber.warten(); rc != 0)
                 throw alsFehler(rc, m_pfad);
+            if (n == 0)
+                break;
+            schreiber.schreiben(bloecke[k].data(), n * SatzGroesse);
             ende += static_cast<std::int64_t>(n * SatzGroesse);
         }
         if (ende > anfang) {

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <mutex>
 
 // The base of the test file systems: every file operation of the store is first shown to
 // scheitert(), which decides by the derived class's rule whether it fails; a failing operation
@@ -37,74 +38,83 @@ public:
     // Every write transfers at most this many bytes, as a nearly full disk or a signal may cause.
     void schreibenHoechstens(std::size_t bytes) { m_hoechstens = bytes; }
 
-    int oeffnen(const QString &p) override { return scheitert(Oeffnen) ? -m_fehler : Dateisystem::oeffnen(p); }
+    int oeffnen(const QString &p) override { return gezaehlt(Oeffnen) ? -m_fehler : Dateisystem::oeffnen(p); }
     int lesendOeffnen(const QString &p) override
     {
-        return scheitert(LesendOeffnen) ? -m_fehler : Dateisystem::lesendOeffnen(p);
+        return gezaehlt(LesendOeffnen) ? -m_fehler : Dateisystem::lesendOeffnen(p);
     }
     int neuErzeugen(const QString &p, unsigned r) override
     {
-        return scheitert(NeuErzeugen) ? -m_fehler : Dateisystem::neuErzeugen(p, r);
+        return gezaehlt(NeuErzeugen) ? -m_fehler : Dateisystem::neuErzeugen(p, r);
     }
     long long lesen(int fd, void *z, std::size_t n) override
     {
-        return scheitert(Lesen) ? -m_fehler : Dateisystem::lesen(fd, z, n);
+        return gezaehlt(Lesen) ? -m_fehler : Dateisystem::lesen(fd, z, n);
     }
     long long schreiben(int fd, const void *q, std::size_t n) override
     {
-        return scheitert(Schreiben) ? -m_fehler : Dateisystem::schreiben(fd, q, n < m_hoechstens ? n : m_hoechstens);
+        return gezaehlt(Schreiben) ? -m_fehler : Dateisystem::schreiben(fd, q, n < m_hoechstens ? n : m_hoechstens);
     }
-    long long suchen(int fd, std::int64_t p) override { return scheitert(Suchen) ? -m_fehler : Dateisystem::suchen(fd, p); }
-    int status(int fd, Eigenschaften &z) override { return scheitert(Status) ? -m_fehler : Dateisystem::status(fd, z); }
-    int kuerzen(int fd, std::int64_t l) override { return scheitert(Kuerzen) ? -m_fehler : Dateisystem::kuerzen(fd, l); }
+    long long suchen(int fd, std::int64_t p) override { return gezaehlt(Suchen) ? -m_fehler : Dateisystem::suchen(fd, p); }
+    int status(int fd, Eigenschaften &z) override { return gezaehlt(Status) ? -m_fehler : Dateisystem::status(fd, z); }
+    int kuerzen(int fd, std::int64_t l) override { return gezaehlt(Kuerzen) ? -m_fehler : Dateisystem::kuerzen(fd, l); }
     int synchronisieren(int fd) override
     {
-        return scheitert(Synchronisieren) ? -m_fehler : Dateisystem::synchronisieren(fd);
+        return gezaehlt(Synchronisieren) ? -m_fehler : Dateisystem::synchronisieren(fd);
     }
     // Like the real close(), a failing close still releases the descriptor.
     int schliessen(int fd) override
     {
-        const bool fehlschlag = scheitert(Schliessen);
+        const bool fehlschlag = gezaehlt(Schliessen);
         const int rc = Dateisystem::schliessen(fd);
         return fehlschlag ? -m_fehler : rc;
     }
     int rechteSetzen(int fd, unsigned r) override
     {
-        return scheitert(RechteSetzen) ? -m_fehler : Dateisystem::rechteSetzen(fd, r);
+        return gezaehlt(RechteSetzen) ? -m_fehler : Dateisystem::rechteSetzen(fd, r);
     }
     int besitzerSetzen(int fd, unsigned b, unsigned g) override
     {
-        return scheitert(BesitzerSetzen) ? -m_fehler : Dateisystem::besitzerSetzen(fd, b, g);
+        return gezaehlt(BesitzerSetzen) ? -m_fehler : Dateisystem::besitzerSetzen(fd, b, g);
     }
     int attributeUebertragen(const QString &v, int n) override
     {
-        return scheitert(AttributeUebertragen) ? -m_fehler : Dateisystem::attributeUebertragen(v, n);
+        return gezaehlt(AttributeUebertragen) ? -m_fehler : Dateisystem::attributeUebertragen(v, n);
     }
-    int sperren(int fd, Sperre a) override { return scheitert(Sperren) ? -m_fehler : Dateisystem::sperren(fd, a); }
+    int sperren(int fd, Sperre a) override { return gezaehlt(Sperren) ? -m_fehler : Dateisystem::sperren(fd, a); }
     int eigenschaften(const QString &p, Eigenschaften &z, bool f) override
     {
-        return scheitert(Eigenschaft) ? -m_fehler : Dateisystem::eigenschaften(p, z, f);
+        return gezaehlt(Eigenschaft) ? -m_fehler : Dateisystem::eigenschaften(p, z, f);
     }
     int verknuepfungLesen(const QString &p, QString &z) override
     {
-        return scheitert(VerknuepfungLesen) ? -m_fehler : Dateisystem::verknuepfungLesen(p, z);
+        return gezaehlt(VerknuepfungLesen) ? -m_fehler : Dateisystem::verknuepfungLesen(p, z);
     }
     int umbenennen(const QString &v, const QString &n) override
     {
-        return scheitert(Umbenennen) ? -m_fehler : Dateisystem::umbenennen(v, n);
+        return gezaehlt(Umbenennen) ? -m_fehler : Dateisystem::umbenennen(v, n);
     }
-    int loeschen(const QString &p) override { return scheitert(Loeschen) ? -m_fehler : Dateisystem::loeschen(p); }
+    int loeschen(const QString &p) override { return gezaehlt(Loeschen) ? -m_fehler : Dateisystem::loeschen(p); }
     int ordnerSynchronisieren(const QString &o) override
     {
-        return scheitert(OrdnerSynchronisieren) ? -m_fehler : Dateisystem::ordnerSynchronisieren(o);
+        return gezaehlt(OrdnerSynchronisieren) ? -m_fehler : Dateisystem::ordnerSynchronisieren(o);
     }
 
 protected:
-    // Whether this call of `op` fails, with the errno m_fehler.
+    // Whether this call of `op` fails, with the errno m_fehler. Called for one operation at a
+    // time, also when two threads use the file system (an append writes on a thread of its own
+    // while its source reads).
     virtual bool scheitert(Op op) = 0;
 
     int m_fehler = EIO;
 
 private:
+    bool gezaehlt(Op op)
+    {
+        std::lock_guard<std::mutex> l(m_sperre);
+        return scheitert(op);
+    }
+
+    std::mutex m_sperre;
     std::size_t m_hoechstens = static_cast<std::size_t>(-1);
 };

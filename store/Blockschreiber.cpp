@@ -1,0 +1,55 @@
+#include "store/Blockschreiber.h"
+
+#include "store/Dateisystem.h"
+
+Blockschreiber::Blockschreiber(int fd) : m_fd(fd), m_faden([this] { laufen(); }) {}
+
+Blockschreiber::~Blockschreiber()
+{
+    {
+        std::unique_lock<std::mutex> l(m_sperre);
+        m_signal.wait(l, [this] { return !m_auftrag; });
+        m_ende = true;
+    }
+    m_signal.notify_all();
+    m_faden.join();
+}
+
+void Blockschreiber::schreiben(const void *daten, std::size_t bytes)
+{
+    {
+        std::lock_guard<std::mutex> l(m_sperre);
+        m_daten = daten;
+        m_bytes = bytes;
+        m_auftrag = true;
+    }
+    m_signal.notify_all();
+}
+
+int Blockschreiber::warten()
+{
+    std::unique_lock<std::mutex> l(m_sperre);
+    m_signal.wait(l, [this] { return !m_auftrag; });
+    return m_fehler;
+}
+
+void Blockschreiber::laufen()
+{
+    std::unique_lock<std::mutex> l(m_sperre);
+    for (;;) {
+        m_signal.wait(l, [this] { return m_auftrag || m_ende; });
+        if (!m_auftrag)
+            return;
+        const void *daten = m_daten;
+        const std::size_t bytes = m_bytes;
+        const bool schreiben = m_fehler == 0; // after a failure nothing more goes to the file
+        l.unlock();
+        std::size_t geschrieben = 0;
+        const int rc = schreiben ? Dateisystem::aktuell().allesSchreiben(m_fd, daten, bytes, geschrieben) : 0;
+        l.lock();
+        if (rc != 0)
+            m_fehler = rc;
+        m_auftrag = false;
+        m_signal.notify_all();
+    }
+}
