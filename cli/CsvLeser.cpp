@@ -65,8 +65,14 @@ void CsvLeser::zeileLesen(std::vector<std::string_view> &felder)
 {
     m_zeilennummer = m_zeile;
     for (;;) {
-        const bool inAnfuehrung = m_daten[m_pos] == '"';
-        felder.push_back(inAnfuehrung ? feldInAnfuehrung(felder.size()) : feldOhneAnfuehrung());
+        if (m_daten[m_pos] == '"') {
+            felder.push_back(feldInAnfuehrung(felder.size()));
+        } else {
+            // Made in place from the bounds: a view returned through memory stalls the store.
+            const std::size_t anfang = m_pos;
+            bisFeldende();
+            felder.emplace_back(m_daten.data() + anfang, m_pos - anfang);
+        }
         if (m_pos < m_daten.size() && m_daten[m_pos] == m_trenner) {
             ++m_pos;
             if (m_pos >= m_daten.size()) {
@@ -81,9 +87,8 @@ void CsvLeser::zeileLesen(std::vector<std::string_view> &felder)
 }
 
 // Eight bytes at a time: fields are short, but a byte-by-byte loop is most of a row's cost.
-std::string_view CsvLeser::feldOhneAnfuehrung()
+void CsvLeser::bisFeldende()
 {
-    const std::size_t anfang = m_pos;
     const char *d = m_daten.data();
     const std::size_t n = m_daten.size();
     const auto trenner = static_cast<unsigned char>(m_trenner);
@@ -91,15 +96,20 @@ std::string_view CsvLeser::feldOhneAnfuehrung()
     for (; i + 8 <= n; i += 8) {
         const std::uint64_t w = Achtbytes::laden(d + i);
         if (const std::uint64_t treffer = Achtbytes::gleich(w, trenner) | Achtbytes::gleich(w, '\n') | Achtbytes::gleich(w, '\r')) {
-            i += Achtbytes::erstes(treffer);
-            m_pos = i;
-            return m_daten.substr(anfang, i - anfang);
+            m_pos = i + Achtbytes::erstes(treffer);
+            return;
         }
     }
     while (i < n && !m_feldende[static_cast<unsigned char>(d[i])])
         ++i;
     m_pos = i;
-    return m_daten.substr(anfang, i - anfang);
+}
+
+std::string_view CsvLeser::feldOhneAnfuehrung()
+{
+    const std::size_t anfang = m_pos;
+    bisFeldende();
+    return m_daten.substr(anfang, m_pos - anfang);
 }
 
 std::string &CsvLeser::puffer(std::size_t nummer)

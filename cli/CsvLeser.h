@@ -33,6 +33,8 @@ public:
 private:
     std::string_view feldInAnfuehrung(std::size_t nummer);
     void zeileLesen(std::vector<std::string_view> &felder);
+    // Moves to the end of the unquoted field at the position.
+    void bisFeldende();
     std::string_view feldOhneAnfuehrung();
     bool feldendeErreicht() const;
     std::string &puffer(std::size_t nummer);
