@@ -12,10 +12,12 @@
 namespace Textumsetzung {
 namespace {
 
+// The UTF-8 bytes of one Windows-1252 byte, and how many there are: four bytes, copied whole.
 struct Utf8Folge {
-    std::uint8_t laenge;
     char bytes[3];
+    std::uint8_t laenge;
 };
+static_assert(sizeof(Utf8Folge) == 4);
 
 const std::array<Utf8Folge, 256> &utf8Tabelle()
 {
@@ -25,13 +27,13 @@ const std::array<Utf8Folge, 256> &utf8Tabelle()
             const char16_t c = Zeichensatz::zeichen(static_cast<unsigned char>(b)).unicode();
             Utf8Folge &f = ergebnis[b];
             if (c < 0x80) {
-                f = {1, {static_cast<char>(c)}};
+                f = {{static_cast<char>(c)}, 1};
             } else if (c < 0x800) {
-                f = {2, {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))}};
+                f = {{static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))}, 2};
             } else {
-                f = {3,
-                     {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
-                      static_cast<char>(0x80 | (c & 0x3F))}};
+                f = {{static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                      static_cast<char>(0x80 | (c & 0x3F))},
+                     3};
             }
         }
         return ergebnis;
@@ -69,39 +71,23 @@ std::size_t dekodieren(const unsigned char *p, const unsigned char *ende, char32
 
 void alsUtf8(std::string_view roh, std::string &ziel)
 {
+    if (nurAscii(roh)) {
+        ziel.append(roh);
+        return;
+    }
+    // No branch per byte, as umlauts stand anywhere: each byte copies its four table bytes and
+    // moves on by its length. Every byte becomes at most three; the copy's fourth byte is
+    // overwritten by the next character or cut off at the end.
     const std::array<Utf8Folge, 256> &t = utf8Tabelle();
-    const char *p = roh.data();
-    const char *ende = p + roh.size();
-    // The length first, so that the string grows once: each byte of 0x80 or more adds the rest
-    // of its sequence.
-    std::size_t laenge = roh.size();
-    const auto weitere = [&t](char z) { return t[static_cast<unsigned char>(z)].laenge - 1u; };
-    const char *q = p;
-    for (; ende - q >= 8; q += 8)
-        for (std::uint64_t hoch = Achtbytes::laden(q) & Achtbytes::Hoch; hoch != 0; hoch &= hoch - 1)
-            laenge += weitere(q[Achtbytes::erstes(hoch)]);
-    for (; q < ende; ++q)
-        laenge += weitere(*q);
     const std::size_t alt = ziel.size();
-    // Room to copy eight bytes at the last position.
-    ziel.resize(alt + laenge + 8);
+    ziel.resize(alt + 3 * roh.size() + 1);
     char *aus = ziel.data() + alt;
-    while (p < ende) {
-        // ASCII eight bytes at a time, up to the first byte that is not.
-        if (ende - p >= 8) {
-            const std::uint64_t hoch = Achtbytes::laden(p) & Achtbytes::Hoch;
-            std::memcpy(aus, p, 8);
-            const std::size_t ascii = hoch == 0 ? 8 : Achtbytes::erstes(hoch);
-            aus += ascii;
-            p += ascii;
-            if (ascii > 0)
-                continue;
-        }
-        const Utf8Folge &f = t[static_cast<unsigned char>(*p++)];
-        std::memcpy(aus, f.bytes, 3);
+    for (const char z : roh) {
+        const Utf8Folge &f = t[static_cast<unsigned char>(z)];
+        std::memcpy(aus, &f, sizeof f);
         aus += f.laenge;
     }
-    ziel.resize(alt + laenge);
+    ziel.resize(static_cast<std::size_t>(aus - ziel.data()));
 }
 
 Ergebnis ausUtf8(std::string_view utf8, std::string &ziel, char32_t &zeichen)
