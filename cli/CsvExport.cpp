@@ -1,6 +1,6 @@
 #include "cli/CsvExport.h"
 
-#include "cli/Achtbytes.h"
+#include "cli/Bytesuche.h"
 #include "cli/Satzfelder.h"
 #include "cli/Textumsetzung.h"
 
@@ -16,7 +16,7 @@ bool besonders(char c)
 
 bool mussInAnfuehrung(std::string_view roh)
 {
-    using namespace Achtbytes;
+    using namespace Bytesuche;
     const char *p = roh.data();
     const char *ende = p + roh.size();
     for (; ende - p >= 8; p += 8) {

@@ -1,6 +1,6 @@
 #include "cli/CsvLeser.h"
 
-#include "cli/Achtbytes.h"
+#include "cli/Bytesuche.h"
 #include "store/Fehler.h"
 
 #include <cstdint>
@@ -8,9 +8,6 @@
 
 CsvLeser::CsvLeser(std::string_view daten, char trenner, bool ganz) : m_daten(daten), m_ganz(ganz), m_trenner(trenner)
 {
-    m_feldende[static_cast<unsigned char>(trenner)] = true;
-    m_feldende['\n'] = true;
-    m_feldende['\r'] = true;
 }
 
 bool CsvLeser::zeilenende()
@@ -90,19 +87,7 @@ void CsvLeser::zeileLesen(std::vector<std::string_view> &felder)
 void CsvLeser::bisFeldende()
 {
     const char *d = m_daten.data();
-    const std::size_t n = m_daten.size();
-    const auto trenner = static_cast<unsigned char>(m_trenner);
-    std::size_t i = m_pos;
-    for (; i + 8 <= n; i += 8) {
-        const std::uint64_t w = Achtbytes::laden(d + i);
-        if (const std::uint64_t treffer = Achtbytes::gleich(w, trenner) | Achtbytes::gleich(w, '\n') | Achtbytes::gleich(w, '\r')) {
-            m_pos = i + Achtbytes::erstes(treffer);
-            return;
-        }
-    }
-    while (i < n && !m_feldende[static_cast<unsigned char>(d[i])])
-        ++i;
-    m_pos = i;
+    m_pos += Bytesuche::bisEinemVon(d + m_pos, d + m_daten.size(), m_trenner, '\n', '\r');
 }
 
 std::string_view CsvLeser::feldOhneAnfuehrung()

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <deque>
 #include <string>
@@ -46,7 +45,6 @@ private:
     std::string_view m_daten;
     bool m_ganz;
     char m_trenner;
-    std::array<bool, 256> m_feldende{}; // the bytes that end an unquoted field
     std::size_t m_pos = 0;
     std::size_t m_zeile = 1;        // the line at m_pos
     std::size_t m_zeilennummer = 0; // where the last row began

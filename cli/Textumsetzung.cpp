@@ -1,6 +1,6 @@
 #include "cli/Textumsetzung.h"
 
-#include "cli/Achtbytes.h"
+#include "cli/Bytesuche.h"
 #include "store/Zeichensatz.h"
 
 #include <QByteArrayView>
@@ -103,17 +103,20 @@ Ergebnis ausUtf8(std::string_view utf8, std::string &ziel, char32_t &zeichen)
 
 Ergebnis ausUtf8(std::string_view utf8, char *ziel, std::size_t &laenge, char32_t &zeichen)
 {
-    char *aus = ziel;
-    const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
-    const unsigned char *ende = p + utf8.size();
+    // The ASCII text before the first other character in one piece.
+    const std::size_t vorne = Bytesuche::ascii(utf8.data(), utf8.data() + utf8.size());
+    std::memcpy(ziel, utf8.data(), vorne);
+    char *aus = ziel + vorne;
+    const auto *p = reinterpret_cast<const unsigned char *>(utf8.data()) + vorne;
+    const unsigned char *ende = reinterpret_cast<const unsigned char *>(utf8.data()) + utf8.size();
     while (p < ende) {
         // Most text is ASCII: eight bytes at a time, up to the first that is not. `aus` lags
         // behind `p`, so the eight bytes always fit.
         if (ende - p >= 8) {
-            const std::uint64_t acht = Achtbytes::laden(reinterpret_cast<const char *>(p));
+            const std::uint64_t acht = Bytesuche::laden(reinterpret_cast<const char *>(p));
             std::memcpy(aus, p, 8);
-            const std::uint64_t hoch = acht & Achtbytes::Hoch;
-            const std::size_t ascii = hoch == 0 ? 8 : Achtbytes::erstes(hoch);
+            const std::uint64_t hoch = acht & Bytesuche::Hoch;
+            const std::size_t ascii = hoch == 0 ? 8 : Bytesuche::erstes(hoch);
             aus += ascii;
             p += ascii;
             if (ascii > 0)
@@ -150,15 +153,7 @@ Ergebnis ausUtf8(std::string_view utf8, char *ziel, std::size_t &laenge, char32_
 
 bool nurAscii(std::string_view text)
 {
-    const char *p = text.data();
-    const char *ende = p + text.size();
-    for (; ende - p >= 8; p += 8)
-        if (Achtbytes::laden(p) & Achtbytes::Hoch)
-            return false;
-    for (; p < ende; ++p)
-        if (static_cast<unsigned char>(*p) >= 0x80)
-            return false;
-    return true;
+    return Bytesuche::ascii(text.data(), text.data() + text.size()) == text.size();
 }
 
 bool gueltigesUtf8(std::string_view text)
