@@ -2,7 +2,10 @@
 
 #include "store/Dateisystem.h"
 
-Blockschreiber::Blockschreiber(int fd) : m_fd(fd), m_faden([this] { laufen(); }) {}
+Blockschreiber::Blockschreiber(int fd, std::int64_t position)
+    : m_fd(fd), m_position(position), m_ausgeschrieben(position), m_faden([this] { laufen(); })
+{
+}
 
 Blockschreiber::~Blockschreiber()
 {
@@ -46,10 +49,20 @@ void Blockschreiber::laufen()
         l.unlock();
         std::size_t geschrieben = 0;
         const int rc = schreiben ? Dateisystem::aktuell().allesSchreiben(m_fd, daten, bytes, geschrieben) : 0;
+        m_position += static_cast<std::int64_t>(geschrieben);
+        if (rc == 0 && m_position - m_ausgeschrieben >= Ausschreibschritt)
+            ausschreiben(m_position);
         l.lock();
         if (rc != 0)
             m_fehler = rc;
         m_auftrag = false;
         m_signal.notify_all();
     }
+}
+
+// Only a hint to the system: its failure leaves the flush at the end to report.
+void Blockschreiber::ausschreiben(std::int64_t bis)
+{
+    Dateisystem::aktuell().ausschreibenAnstossen(m_fd, m_ausgeschrieben, bis - m_ausgeschrieben);
+    m_ausgeschrieben = bis;
 }

@@ -127,6 +127,11 @@ int Dateisystem::synchronisieren(int fd)
     return static_cast<int>(ergebnis(::fsync(fd)));
 }
 
+int Dateisystem::ausschreibenAnstossen(int fd, std::int64_t von, std::int64_t laenge)
+{
+    return static_cast<int>(ergebnis(::sync_file_range(fd, von, laenge, SYNC_FILE_RANGE_WRITE)));
+}
+
 int Dateisystem::schliessen(int fd)
 {
     // After close() the descriptor is gone even when it reports an error: never retry.

@@ -46,6 +46,9 @@ public:
     virtual int status(int fd, Eigenschaften &ziel);
     virtual int kuerzen(int fd, std::int64_t laenge);
     virtual int synchronisieren(int fd);
+    // Starts writing `laenge` bytes from `von` on out to the disk and returns at once, so that a
+    // later synchronisieren() finds less to wait for. A hint only: a failure changes nothing.
+    virtual int ausschreibenAnstossen(int fd, std::int64_t von, std::int64_t laenge);
     virtual int schliessen(int fd);
     // Sets the permission bits of an open file exactly, umask aside.
     virtual int rechteSetzen(int fd, unsigned rechte);

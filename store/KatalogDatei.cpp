@@ -387,7 +387,7 @@ void KatalogDatei::bloeckeAnhaengen(const Satzquelle &quelle)
         if (const long long rc = fs.suchen(m_fd, anfang); rc < 0)
             fehler(rc);
         // Gone before the file is cut back: its destructor waits for the block in hand.
-        Blockschreiber schreiber(m_fd);
+        Blockschreiber schreiber(m_fd, anfang);
         for (std::size_t k = 0;; k ^= 1) {
             const std::size_t n = quelle(bloecke[k].data(), bloecke[k].size());
             if (const int rc = schreiber.warten(); rc != 0)

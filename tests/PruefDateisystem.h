@@ -15,7 +15,7 @@ public:
     enum Op {
         Oeffnen, LesendOeffnen, NeuErzeugen, Lesen, Schreiben, Suchen, Status, Kuerzen, Synchronisieren,
         Schliessen, RechteSetzen, BesitzerSetzen, AttributeUebertragen, Sperren, Eigenschaft,
-        VerknuepfungLesen, Umbenennen, Loeschen, OrdnerSynchronisieren,
+        VerknuepfungLesen, Umbenennen, Loeschen, OrdnerSynchronisieren, AusschreibenAnstossen,
         Alle, // every kind of operation at once
         Keine // no operation
     };
@@ -25,7 +25,8 @@ public:
         static const char *const namen[] = {
             "oeffnen", "lesendOeffnen", "neuErzeugen", "lesen", "schreiben", "suchen", "status", "kuerzen",
             "synchronisieren", "schliessen", "rechteSetzen", "besitzerSetzen", "attributeUebertragen", "sperren",
-            "eigenschaften", "verknuepfungLesen", "umbenennen", "loeschen", "ordnerSynchronisieren", "alle",
+            "eigenschaften", "verknuepfungLesen", "umbenennen", "loeschen", "ordnerSynchronisieren",
+            "ausschreibenAnstossen", "alle",
             "keine"};
         return namen[op];
     }
@@ -93,6 +94,10 @@ public:
     int umbenennen(const QString &v, const QString &n) override
     {
         return gezaehlt(Umbenennen) ? -m_fehler : Dateisystem::umbenennen(v, n);
+    }
+    int ausschreibenAnstossen(int fd, std::int64_t v, std::int64_t l) override
+    {
+        return gezaehlt(AusschreibenAnstossen) ? -m_fehler : Dateisystem::ausschreibenAnstossen(fd, v, l);
     }
     int loeschen(const QString &p) override { return gezaehlt(Loeschen) ? -m_fehler : Dateisystem::loeschen(p); }
     int ordnerSynchronisieren(const QString &o) override
