@@ -5,6 +5,7 @@
 
 #include "store/Dateisperre.h"
 #include "store/TSatz.h"
+#include "tests/Rohdaten.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -47,12 +48,6 @@ inline bool schreibeDatei(const QString &pfad, const QByteArray &inhalt)
 {
     QFile f(pfad);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(inhalt) == inhalt.size();
-}
-
-inline QByteArray leseDatei(const QString &pfad)
-{
-    QFile f(pfad);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
 }
 
 inline QStringList ordnerInhalt(const QString &ordner)

@@ -1,3 +1,4 @@
+#include "Fensterelement.h"
 #include "Fensterzugriff.h"
 #include "Katalogbau.h"
 #include "TestDialoge.h"
@@ -7,9 +8,18 @@
 #include "store/Fehler.h"
 #include "view/AnsichtsAufbau.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QCursor>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
+#include <QTreeView>
 
 #include <algorithm>
 #include <atomic>
@@ -121,7 +131,7 @@ private slots:
         QCOMPARE(auswahlPunkte(f), kategorien);
         QCOMPARE(baumText(f), baum);
         QCOMPARE(f.statusText(1), QStringLiteral(" Datei: ") + f.DateiName + QLatin1Char(' ') + zaehler);
-        QCOMPARE(f.ui->PanelOverKategorie->text(), auswahl);
+        QCOMPARE(element<QLabel>(f, "PanelOverKategorie")->text(), auswahl);
         QCOMPARE(f.AnzahlSaetze, std::size_t(listenEintraege(f).size()));
         QCOMPARE(f.AnzahlKategorien, std::size_t(auswahlPunkte(f).size()));
         QVERIFY(m_dialoge.stopps.isEmpty());
@@ -132,31 +142,31 @@ private slots:
         TTLM_Formular f(m_dialoge, m_shell);
         f.DateiName = katalog({{"Tools", "Editor"}});
         f.AnzeigeAufbauen(QStringLiteral("Alles"), false);
-        const QModelIndex zeile = f.ui->ListBoxProgrammName->model()->index(0, 0);
+        const QModelIndex zeile = element<QListView>(f, "ListBoxProgrammName")->model()->index(0, 0);
         QCOMPARE(zeile.data().toString(), QStringLiteral("Editor"));
         QCOMPARE(zeile.data(ProgrammListeModell::EintragRolle).toString(),
                  QStringLiteral("Editor") + QString(82, QLatin1Char(' ')) + QStringLiteral("~~~0"));
-        QCOMPARE(f.ui->ListBoxProgrammName->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(element<QListView>(f, "ListBoxProgrammName")->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     }
 
     void nachAufbau_ZustaendeDerKnoepfe()
     {
         TTLM_Formular f(m_dialoge, m_shell);
         f.DateiName = katalog({{"Tools", "Editor"}});
-        f.ui->Kategorie->setText(QStringLiteral("getippt"));
+        element<QLineEdit>(f, "Kategorie")->setText(QStringLiteral("getippt"));
         f.AnzeigeAufbauen(QStringLiteral("Alles"), false);
-        QVERIFY(f.ui->Satz_Neu->isEnabled());
-        QVERIFY(!f.ui->Satz_Speichern->isEnabled());
-        QVERIFY(!f.ui->Satz_Loeschen->isEnabled());
-        for (QWidget *w : {static_cast<QWidget *>(f.ui->Baum), static_cast<QWidget *>(f.ui->EditSuchText),
-                           static_cast<QWidget *>(f.ui->SpeedButtonSpeichern),
-                           static_cast<QWidget *>(f.ui->SpeedButtonLoeschen)})
+        QVERIFY(element<QPushButton>(f, "Satz_Neu")->isEnabled());
+        QVERIFY(!element<QPushButton>(f, "Satz_Speichern")->isEnabled());
+        QVERIFY(!element<QPushButton>(f, "Satz_Loeschen")->isEnabled());
+        for (QWidget *w : {static_cast<QWidget *>(element<QTreeView>(f, "Baum")), static_cast<QWidget *>(element<QLineEdit>(f, "EditSuchText")),
+                           static_cast<QWidget *>(element<QToolButton>(f, "SpeedButtonSpeichern")),
+                           static_cast<QWidget *>(element<QToolButton>(f, "SpeedButtonLoeschen"))})
             QVERIFY(w->isEnabled());
-        QVERIFY(f.ui->Speichern->isEnabled() && f.ui->SpeichernUnter->isEnabled() && f.ui->Loeschen->isEnabled());
-        QCOMPARE(f.ui->Kategorie->text(), QStringLiteral("Kategorie"));
-        QCOMPARE(f.ui->Beschreibung->toPlainText(), QStringLiteral("Beschreibung"));
-        QVERIFY(!f.ui->ListBoxProgrammName->selectionModel()->hasSelection());
-        QCOMPARE(f.ui->ComboBoxKategorie->currentText(), QString());
+        QVERIFY(element<QAction>(f, "Speichern")->isEnabled() && element<QAction>(f, "SpeichernUnter")->isEnabled() && element<QAction>(f, "Loeschen")->isEnabled());
+        QCOMPARE(element<QLineEdit>(f, "Kategorie")->text(), QStringLiteral("Kategorie"));
+        QCOMPARE(element<QPlainTextEdit>(f, "Beschreibung")->toPlainText(), QStringLiteral("Beschreibung"));
+        QVERIFY(!element<QListView>(f, "ListBoxProgrammName")->selectionModel()->hasSelection());
+        QCOMPARE(element<QComboBox>(f, "ComboBoxKategorie")->currentText(), QString());
         QCOMPARE(f.AnzahlKnoten, std::size_t(2));
     }
 
@@ -169,21 +179,21 @@ private slots:
         datei.write("bruchstueck");
         datei.close();
         f.DateiName = pfad;
-        f.ui->Satz_Neu->setEnabled(false);
-        f.ui->SpeedButtonNeu->click(); // no dialog answer: cancelled, nothing else
+        element<QPushButton>(f, "Satz_Neu")->setEnabled(false);
+        element<QToolButton>(f, "SpeedButtonNeu")->click(); // no dialog answer: cancelled, nothing else
         m_dialoge.stopps.clear();
 
-        f.ui->ComboBoxKategorie->addItem(QStringLiteral("Alpha"));
-        f.ui->ComboBoxKategorie->activated(f.ui->ComboBoxKategorie->count() - 1);
+        element<QComboBox>(f, "ComboBoxKategorie")->addItem(QStringLiteral("Alpha"));
+        element<QComboBox>(f, "ComboBoxKategorie")->activated(element<QComboBox>(f, "ComboBoxKategorie")->count() - 1);
 
         QCOMPARE(m_dialoge.stopps, QStringList{QStringLiteral("Versuch hinter dem Dateiende zu lesen.")});
-        QCOMPARE(f.ui->PanelOverKategorie->text(), QStringLiteral("Alpha"));
+        QCOMPARE(element<QLabel>(f, "PanelOverKategorie")->text(), QStringLiteral("Alpha"));
         QCOMPARE(listenEintraege(f), QStringList{"A~~~1"});
         QCOMPARE(auswahlPunkte(f), (QStringList{"Alles", "Alpha", "Zeta"}));
         QCOMPARE(baumText(f), QStringLiteral("Zeta(Z) Alpha(A)")); // unsorted: the rebuild stopped
         QCOMPARE(f.statusText(1), QStringLiteral(" keine Datei gewählt"));
-        QVERIFY(!f.ui->Satz_Neu->isEnabled());
-        QVERIFY(!f.ui->Baum->isEnabled());
+        QVERIFY(!element<QPushButton>(f, "Satz_Neu")->isEnabled());
+        QVERIFY(!element<QTreeView>(f, "Baum")->isEnabled());
     }
 
     void zweiHaelften_BleibtVorDemFehler_data()
@@ -262,8 +272,8 @@ private slots:
         QFile datei(f.DateiName);
         QVERIFY(datei.resize(32 * 1024 * 1024 + 7)); // whole records of zeros and a fragment
         m_dialoge.stopps.clear();
-        f.ui->ComboBoxKategorie->addItem(QStringLiteral("Alles"));
-        f.ui->ComboBoxKategorie->activated(0);
+        element<QComboBox>(f, "ComboBoxKategorie")->addItem(QStringLiteral("Alles"));
+        element<QComboBox>(f, "ComboBoxKategorie")->activated(0);
         QCOMPARE(m_dialoge.stopps, QStringList{QStringLiteral("Versuch hinter dem Dateiende zu lesen.")});
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     }
@@ -307,17 +317,17 @@ private slots:
             QVERIFY2(!QGuiApplication::overrideCursor(), weg);
             spion.mit = spion.ohne = 0;
         };
-        f.ui->ComboBoxKategorie->activated(0); // "Alles"
+        element<QComboBox>(f, "ComboBoxKategorie")->activated(0); // "Alles"
         pruefen("category");
-        f.ui->EditSuchText->setText(QStringLiteral("Edit"));
-        f.ui->ButtonSuche->click();
+        element<QLineEdit>(f, "EditSuchText")->setText(QStringLiteral("Edit"));
+        element<QPushButton>(f, "ButtonSuche")->click();
         pruefen("search");
-        f.ui->Kategorie->setText(QStringLiteral("Tools"));
-        f.ui->ProgrammName->setText(QStringLiteral("Neu"));
-        f.ui->Satz_Neu->click(); // after a search: a rebuild
+        element<QLineEdit>(f, "Kategorie")->setText(QStringLiteral("Tools"));
+        element<QLineEdit>(f, "ProgrammName")->setText(QStringLiteral("Neu"));
+        element<QPushButton>(f, "Satz_Neu")->click(); // after a search: a rebuild
         pruefen("store");
         m_dialoge.dateien.append(f.DateiName);
-        f.ui->SpeedButtonOeffnen->click();
+        element<QToolButton>(f, "SpeedButtonOeffnen")->click();
         pruefen("open");
     }
 
@@ -326,8 +336,8 @@ private slots:
         TTLM_Formular f(m_dialoge, m_shell);
         m_dialoge.stopps.clear();
         f.DateiName = m_ordner.filePath(QStringLiteral("fehlt.tmd"));
-        f.ui->ComboBoxKategorie->addItem(QStringLiteral("Alles"));
-        f.ui->ComboBoxKategorie->activated(0);
+        element<QComboBox>(f, "ComboBoxKategorie")->addItem(QStringLiteral("Alles"));
+        element<QComboBox>(f, "ComboBoxKategorie")->activated(0);
         QCOMPARE(m_dialoge.stopps, QStringList{QStringLiteral("Datei nicht gefunden.")});
     }
 
@@ -337,21 +347,21 @@ private slots:
         f.DateiName = katalog({{"Tools", "Editor"}, {"Spiele", "Solitaer"}});
         f.AnzeigeAufbauen(QStringLiteral("Alles"), false);
 
-        f.ui->EditSuchText->setText(QString());
-        QVERIFY(!f.ui->ButtonSuche->isEnabled());
-        f.ui->EditSuchText->setText(QStringLiteral("sol"));
-        QVERIFY(f.ui->ButtonSuche->isEnabled());
+        element<QLineEdit>(f, "EditSuchText")->setText(QString());
+        QVERIFY(!element<QPushButton>(f, "ButtonSuche")->isEnabled());
+        element<QLineEdit>(f, "EditSuchText")->setText(QStringLiteral("sol"));
+        QVERIFY(element<QPushButton>(f, "ButtonSuche")->isEnabled());
         QCOMPARE(f.statusText(0), QStringLiteral(" SuchText geändert"));
 
-        QTest::mouseClick(f.ui->ButtonSuche, Qt::LeftButton);
+        QTest::mouseClick(element<QPushButton>(f, "ButtonSuche"), Qt::LeftButton);
         QCOMPARE(listenEintraege(f), QStringList{"Solitaer~~~1"});
-        QCOMPARE(f.ui->PanelOverKategorie->text(), QStringLiteral("sol"));
-        QVERIFY(!f.ui->ButtonSuche->isEnabled());
+        QCOMPARE(element<QLabel>(f, "PanelOverKategorie")->text(), QStringLiteral("sol"));
+        QVERIFY(!element<QPushButton>(f, "ButtonSuche")->isEnabled());
         QCOMPARE(f.statusText(0), QStringLiteral(" Suche gewählt"));
 
         // A click into the field searches at once with the text it holds.
-        f.ui->EditSuchText->setText(QStringLiteral("edi"));
-        QTest::mouseClick(f.ui->EditSuchText, Qt::LeftButton);
+        element<QLineEdit>(f, "EditSuchText")->setText(QStringLiteral("edi"));
+        QTest::mouseClick(element<QLineEdit>(f, "EditSuchText"), Qt::LeftButton);
         QCOMPARE(listenEintraege(f), QStringList{"Editor~~~0"});
         QCOMPARE(f.statusText(0), QStringLiteral(" Suche gewählt"));
     }
@@ -362,10 +372,10 @@ private slots:
         f.DateiName = katalog({{"Tools", "Editor"}, {"Spiele", "Solitaer"}});
         f.AnzeigeAufbauen(QStringLiteral("Alles"), false);
         f.show();
-        f.ui->ComboBoxKategorie->setFocus();
-        QTest::keyClick(f.ui->ComboBoxKategorie, Qt::Key_Down); // from no item to "Alles"
-        QTest::keyClick(f.ui->ComboBoxKategorie, Qt::Key_Down); // "Spiele"
-        QCOMPARE(f.ui->PanelOverKategorie->text(), QStringLiteral("Spiele"));
+        element<QComboBox>(f, "ComboBoxKategorie")->setFocus();
+        QTest::keyClick(element<QComboBox>(f, "ComboBoxKategorie"), Qt::Key_Down); // from no item to "Alles"
+        QTest::keyClick(element<QComboBox>(f, "ComboBoxKategorie"), Qt::Key_Down); // "Spiele"
+        QCOMPARE(element<QLabel>(f, "PanelOverKategorie")->text(), QStringLiteral("Spiele"));
         QCOMPARE(listenEintraege(f), QStringList{"Solitaer~~~1"});
         QCOMPARE(f.statusText(0), QStringLiteral(" Kategorie gewählt"));
     }

@@ -1,12 +1,19 @@
+#include "Fensterelement.h"
 #include "FehlerDateisystem.h"
 #include "Fensterzugriff.h"
 #include "Katalogbau.h"
 #include "TestDialoge.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
+#include <QTreeView>
 
 Q_DECLARE_METATYPE(Dialoge::Antwort)
 
@@ -46,7 +53,7 @@ private slots:
         QFETCH(QStringList, danach);
         auto f = fenster(saetze);
         const QByteArray vorher = dateiInhalt(f->DateiName);
-        f->ui->SpeedButtonSpeichern->click();
+        element<QToolButton>(*f, "SpeedButtonSpeichern")->click();
 
         QCOMPARE(m_dialoge.letzteMeldung(),
                  "Aus Datei " + f->DateiName + "\r wurden die als gelöscht markierten Datensätze entfernt.");
@@ -64,7 +71,7 @@ private slots:
     void verdichten_Leer()
     {
         auto f = fenster({});
-        f->ui->Speichern->trigger();
+        element<QAction>(*f, "Speichern")->trigger();
         QCOMPARE(m_dialoge.letzteMeldung(), "Datei " + f->DateiName + " ist leer!");
         QCOMPARE(f->statusText(0), QStringLiteral(" leer gespeichert"));
         QCOMPARE(dateiInhalt(f->DateiName), QByteArray());
@@ -78,7 +85,7 @@ private slots:
         const QString status = f->statusText(0);
         {
             FehlerDateisystem fs(FehlerDateisystem::Umbenennen, EACCES);
-            f->ui->Speichern->trigger();
+            element<QAction>(*f, "Speichern")->trigger();
         }
         QCOMPARE(m_dialoge.stopps, QStringList{QStringLiteral("Dateizugriff verweigert.")});
         QCOMPARE(dateiInhalt(f->DateiName), vorher);
@@ -94,7 +101,7 @@ private slots:
         const QByteArray vorher = dateiInhalt(f->DateiName);
         {
             FehlerDateisystem fs(FehlerDateisystem::Synchronisieren, EIO);
-            f->ui->Speichern->trigger();
+            element<QAction>(*f, "Speichern")->trigger();
         }
         QCOMPARE(m_dialoge.stopps, QStringList{QStringLiteral("E/A-Fehler 5.")});
         QCOMPARE(m_dialoge.meldungen.size(), 0);
@@ -142,7 +149,7 @@ private slots:
         m_dialoge.dateien = {pfad};
         m_dialoge.antworten = {antwort};
 
-        f->ui->SpeedButtonSpeichernUnter->click();
+        element<QToolButton>(*f, "SpeedButtonSpeichernUnter")->click();
 
         QCOMPARE(m_dialoge.dialogTitel, QStringList{"Datei speichern"});
         QCOMPARE(m_dialoge.dialogVorgaben, QStringList{f->DateiName});
@@ -171,7 +178,7 @@ private slots:
     void kopieren_Abgebrochen()
     {
         auto f = fenster({{"Tools", "A"}});
-        f->ui->SpeichernUnter->trigger();
+        element<QAction>(*f, "SpeichernUnter")->trigger();
         QCOMPARE(f->statusText(0), QStringLiteral(" Dialog abgebrochen"));
         QVERIFY(m_dialoge.meldungen.isEmpty());
     }
@@ -187,7 +194,7 @@ private slots:
         QFETCH(Dialoge::Antwort, antwort);
         auto f = fenster({{"Tools", "A"}});
         m_dialoge.antworten = {antwort};
-        f->ui->Loeschen->trigger();
+        element<QAction>(*f, "Loeschen")->trigger();
         QCOMPARE(m_dialoge.letzteMeldung(), "Soll Datei " + f->DateiName + "\r wirklich gelöscht werden?");
         QCOMPARE(f->statusText(0), QStringLiteral(" Dialog abgebrochen"));
         QVERIFY(QFile::exists(f->DateiName));
@@ -196,7 +203,7 @@ private slots:
     void loeschen_Ja_ZustaendeDanach()
     {
         auto f = fenster({{"Tools", "A"}, {"Spiele", "B"}});
-        f->ui->EditSuchText->setText(QStringLiteral("a")); // "Suche" enabled: it keeps that state
+        element<QLineEdit>(*f, "EditSuchText")->setText(QStringLiteral("a")); // "Suche" enabled: it keeps that state
         m_dialoge.antworten = {Dialoge::Antwort::Ja};
         // The last box comes once the window shows that the catalogue is gone.
         QStringList zustandBeiMeldung;
@@ -204,7 +211,7 @@ private slots:
             zustandBeiMeldung << f->statusText(0) + QLatin1Char('|') + f->statusText(1) + QLatin1Char('|')
                                      + listenEintraege(*f).join(QLatin1Char(','));
         };
-        f->ui->SpeedButtonLoeschen->click();
+        element<QToolButton>(*f, "SpeedButtonLoeschen")->click();
 
         QVERIFY(!QFile::exists(f->DateiName));
         QCOMPARE(m_dialoge.meldungen.size(), 2);
@@ -215,20 +222,20 @@ private slots:
         QCOMPARE(baumText(*f), QString());
         QCOMPARE(auswahlPunkte(*f), QStringList{"Alles"});
         QCOMPARE(f->AnzahlKategorien, std::size_t(1));
-        for (QWidget *w : {static_cast<QWidget *>(f->ui->Baum), static_cast<QWidget *>(f->ui->EditSuchText),
-                           static_cast<QWidget *>(f->ui->SpeedButtonSpeichern),
-                           static_cast<QWidget *>(f->ui->SpeedButtonSpeichernUnter),
-                           static_cast<QWidget *>(f->ui->SpeedButtonLoeschen), static_cast<QWidget *>(f->ui->Satz_Neu),
-                           static_cast<QWidget *>(f->ui->Satz_Speichern), static_cast<QWidget *>(f->ui->Satz_Loeschen)})
+        for (QWidget *w : {static_cast<QWidget *>(element<QTreeView>(*f, "Baum")), static_cast<QWidget *>(element<QLineEdit>(*f, "EditSuchText")),
+                           static_cast<QWidget *>(element<QToolButton>(*f, "SpeedButtonSpeichern")),
+                           static_cast<QWidget *>(element<QToolButton>(*f, "SpeedButtonSpeichernUnter")),
+                           static_cast<QWidget *>(element<QToolButton>(*f, "SpeedButtonLoeschen")), static_cast<QWidget *>(element<QPushButton>(*f, "Satz_Neu")),
+                           static_cast<QWidget *>(element<QPushButton>(*f, "Satz_Speichern")), static_cast<QWidget *>(element<QPushButton>(*f, "Satz_Loeschen"))})
             QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
-        QVERIFY(!f->ui->Speichern->isEnabled() && !f->ui->SpeichernUnter->isEnabled() && !f->ui->Loeschen->isEnabled());
-        QVERIFY(f->ui->ButtonSuche->isEnabled());
-        QCOMPARE(f->ui->ProgrammName->text(), QStringLiteral("ProgrammName"));
+        QVERIFY(!element<QAction>(*f, "Speichern")->isEnabled() && !element<QAction>(*f, "SpeichernUnter")->isEnabled() && !element<QAction>(*f, "Loeschen")->isEnabled());
+        QVERIFY(element<QPushButton>(*f, "ButtonSuche")->isEnabled());
+        QCOMPARE(element<QLineEdit>(*f, "ProgrammName")->text(), QStringLiteral("ProgrammName"));
         QCOMPARE(f->statusText(0), QStringLiteral(" Datei gelöscht"));
         QCOMPARE(f->statusText(1), QStringLiteral(" keine Datei gewählt"));
 
         // What is left that reads the catalogue fails plainly.
-        f->ui->ComboBoxKategorie->activated(0);
+        element<QComboBox>(*f, "ComboBoxKategorie")->activated(0);
         QCOMPARE(m_dialoge.stopps, QStringList{QStringLiteral("Datei nicht gefunden.")});
     }
 
@@ -238,10 +245,10 @@ private slots:
         const QString status = f->statusText(0);
         QFile::remove(f->DateiName);
         m_dialoge.antworten = {Dialoge::Antwort::Ja};
-        f->ui->Loeschen->trigger();
+        element<QAction>(*f, "Loeschen")->trigger();
         QCOMPARE(m_dialoge.letzteMeldung(), "Datei " + f->DateiName + "\r konnte nicht gelöscht werden!");
         QCOMPARE(f->statusText(0), status);
-        QVERIFY(f->ui->Loeschen->isEnabled());
+        QVERIFY(element<QAction>(*f, "Loeschen")->isEnabled());
     }
 };
 

@@ -1,3 +1,4 @@
+#include "Fensterelement.h"
 #include "Befehlslauf.h"
 #include "InjektionsDateisystem.h"
 #include "Katalogbau.h"
@@ -7,6 +8,7 @@
 
 #include "store/Fehler.h"
 
+#include <QListView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -236,7 +238,7 @@ private slots:
                          qPrintable(stelle + ": " + e.ordner.join(QLatin1Char('|'))));
                 QCOMPARE(e.dateiName, geaendert ? sauber.dateiName : dateiNameVorher);
             }
-            QCOMPARE(m_fenster->ui->ListBoxProgrammName->selectionMode(), QAbstractItemView::SingleSelection);
+            QCOMPARE(element<QListView>(*m_fenster, "ListBoxProgrammName")->selectionMode(), QAbstractItemView::SingleSelection);
             QCOMPARE(StoreTest::offeneDeskriptoren(), deskriptoren);
             naechsterBefehlGeht();
             if (QTest::currentTestFailed()) {

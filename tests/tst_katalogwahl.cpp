@@ -1,13 +1,19 @@
+#include "Fensterelement.h"
 #include "Fensterzugriff.h"
 #include "Katalogbau.h"
 #include "FesteUhr.h"
 #include "TestDialoge.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
+#include <QToolButton>
 
 Q_DECLARE_METATYPE(Dialoge::Antwort)
 
@@ -71,11 +77,11 @@ private slots:
         QFile::remove(ziel);
         if (existiert)
             katalogSchreiben(ziel, {{"Spiele", "Solitaer"}, {"Spiele", "Schach"}});
-        const QByteArray inhalt = dateiInhalt(ziel);
+        const QByteArray inhalt = existiert ? dateiInhalt(ziel) : QByteArray(); // a new catalogue is empty
         d.dateien = {ziel};
         d.antworten = {antwort};
 
-        (oeffnen ? f->ui->SpeedButtonOeffnen : f->ui->SpeedButtonNeu)->click();
+        (oeffnen ? element<QToolButton>(*f, "SpeedButtonOeffnen") : element<QToolButton>(*f, "SpeedButtonNeu"))->click();
 
         QCOMPARE(d.meldungen.size(), frage.isEmpty() ? 0 : 1);
         if (!frage.isEmpty())
@@ -99,7 +105,7 @@ private slots:
         TestDialoge d;
         TestShell s;
         auto f = fensterMitKatalog(d, s);
-        for (QAction *befehl : {f->ui->Neu, f->ui->Oeffnen}) {
+        for (QAction *befehl : {element<QAction>(*f, "Neu"), element<QAction>(*f, "Oeffnen")}) {
             befehl->trigger();
             QCOMPARE(f->statusText(0), QStringLiteral(" Dialog abgebrochen"));
             QCOMPARE(f->DateiName, m_vorher);
@@ -128,7 +134,7 @@ private slots:
         auto f = fensterMitKatalog(d, s);
         QDir(m_ordner.path()).mkpath(QStringLiteral("ordner.tmd"));
         d.dateien = {m_ordner.filePath(ziel)};
-        (oeffnen ? f->ui->Oeffnen : f->ui->Neu)->trigger();
+        (oeffnen ? element<QAction>(*f, "Oeffnen") : element<QAction>(*f, "Neu"))->trigger();
 
         QCOMPARE(d.stopps, QStringList{stopp});
         QCOMPARE(f->DateiName, m_vorher);
@@ -148,8 +154,8 @@ private slots:
 
         const QString erster = pfad("erster.tmd");
         d.dateien = {erster, std::nullopt};
-        f.ui->Oeffnen->trigger();
-        f.ui->Oeffnen->trigger();
+        element<QAction>(f, "Oeffnen")->trigger();
+        element<QAction>(f, "Oeffnen")->trigger();
         QCOMPARE(d.dialogTitel, (QStringList{"Datei öffnen", "Datei öffnen"}));
         QCOMPARE(d.dialogOrdner.first(), QDir(QCoreApplication::applicationDirPath()).absolutePath());
         QCOMPARE(d.dialogVorgaben.last(), erster);
@@ -186,7 +192,7 @@ private slots:
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         d.dateien = {ziel};
-        f.ui->Oeffnen->trigger();
+        element<QAction>(f, "Oeffnen")->trigger();
 
         const QString voll = " Datei: " + ziel + " [Sätze:1, Kategorien:1]";
         QCOMPARE(f.statusText(1), voll);
@@ -216,10 +222,10 @@ private slots:
         TestDialoge d;
         TestShell s;
         auto f = fensterMitKatalog(d, s);
-        f->ui->EditSuchText->setText(QStringLiteral("<b>fett</b>"));
-        f->ui->ButtonSuche->click();
-        QCOMPARE(f->ui->PanelOverKategorie->text(), QStringLiteral("<b>fett</b>"));
-        QCOMPARE(f->ui->PanelOverKategorie->textFormat(), Qt::PlainText);
+        element<QLineEdit>(*f, "EditSuchText")->setText(QStringLiteral("<b>fett</b>"));
+        element<QPushButton>(*f, "ButtonSuche")->click();
+        QCOMPARE(element<QLabel>(*f, "PanelOverKategorie")->text(), QStringLiteral("<b>fett</b>"));
+        QCOMPARE(element<QLabel>(*f, "PanelOverKategorie")->textFormat(), Qt::PlainText);
     }
 
     void start_Statuszeile()
@@ -242,7 +248,7 @@ private slots:
         auto f = fensterMitKatalog(d, s);
         f->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.get()));
-        f->ui->SpeedButtonBeenden->click();
+        element<QToolButton>(*f, "SpeedButtonBeenden")->click();
         QVERIFY(!f->isVisible());
         QVERIFY(d.meldungen.isEmpty());
     }

@@ -1,3 +1,4 @@
+#include "Fensterelement.h"
 #include "Fensterzugriff.h"
 #include "Katalogbau.h"
 #include "FesteUhr.h"
@@ -7,6 +8,9 @@
 #include <QClipboard>
 #include <QDate>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -31,8 +35,8 @@ class TestSatzbearbeitung : public QObject {
 
     static void eingeben(TTLM_Formular &f, const QString &kategorie, const QString &name)
     {
-        f.ui->Kategorie->setText(kategorie);
-        f.ui->ProgrammName->setText(name);
+        element<QLineEdit>(f, "Kategorie")->setText(kategorie);
+        element<QLineEdit>(f, "ProgrammName")->setText(name);
     }
 
     // Types any characters, also those beyond what QTest's key names cover.
@@ -123,9 +127,9 @@ private slots:
         eintragZeigen(*f, 0); // an entry is selected: a refused store must not re-read it over the input
         const QByteArray vorher = dateiInhalt(f->DateiName);
         eingeben(*f, kategorie, name);
-        f->ui->Beschreibung->setPlainText(QStringLiteral("getippt"));
+        element<QPlainTextEdit>(*f, "Beschreibung")->setPlainText(QStringLiteral("getippt"));
 
-        QTest::mouseClick(f->ui->Satz_Neu, Qt::LeftButton);
+        QTest::mouseClick(element<QPushButton>(*f, "Satz_Neu"), Qt::LeftButton);
 
         if (status.isEmpty()) {
             QCOMPARE(dateiInhalt(f->DateiName).size(), vorher.size() + 423);
@@ -133,8 +137,8 @@ private slots:
         } else {
             QCOMPARE(dateiInhalt(f->DateiName), vorher);
             QCOMPARE(f->statusText(0), status);
-            QCOMPARE(f->ui->ProgrammName->text(), name);
-            QCOMPARE(f->ui->Beschreibung->toPlainText(), QStringLiteral("getippt"));
+            QCOMPARE(element<QLineEdit>(*f, "ProgrammName")->text(), name);
+            QCOMPARE(element<QPlainTextEdit>(*f, "Beschreibung")->toPlainText(), QStringLiteral("getippt"));
             QVERIFY(f->focusWidget());
             QCOMPARE(f->focusWidget()->objectName(), fokus);
         }
@@ -175,7 +179,7 @@ private slots:
             eintragZeigen(*f, k);
             const QByteArray neu = QByteArray("neu ") + QByteArray::number(k);
             f->findChild<QLineEdit *>(QLatin1String(Felder[anders].name))->setText(QString::fromLatin1(neu));
-            QTest::mouseClick(f->ui->Satz_Speichern, Qt::LeftButton);
+            QTest::mouseClick(element<QPushButton>(*f, "Satz_Speichern"), Qt::LeftButton);
             QCOMPARE(f->statusText(0), QStringLiteral(" Satz angezeigt"));
             QByteArray satz = saetze[k];
             feldSetzen(satz, Felder[anders], neu);
@@ -216,8 +220,8 @@ private slots:
         datei.close();
         f->AnzeigeAufbauen(QStringLiteral("Alles"), false);
         eintragZeigen(*f, 0);
-        amEndeTippen(f->ui->Beschreibung, getippt);
-        QTest::mouseClick(f->ui->Satz_Speichern, Qt::LeftButton);
+        amEndeTippen(element<QPlainTextEdit>(*f, "Beschreibung"), getippt);
+        QTest::mouseClick(element<QPushButton>(*f, "Satz_Speichern"), Qt::LeftButton);
         QVERIFY(m_dialoge.stopps.isEmpty());
         QCOMPARE(dateiInhalt(f->DateiName),
                  satzBytes({"Tools", "Name", gespeichert, "Linux", "1.0", "Netz", "0", heute()}));
@@ -238,19 +242,19 @@ private slots:
         datei.close();
         f->AnzeigeAufbauen(QStringLiteral("Alles"), false);
         eintragZeigen(*f, 0);
-        QPlainTextEdit *memo = f->ui->Beschreibung;
+        QPlainTextEdit *memo = element<QPlainTextEdit>(*f, "Beschreibung");
 
         amEndeTippen(memo, QStringLiteral("\u232B")); // the last break: 258
         amEndeTippen(memo, QStringLiteral("y"));     // refused: it would lengthen the text
         QCOMPARE(memo->toPlainText(), QStringList(5, QString::fromLatin1(zeile)).join(QLatin1Char('\n')));
         const QByteArray vorher = dateiInhalt(f->DateiName);
-        QTest::mouseClick(f->ui->Satz_Speichern, Qt::LeftButton);
+        QTest::mouseClick(element<QPushButton>(*f, "Satz_Speichern"), Qt::LeftButton);
         QCOMPARE(f->statusText(0), QStringLiteral(" Beschreibung zu lang!"));
         QCOMPARE(f->focusWidget(), memo);
         QCOMPARE(dateiInhalt(f->DateiName), vorher);
 
         amEndeTippen(memo, QStringLiteral("\u232B\u232B\u232B")); // 255
-        QTest::mouseClick(f->ui->Satz_Speichern, Qt::LeftButton);
+        QTest::mouseClick(element<QPushButton>(*f, "Satz_Speichern"), Qt::LeftButton);
         QCOMPARE(f->statusText(0), QStringLiteral(" Satz angezeigt"));
         const QByteArray gespeichert = QList<QByteArray>(4, zeile).join("\r\n") + "\r\n" + QByteArray(47, 'x');
         QCOMPARE(dateiInhalt(f->DateiName),
@@ -261,14 +265,14 @@ private slots:
     {
         auto f = fenster({{"Tools", "Editor"}, {"Spiele", "Schach"}});
         eingeben(*f, QStringLiteral("Büro"), QStringLiteral("Open Office"));
-        f->ui->Beschreibung->setPlainText(QStringLiteral("Zeile 1\nZeile 2"));
-        f->ui->Betriebssystem->setText(QStringLiteral("Linux"));
-        f->ui->Version->setText(QStringLiteral("7.4"));
-        f->ui->Quelle->setText(QStringLiteral("Debian"));
-        f->ui->Preis->setText(QStringLiteral("0 €"));
-        f->ui->Datum->setText(QStringLiteral("31.12.1999"));
+        element<QPlainTextEdit>(*f, "Beschreibung")->setPlainText(QStringLiteral("Zeile 1\nZeile 2"));
+        element<QLineEdit>(*f, "Betriebssystem")->setText(QStringLiteral("Linux"));
+        element<QLineEdit>(*f, "Version")->setText(QStringLiteral("7.4"));
+        element<QLineEdit>(*f, "Quelle")->setText(QStringLiteral("Debian"));
+        element<QLineEdit>(*f, "Preis")->setText(QStringLiteral("0 €"));
+        element<QLineEdit>(*f, "Datum")->setText(QStringLiteral("31.12.1999"));
 
-        QTest::mouseClick(f->ui->Satz_Neu, Qt::LeftButton);
+        QTest::mouseClick(element<QPushButton>(*f, "Satz_Neu"), Qt::LeftButton);
 
         const QByteArray datei = dateiInhalt(f->DateiName);
         QCOMPARE(datei.size(), 3 * 423);
@@ -284,8 +288,8 @@ private slots:
         QCOMPARE(feld(412), heute());
 
         QCOMPARE(gewaehlterEintrag(*f), QStringLiteral("Open Office~~~2"));
-        QCOMPARE(f->ui->ProgrammName->text(), QStringLiteral("Open Office"));
-        QCOMPARE(f->ui->Datum->text(), QString::fromLatin1(heute()));
+        QCOMPARE(element<QLineEdit>(*f, "ProgrammName")->text(), QStringLiteral("Open Office"));
+        QCOMPARE(element<QLineEdit>(*f, "Datum")->text(), QString::fromLatin1(heute()));
         QCOMPARE(f->statusText(0), QStringLiteral(" Satz angezeigt"));
         QCOMPARE(f->statusText(1), " Datei: " + f->DateiName + " [Sätze:3, Kategorien:3]");
     }
@@ -298,10 +302,10 @@ private slots:
             saetze.append(Testsatz{"Tools", "Editor", QStringLiteral("alt %1").arg(i)});
         auto f = fenster(saetze);
         eingeben(*f, QStringLiteral("Tools"), QStringLiteral("Editor"));
-        f->ui->Beschreibung->setPlainText(QStringLiteral("neu"));
-        QTest::mouseClick(f->ui->Satz_Neu, Qt::LeftButton);
+        element<QPlainTextEdit>(*f, "Beschreibung")->setPlainText(QStringLiteral("neu"));
+        QTest::mouseClick(element<QPushButton>(*f, "Satz_Neu"), Qt::LeftButton);
         QCOMPARE(gewaehlterEintrag(*f), QStringLiteral("Editor~~~10"));
-        QCOMPARE(f->ui->Beschreibung->toPlainText(), QStringLiteral("neu"));
+        QCOMPARE(element<QPlainTextEdit>(*f, "Beschreibung")->toPlainText(), QStringLiteral("neu"));
     }
 
     void speichern_BehaeltDenSchluessel()
@@ -309,9 +313,9 @@ private slots:
         auto f = fenster({{"Tools", "Editor", "eins"}, {"Tools", "Zip", "zwei"}, {"Spiele", "Schach", "drei"}});
         const QByteArray vorher = dateiInhalt(f->DateiName);
         eintragZeigen(*f, 1);
-        f->ui->ProgrammName->setText(QStringLiteral("Zip Pro"));
-        f->ui->Beschreibung->setPlainText(QStringLiteral("geändert"));
-        QTest::mouseClick(f->ui->Satz_Speichern, Qt::LeftButton);
+        element<QLineEdit>(*f, "ProgrammName")->setText(QStringLiteral("Zip Pro"));
+        element<QPlainTextEdit>(*f, "Beschreibung")->setPlainText(QStringLiteral("geändert"));
+        QTest::mouseClick(element<QPushButton>(*f, "Satz_Speichern"), Qt::LeftButton);
 
         const QByteArray nachher = dateiInhalt(f->DateiName);
         QCOMPARE(nachher.size(), vorher.size());
@@ -319,16 +323,16 @@ private slots:
         QCOMPARE(nachher.mid(2 * 423), vorher.mid(2 * 423));
         QCOMPARE(nachher.mid(423 + 31, 8), QByteArray("\x07Zip Pro"));
         QCOMPARE(gewaehlterEintrag(*f), QStringLiteral("Zip Pro~~~1"));
-        QCOMPARE(f->ui->Beschreibung->toPlainText(), QStringLiteral("geändert"));
+        QCOMPARE(element<QPlainTextEdit>(*f, "Beschreibung")->toPlainText(), QStringLiteral("geändert"));
     }
 
     void speichern_OhneAuswahl_Stoppbox()
     {
         auto f = fenster({{"Tools", "Editor"}});
         const QByteArray vorher = dateiInhalt(f->DateiName);
-        f->ui->Satz_Speichern->setEnabled(true); // as a failed rebuild may leave it
+        element<QPushButton>(*f, "Satz_Speichern")->setEnabled(true); // as a failed rebuild may leave it
         eingeben(*f, QStringLiteral("Tools"), QStringLiteral("X"));
-        QTest::mouseClick(f->ui->Satz_Speichern, Qt::LeftButton);
+        QTest::mouseClick(element<QPushButton>(*f, "Satz_Speichern"), Qt::LeftButton);
         QCOMPARE(m_dialoge.stopps, QStringList{QStringLiteral("Der Index der Liste überschreitet das Maximum (-1)")});
         QCOMPARE(dateiInhalt(f->DateiName), vorher);
     }
@@ -339,9 +343,9 @@ private slots:
         eingeben(*f, QStringLiteral("Tools"), QStringLiteral("Neu"));
         QFile::remove(f->DateiName);
         const QString status = f->statusText(0);
-        QTest::mouseClick(f->ui->Satz_Neu, Qt::LeftButton);
+        QTest::mouseClick(element<QPushButton>(*f, "Satz_Neu"), Qt::LeftButton);
         QCOMPARE(m_dialoge.stopps, QStringList{QStringLiteral("Datei nicht gefunden.")});
-        QCOMPARE(f->ui->ProgrammName->text(), QStringLiteral("Neu"));
+        QCOMPARE(element<QLineEdit>(*f, "ProgrammName")->text(), QStringLiteral("Neu"));
         QCOMPARE(f->statusText(0), status);
         QVERIFY(!QFile::exists(f->DateiName));
     }
@@ -359,9 +363,9 @@ private slots:
         auto f = fenster({{"Tools", "Editor"}, {"Spiele", "Schach"}, {"Tools", "Zip"}});
         const QByteArray vorher = dateiInhalt(f->DateiName);
         eintragZeigen(*f, 1);
-        f->ui->ProgrammName->setText(QStringLiteral("getippt, nicht gespeichert"));
+        element<QLineEdit>(*f, "ProgrammName")->setText(QStringLiteral("getippt, nicht gespeichert"));
         m_dialoge.antworten = {antwort};
-        QTest::mouseClick(f->ui->Satz_Loeschen, Qt::LeftButton);
+        QTest::mouseClick(element<QPushButton>(*f, "Satz_Loeschen"), Qt::LeftButton);
 
         QCOMPARE(m_dialoge.letzteMeldung(), QStringLiteral("Soll der selektierte Satz wirklich gelöscht werden?"));
         const QByteArray nachher = dateiInhalt(f->DateiName);
@@ -379,24 +383,24 @@ private slots:
         QCOMPARE(auswahlPunkte(*f), (QStringList{"Alles", "Tools"}));
         QCOMPARE(baumText(*f), QStringLiteral("Tools(Editor,Zip)"));
         QCOMPARE(f->statusText(0), QStringLiteral(" Satz gelöscht"));
-        QVERIFY(!f->ui->Satz_Loeschen->isEnabled());
+        QVERIFY(!element<QPushButton>(*f, "Satz_Loeschen")->isEnabled());
     }
 
     void knopfZustaende()
     {
         TTLM_Formular f(m_dialoge, m_shell);
-        for (QPushButton *k : {f.ui->Satz_Neu, f.ui->Satz_Speichern, f.ui->Satz_Loeschen})
+        for (QPushButton *k : {element<QPushButton>(f, "Satz_Neu"), element<QPushButton>(f, "Satz_Speichern"), element<QPushButton>(f, "Satz_Loeschen")})
             QVERIFY(!k->isEnabled());
         auto g = fenster({{"Tools", "Editor"}});
-        QVERIFY(g->ui->Satz_Neu->isEnabled() && !g->ui->Satz_Speichern->isEnabled());
+        QVERIFY(element<QPushButton>(*g, "Satz_Neu")->isEnabled() && !element<QPushButton>(*g, "Satz_Speichern")->isEnabled());
         eintragZeigen(*g, 0);
-        QVERIFY(g->ui->Satz_Speichern->isEnabled() && g->ui->Satz_Loeschen->isEnabled());
+        QVERIFY(element<QPushButton>(*g, "Satz_Speichern")->isEnabled() && element<QPushButton>(*g, "Satz_Loeschen")->isEnabled());
         // A rebuild abandoned by a failure leaves the list without a selection: nothing for
         // the two buttons to act on.
         QFile::remove(g->DateiName);
-        QTest::mouseClick(g->ui->EditSuchText, Qt::LeftButton);
+        QTest::mouseClick(element<QLineEdit>(*g, "EditSuchText"), Qt::LeftButton);
         QCOMPARE(m_dialoge.stopps, QStringList{QStringLiteral("Datei nicht gefunden.")});
-        QVERIFY(!g->ui->Satz_Speichern->isEnabled() && !g->ui->Satz_Loeschen->isEnabled());
+        QVERIFY(!element<QPushButton>(*g, "Satz_Speichern")->isEnabled() && !element<QPushButton>(*g, "Satz_Loeschen")->isEnabled());
     }
 
     void eingabegrenzen_data()
@@ -432,7 +436,7 @@ private slots:
     void memo_Grenze()
     {
         TTLM_Formular f(m_dialoge, m_shell);
-        QPlainTextEdit *memo = f.ui->Beschreibung;
+        QPlainTextEdit *memo = element<QPlainTextEdit>(f, "Beschreibung");
         memo->clear();
         memo->setFocus();
         QTest::keyClicks(memo, QString(300, QLatin1Char('x')));
@@ -477,7 +481,7 @@ private slots:
         QFETCH(QString, einfuegen);
         QFETCH(QString, danach);
         TTLM_Formular f(m_dialoge, m_shell);
-        QPlainTextEdit *memo = f.ui->Beschreibung;
+        QPlainTextEdit *memo = element<QPlainTextEdit>(f, "Beschreibung");
         memo->setPlainText(vorher);
         QTextCursor cursor = memo->textCursor();
         cursor.setPosition(von);
