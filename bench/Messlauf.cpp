@@ -11,7 +11,7 @@
 #include "store/Verdichtung.h"
 #include "ui/TTLM_Formular.h"
 
-#include "Fensterelement.h"
+#include "Fensterzugriff.h"
 #include "TestDialoge.h"
 
 
@@ -53,8 +53,8 @@ void mitteGezeigt(TTLM_Formular &f)
     if (element<QLabel>(f, "PanelOverKategorie")->text() != QLatin1String("Alles")
         || !element<QListView>(f, "ListBoxProgrammName")->selectionModel()->hasSelection()) {
         if (element<QLabel>(f, "PanelOverKategorie")->text() != QLatin1String("Alles"))
-            f.AnzeigeAufbauen(QStringLiteral("Alles"), false);
-        const QModelIndex mitte = element<QListView>(f, "ListBoxProgrammName")->model()->index(static_cast<int>(f.AnzahlSaetze / 2), 0);
+            kategorieWaehlen(f, QStringLiteral("Alles"));
+        const QModelIndex mitte = element<QListView>(f, "ListBoxProgrammName")->model()->index(static_cast<int>(f.anzahlSaetze() / 2), 0);
         element<QListView>(f, "ListBoxProgrammName")->selectionModel()->setCurrentIndex(mitte, QItemSelectionModel::ClearAndSelect);
         zeichnen();
     }
@@ -105,10 +105,9 @@ bool Messlauf::ausfuehren(std::ostream &aus)
             TestDialoge dialoge;
             TestShell shell;
             TTLM_Formular fenster(dialoge, shell);
-            fenster.DateiName = m_katalog;
             fenster.show();
             zeichnen();
-            fenster.AnzeigeAufbauen(QStringLiteral("Alles"), false);
+            fenster.katalogOeffnen(m_katalog);
             ohneStopp(dialoge);
             fensterMessungen(fenster);
             ohneStopp(dialoge);
@@ -116,8 +115,8 @@ bool Messlauf::ausfuehren(std::ostream &aus)
             ohneStopp(dialoge);
             ausgeben(aus, zeiten);
 
-            fenster.AnzeigeAufbauen(KatalogGenerator::suchText(), true);
-            aus << "treffer " << fenster.AnzahlSaetze << '\n';
+            suchenNach(fenster, KatalogGenerator::suchText());
+            aus << "treffer " << fenster.anzahlSaetze() << '\n';
         }
         dateiMessungen();
         ausgeben(aus, laufen());
@@ -144,26 +143,30 @@ void Messlauf::fensterMessungen(TTLM_Formular &fenster)
     TTLM_Formular *f = &fenster;
     registrieren("aufbau", w, [f] {
         return sekunden([f] {
-            f->AnzeigeAufbauen(QStringLiteral("Alles"), false);
+            kategorieWaehlen(*f, QStringLiteral("Alles"));
             zeichnen();
         });
     });
     registrieren("filter", w, [f] {
         return sekunden([f] {
-            f->AnzeigeAufbauen(KatalogGenerator::filterKategorie(), false);
+            kategorieWaehlen(*f, KatalogGenerator::filterKategorie());
             zeichnen();
         });
     });
     registrieren("suche", w, [f] {
         return sekunden([f] {
-            f->AnzeigeAufbauen(KatalogGenerator::suchText(), true);
+            suchenNach(*f, KatalogGenerator::suchText());
             zeichnen();
         });
     });
     registrieren("anzeigen", w, [f] {
+        // The user moves from the middle entry to the next one: its record is read and shown.
         mitteGezeigt(*f);
-        return sekunden([f] {
-            f->SatzAnzeigen();
+        QListView *liste = element<QListView>(*f, "ListBoxProgrammName");
+        const int zeile = (liste->selectionModel()->currentIndex().row() + 1) % liste->model()->rowCount();
+        const QModelIndex naechste = liste->model()->index(zeile, 0);
+        return sekunden([f, liste, naechste] {
+            liste->selectionModel()->setCurrentIndex(naechste, QItemSelectionModel::ClearAndSelect);
             zeichnen();
         });
     });

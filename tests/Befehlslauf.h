@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Fensterelement.h"
+#include "Fensterzugriff.h"
 #include "TestDialoge.h"
 
 #include "ui/TTLM_Formular.h"
@@ -43,7 +44,7 @@ public:
         case Befehl::OeffnenVorhanden:
         case Befehl::Kopieren: m_d.dateien = {pfad}; break;
         case Befehl::BaumProgramm: baumknotenWaehlen(); break;
-        case Befehl::BaumNachLeererSuche: m_f.AnzeigeAufbauen(QStringLiteral("nirgends"), true); break;
+        case Befehl::BaumNachLeererSuche: suchenNach(m_f, QStringLiteral("nirgends")); break;
         case Befehl::Suche:
             element<QLineEdit>(m_f, "EditSuchText")->clear(); // only a change enables the button
             element<QLineEdit>(m_f, "EditSuchText")->setText(QStringLiteral("ETA"));

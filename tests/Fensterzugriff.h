@@ -60,14 +60,43 @@ inline int gewaehlteZeile(const TTLM_Formular &f)
     return s.size() == 1 ? s.first().row() : -1;
 }
 
-// A main window on the catalogue at `pfad`, rebuilt with "Alles" and, with `zeigen`, shown
-// offscreen so that clicks reach its controls.
+// Chooses `kategorie` ("Alles" or a category) from the category selector's list, as the user
+// does: the view is rebuilt under it.
+inline void kategorieWaehlen(TTLM_Formular &f, const QString &kategorie)
+{
+    QComboBox *auswahl = element<QComboBox>(f, "ComboBoxKategorie");
+    const int item = auswahl->findText(kategorie, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (item < 0)
+        qFatal("no item \"%s\" in the category selector", qPrintable(kategorie));
+    emit auswahl->activated(item);
+}
+
+// Searches all fields for `text` as the user does: types it into the search field and presses
+// Enter (which searches also for an empty text or the same text again).
+inline void suchenNach(TTLM_Formular &f, const QString &text)
+{
+    QLineEdit *feld = element<QLineEdit>(f, "EditSuchText");
+    feld->setText(text);
+    QTest::keyClick(feld, Qt::Key_Return);
+}
+
+// The view under `auswahl`: with `suche` a search for it, else the category (or "Alles") chosen.
+inline void ansichtWaehlen(TTLM_Formular &f, const QString &auswahl, bool suche)
+{
+    if (suche)
+        suchenNach(f, auswahl);
+    else
+        kategorieWaehlen(f, auswahl);
+}
+
+// A main window on the catalogue at `pfad`, opened as "Öffnen..." opens it (the view under
+// "Alles", the status " Datei geöffnet") and, with `zeigen`, shown offscreen so that clicks
+// reach its controls.
 inline std::unique_ptr<TTLM_Formular> fensterAufKatalog(Dialoge &dialoge, Shell &shell, const QString &pfad,
                                                         bool zeigen = true)
 {
     auto f = std::make_unique<TTLM_Formular>(dialoge, shell);
-    f->DateiName = pfad;
-    f->AnzeigeAufbauen(QStringLiteral("Alles"), false);
+    f->katalogOeffnen(pfad);
     if (zeigen) {
         f->show();
         if (!QTest::qWaitForWindowExposed(f.get()))

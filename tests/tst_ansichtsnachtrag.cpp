@@ -102,8 +102,7 @@ private slots:
         // A rebuild fills the list anew; a change in place never does.
         QSignalSpy neuGefuellt(element<QListView>(*f, "ListBoxProgrammName")->model(), &QAbstractItemModel::modelReset);
         bool fremd = false; // another program appended since the view was built
-        TTLM_Formular neu(dialoge, shell); // rebuilt from the file after every step
-        neu.DateiName = pfad;
+        TTLM_Formular neu(dialoge, shell); // opened anew after every step
 
         for (int schritt = 0; schritt < 60; ++schritt) {
             const int art = z.bounded(10);
@@ -147,7 +146,7 @@ private slots:
             } else if (art == 8) {
                 was = QStringLiteral("Verdichten");
                 element<QToolButton>(*f, "SpeedButtonSpeichern")->click();
-                if (f->statusText(0) == QLatin1String(" Datei gespeichert")) {
+                if (f->statusTextVon(0) == QLatin1String(" Datei gespeichert")) {
                     auswahl = Ansicht::Alles;
                     suche = false;
                     fremd = false;
@@ -168,14 +167,15 @@ private slots:
             }
             QVERIFY2(dialoge.stopps.isEmpty(), qPrintable(dialoge.stopps.value(0)));
 
-            neu.AnzeigeAufbauen(auswahl, suche);
+            neu.katalogOeffnen(pfad);
+            ansichtWaehlen(neu, auswahl, suche);
             const QString ort = QStringLiteral("step %1: %2").arg(schritt).arg(was);
             QVERIFY2(listenEintraege(*f) == listenEintraege(neu), qPrintable(ort));
             QVERIFY2(baumText(*f) == baumText(neu), qPrintable(ort));
             QVERIFY2(auswahlPunkte(*f) == auswahlPunkte(neu), qPrintable(ort));
-            QVERIFY2(f->statusText(1) == neu.statusText(1), qPrintable(ort));
-            QVERIFY2(f->AnzahlSaetze == neu.AnzahlSaetze && f->AnzahlKategorien == neu.AnzahlKategorien
-                         && f->AnzahlKnoten == neu.AnzahlKnoten,
+            QVERIFY2(f->statusTextVon(1) == neu.statusTextVon(1), qPrintable(ort));
+            QVERIFY2(f->anzahlSaetze() == neu.anzahlSaetze() && f->anzahlKategorien() == neu.anzahlKategorien()
+                         && f->anzahlKnoten() == neu.anzahlKnoten(),
                      qPrintable(ort));
             QCOMPARE(element<QLabel>(*f, "PanelOverKategorie")->text(), element<QLabel>(neu, "PanelOverKategorie")->text());
             QVERIFY2(elternStimmen(*f), qPrintable(ort));
@@ -186,7 +186,7 @@ private slots:
                 QVERIFY2(zeile >= 0, qPrintable(ort));
                 QVERIFY2(listenEintraege(*f)[zeile].startsWith(element<QLineEdit>(*f, "ProgrammName")->text() + QStringLiteral("~~~")),
                          qPrintable(ort));
-                QCOMPARE(f->statusText(0), QStringLiteral(" Satz angezeigt"));
+                QCOMPARE(f->statusTextVon(0), QStringLiteral(" Satz angezeigt"));
             } else if (was == QLatin1String("Loeschen")) {
                 QCOMPARE(gewaehlteZeile(*f), -1);
                 QCOMPARE(element<QLineEdit>(*f, "ProgrammName")->text(), QStringLiteral("ProgrammName"));

@@ -55,7 +55,7 @@ public:
 
 QStringList statusTexte(const TTLM_Formular &f)
 {
-    return {f.statusText(0), f.statusText(1), f.statusText(2)};
+    return {f.statusTextVon(0), f.statusTextVon(1), f.statusTextVon(2)};
 }
 
 QString fokusName()
@@ -223,8 +223,7 @@ void TstAnsichtsoptionen::suchfeldVersteckt()
     TestDialoge d;
     TestShell s;
     TTLM_Formular f(d, s);
-    f.DateiName = katalog();
-    f.AnzeigeAufbauen(QStringLiteral("Alles"), false);
+    f.katalogOeffnen(katalog());
     zeigen(f);
     element<QLineEdit>(f, "EditSuchText")->setText(suchtext);
     QVERIFY(element<QLineEdit>(f, "EditSuchText")->isEnabled());
@@ -262,13 +261,13 @@ void TstAnsichtsoptionen::statusTexteWaehrendVersteckt()
     TestShell s;
     TTLM_Formular f(d, s);
     zeigen(f);
-    const QString startZeit = f.statusText(2);
+    const QString startZeit = f.statusTextVon(2);
     element<QAction>(f, "StatusZeile")->trigger();
     QVERIFY(!element<QStatusBar>(f, "StatusBar")->isVisible());
     const QString pfad = katalog();
     d.dateien = {pfad};
     element<QAction>(f, "Oeffnen")->trigger();
-    QCOMPARE(f.DateiName, pfad);
+    QCOMPARE(f.dateiName(), pfad);
 
     element<QAction>(f, "StatusZeile")->trigger();
     QVERIFY(element<QStatusBar>(f, "StatusBar")->isVisible());
@@ -359,14 +358,12 @@ void TstAnsichtsoptionen::hilfe()
     TTLM_Formular f(d, s);
     if (eigeneHilfe)
         f.setzeEigeneHilfe(eigene);
-    if (mitKatalog) {
-        f.DateiName = katalog();
-        f.AnzeigeAufbauen(QStringLiteral("Alles"), false);
-    }
+    if (mitKatalog)
+        f.katalogOeffnen(katalog());
     zeigen(f);
     const QStringList status = statusTexte(f);
     const QStringList liste = listenEintraege(f);
-    const QString datei = f.DateiName;
+    const QString datei = f.dateiName();
 
     if (knopf)
         QTest::mouseClick(element<QToolButton>(f, "SpeedButtonHilfe"), Qt::LeftButton);
@@ -395,7 +392,7 @@ void TstAnsichtsoptionen::hilfe()
     QVERIFY(d.stopps.isEmpty());
     QCOMPARE(statusTexte(f), status);
     QCOMPARE(listenEintraege(f), liste);
-    QCOMPARE(f.DateiName, datei);
+    QCOMPARE(f.dateiName(), datei);
 }
 
 // The desktop shell looks for the document where the process stands; without it there, the
@@ -439,10 +436,8 @@ void TstAnsichtsoptionen::info()
     TTLM_Formular f(d, s);
     QDialog infoForm(&f);
     f.setzeInfoForm(&infoForm);
-    if (mitKatalog) {
-        f.DateiName = katalog();
-        f.AnzeigeAufbauen(QStringLiteral("Alles"), false);
-    }
+    if (mitKatalog)
+        f.katalogOeffnen(katalog());
     zeigen(f);
     const QStringList status = statusTexte(f);
 

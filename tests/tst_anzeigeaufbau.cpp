@@ -124,24 +124,30 @@ private slots:
         QFETCH(QString, baum);
         QFETCH(QString, zaehler);
         TTLM_Formular f(m_dialoge, m_shell);
-        f.DateiName = katalog(saetze);
-        f.AnzeigeAufbauen(auswahl, suche);
+        // A category no record holds is one the user can still choose: from a selector filled
+        // while the file had it, before another program took its last record.
+        const bool entfernt = !suche && auswahl != QLatin1String("Alles")
+                              && std::none_of(saetze.begin(), saetze.end(),
+                                              [&](const Testsatz &t) { return t.kategorie == auswahl; });
+        f.katalogOeffnen(katalog(entfernt ? saetze + QList<Testsatz>{{auswahl, "Entfernt"}} : saetze));
+        if (entfernt)
+            katalog(saetze);
+        ansichtWaehlen(f, auswahl, suche);
 
         QCOMPARE(listenEintraege(f), liste);
         QCOMPARE(auswahlPunkte(f), kategorien);
         QCOMPARE(baumText(f), baum);
-        QCOMPARE(f.statusText(1), QStringLiteral(" Datei: ") + f.DateiName + QLatin1Char(' ') + zaehler);
+        QCOMPARE(f.statusTextVon(1), QStringLiteral(" Datei: ") + f.dateiName() + QLatin1Char(' ') + zaehler);
         QCOMPARE(element<QLabel>(f, "PanelOverKategorie")->text(), auswahl);
-        QCOMPARE(f.AnzahlSaetze, std::size_t(listenEintraege(f).size()));
-        QCOMPARE(f.AnzahlKategorien, std::size_t(auswahlPunkte(f).size()));
+        QCOMPARE(f.anzahlSaetze(), std::size_t(listenEintraege(f).size()));
+        QCOMPARE(f.anzahlKategorien(), std::size_t(auswahlPunkte(f).size()));
         QVERIFY(m_dialoge.stopps.isEmpty());
     }
 
     void eintragVersteckt_SchluesselNieSichtbar()
     {
         TTLM_Formular f(m_dialoge, m_shell);
-        f.DateiName = katalog({{"Tools", "Editor"}});
-        f.AnzeigeAufbauen(QStringLiteral("Alles"), false);
+        f.katalogOeffnen(katalog({{"Tools", "Editor"}}));
         const QModelIndex zeile = element<QListView>(f, "ListBoxProgrammName")->model()->index(0, 0);
         QCOMPARE(zeile.data().toString(), QStringLiteral("Editor"));
         QCOMPARE(zeile.data(ProgrammListeModell::EintragRolle).toString(),
@@ -152,9 +158,8 @@ private slots:
     void nachAufbau_ZustaendeDerKnoepfe()
     {
         TTLM_Formular f(m_dialoge, m_shell);
-        f.DateiName = katalog({{"Tools", "Editor"}});
         element<QLineEdit>(f, "Kategorie")->setText(QStringLiteral("getippt"));
-        f.AnzeigeAufbauen(QStringLiteral("Alles"), false);
+        f.katalogOeffnen(katalog({{"Tools", "Editor"}}));
         QVERIFY(element<QPushButton>(f, "Satz_Neu")->isEnabled());
         QVERIFY(!element<QPushButton>(f, "Satz_Speichern")->isEnabled());
         QVERIFY(!element<QPushButton>(f, "Satz_Loeschen")->isEnabled());
@@ -167,7 +172,7 @@ private slots:
         QCOMPARE(element<QPlainTextEdit>(f, "Beschreibung")->toPlainText(), QStringLiteral("Beschreibung"));
         QVERIFY(!element<QListView>(f, "ListBoxProgrammName")->selectionModel()->hasSelection());
         QCOMPARE(element<QComboBox>(f, "ComboBoxKategorie")->currentText(), QString());
-        QCOMPARE(f.AnzahlKnoten, std::size_t(2));
+        QCOMPARE(f.anzahlKnoten(), std::size_t(2));
     }
 
     void leseFehler_AnsichtBleibtSoWeitSieKam()
@@ -178,7 +183,7 @@ private slots:
         QVERIFY(datei.open(QIODevice::Append));
         datei.write("bruchstueck");
         datei.close();
-        f.DateiName = pfad;
+        f.katalogOeffnen(pfad); // its rebuild fails as well
         element<QPushButton>(f, "Satz_Neu")->setEnabled(false);
         element<QToolButton>(f, "SpeedButtonNeu")->click(); // no dialog answer: cancelled, nothing else
         m_dialoge.stopps.clear();
@@ -191,7 +196,7 @@ private slots:
         QCOMPARE(listenEintraege(f), QStringList{"A~~~1"});
         QCOMPARE(auswahlPunkte(f), (QStringList{"Alles", "Alpha", "Zeta"}));
         QCOMPARE(baumText(f), QStringLiteral("Zeta(Z) Alpha(A)")); // unsorted: the rebuild stopped
-        QCOMPARE(f.statusText(1), QStringLiteral(" keine Datei gewählt"));
+        QCOMPARE(f.statusTextVon(1), QStringLiteral(" keine Datei gewählt"));
         QVERIFY(!element<QPushButton>(f, "Satz_Neu")->isEnabled());
         QVERIFY(!element<QTreeView>(f, "Baum")->isEnabled());
     }
@@ -268,8 +273,8 @@ private slots:
     void grosseDatei_WartezeigerDanachFort()
     {
         TTLM_Formular f(m_dialoge, m_shell);
-        f.DateiName = katalog({{"Tools", "Editor"}});
-        QFile datei(f.DateiName);
+        f.katalogOeffnen(katalog({{"Tools", "Editor"}}));
+        QFile datei(f.dateiName());
         QVERIFY(datei.resize(32 * 1024 * 1024 + 7)); // whole records of zeros and a fragment
         m_dialoge.stopps.clear();
         element<QComboBox>(f, "ComboBoxKategorie")->addItem(QStringLiteral("Alles"));
@@ -293,9 +298,8 @@ private slots:
         QFETCH(qint64, groesse);
         QFETCH(bool, gezeigt);
         TTLM_Formular f(m_dialoge, m_shell);
-        f.DateiName = katalog({{"Tools", "Editor"}});
-        f.AnzeigeAufbauen(QStringLiteral("Alles"), false);
-        QVERIFY(QFile::resize(f.DateiName, groesse)); // records of zeros after the first
+        f.katalogOeffnen(katalog({{"Tools", "Editor"}}));
+        QVERIFY(QFile::resize(f.dateiName(), groesse)); // records of zeros after the first
         m_dialoge.stopps.clear();
         // Counts the reads of a rebuild: blocks, where showing a record reads one record.
         struct ZeigerSpion : PruefDateisystem {
@@ -326,7 +330,7 @@ private slots:
         element<QLineEdit>(f, "ProgrammName")->setText(QStringLiteral("Neu"));
         element<QPushButton>(f, "Satz_Neu")->click(); // after a search: a rebuild
         pruefen("store");
-        m_dialoge.dateien.append(f.DateiName);
+        m_dialoge.dateien.append(f.dateiName());
         element<QToolButton>(f, "SpeedButtonOeffnen")->click();
         pruefen("open");
     }
@@ -334,8 +338,9 @@ private slots:
     void fehlendeDatei_Stoppbox()
     {
         TTLM_Formular f(m_dialoge, m_shell);
+        f.katalogOeffnen(katalog({{"Tools", "Editor"}}));
+        QVERIFY(QFile::remove(f.dateiName())); // by another program
         m_dialoge.stopps.clear();
-        f.DateiName = m_ordner.filePath(QStringLiteral("fehlt.tmd"));
         element<QComboBox>(f, "ComboBoxKategorie")->addItem(QStringLiteral("Alles"));
         element<QComboBox>(f, "ComboBoxKategorie")->activated(0);
         QCOMPARE(m_dialoge.stopps, QStringList{QStringLiteral("Datei nicht gefunden.")});
@@ -344,40 +349,38 @@ private slots:
     void suchfeld_Handler()
     {
         TTLM_Formular f(m_dialoge, m_shell);
-        f.DateiName = katalog({{"Tools", "Editor"}, {"Spiele", "Solitaer"}});
-        f.AnzeigeAufbauen(QStringLiteral("Alles"), false);
+        f.katalogOeffnen(katalog({{"Tools", "Editor"}, {"Spiele", "Solitaer"}}));
 
         element<QLineEdit>(f, "EditSuchText")->setText(QString());
         QVERIFY(!element<QPushButton>(f, "ButtonSuche")->isEnabled());
         element<QLineEdit>(f, "EditSuchText")->setText(QStringLiteral("sol"));
         QVERIFY(element<QPushButton>(f, "ButtonSuche")->isEnabled());
-        QCOMPARE(f.statusText(0), QStringLiteral(" SuchText geändert"));
+        QCOMPARE(f.statusTextVon(0), QStringLiteral(" SuchText geändert"));
 
         QTest::mouseClick(element<QPushButton>(f, "ButtonSuche"), Qt::LeftButton);
         QCOMPARE(listenEintraege(f), QStringList{"Solitaer~~~1"});
         QCOMPARE(element<QLabel>(f, "PanelOverKategorie")->text(), QStringLiteral("sol"));
         QVERIFY(!element<QPushButton>(f, "ButtonSuche")->isEnabled());
-        QCOMPARE(f.statusText(0), QStringLiteral(" Suche gewählt"));
+        QCOMPARE(f.statusTextVon(0), QStringLiteral(" Suche gewählt"));
 
         // A click into the field searches at once with the text it holds.
         element<QLineEdit>(f, "EditSuchText")->setText(QStringLiteral("edi"));
         QTest::mouseClick(element<QLineEdit>(f, "EditSuchText"), Qt::LeftButton);
         QCOMPARE(listenEintraege(f), QStringList{"Editor~~~0"});
-        QCOMPARE(f.statusText(0), QStringLiteral(" Suche gewählt"));
+        QCOMPARE(f.statusTextVon(0), QStringLiteral(" Suche gewählt"));
     }
 
     void auswahlliste_WaehltKategorie()
     {
         TTLM_Formular f(m_dialoge, m_shell);
-        f.DateiName = katalog({{"Tools", "Editor"}, {"Spiele", "Solitaer"}});
-        f.AnzeigeAufbauen(QStringLiteral("Alles"), false);
+        f.katalogOeffnen(katalog({{"Tools", "Editor"}, {"Spiele", "Solitaer"}}));
         f.show();
         element<QComboBox>(f, "ComboBoxKategorie")->setFocus();
         QTest::keyClick(element<QComboBox>(f, "ComboBoxKategorie"), Qt::Key_Down); // from no item to "Alles"
         QTest::keyClick(element<QComboBox>(f, "ComboBoxKategorie"), Qt::Key_Down); // "Spiele"
         QCOMPARE(element<QLabel>(f, "PanelOverKategorie")->text(), QStringLiteral("Spiele"));
         QCOMPARE(listenEintraege(f), QStringList{"Solitaer~~~1"});
-        QCOMPARE(f.statusText(0), QStringLiteral(" Kategorie gewählt"));
+        QCOMPARE(f.statusTextVon(0), QStringLiteral(" Kategorie gewählt"));
     }
 };
 

@@ -52,19 +52,19 @@ private slots:
         QFETCH(QList<Testsatz>, saetze);
         QFETCH(QStringList, danach);
         auto f = fenster(saetze);
-        const QByteArray vorher = dateiInhalt(f->DateiName);
+        const QByteArray vorher = dateiInhalt(f->dateiName());
         element<QToolButton>(*f, "SpeedButtonSpeichern")->click();
 
         QCOMPARE(m_dialoge.letzteMeldung(),
-                 "Aus Datei " + f->DateiName + "\r wurden die als gelöscht markierten Datensätze entfernt.");
+                 "Aus Datei " + f->dateiName() + "\r wurden die als gelöscht markierten Datensätze entfernt.");
         QCOMPARE(m_dialoge.meldungen.last().art, Dialoge::Art::Information);
         QByteArray erwartet;
         for (int i = 0; i < saetze.size(); ++i)
             if (saetze[i].kategorie != QLatin1String("~L~"))
                 erwartet += vorher.mid(i * 423, 423);
-        QCOMPARE(dateiInhalt(f->DateiName), erwartet);
+        QCOMPARE(dateiInhalt(f->dateiName()), erwartet);
         QCOMPARE(listenEintraege(*f), danach);
-        QCOMPARE(f->statusText(0), QStringLiteral(" Datei gespeichert"));
+        QCOMPARE(f->statusTextVon(0), QStringLiteral(" Datei gespeichert"));
         QCOMPARE(ordnerInhalt(), QStringList{"k.tmd"});
     }
 
@@ -72,24 +72,24 @@ private slots:
     {
         auto f = fenster({});
         element<QAction>(*f, "Speichern")->trigger();
-        QCOMPARE(m_dialoge.letzteMeldung(), "Datei " + f->DateiName + " ist leer!");
-        QCOMPARE(f->statusText(0), QStringLiteral(" leer gespeichert"));
-        QCOMPARE(dateiInhalt(f->DateiName), QByteArray());
+        QCOMPARE(m_dialoge.letzteMeldung(), "Datei " + f->dateiName() + " ist leer!");
+        QCOMPARE(f->statusTextVon(0), QStringLiteral(" leer gespeichert"));
+        QCOMPARE(dateiInhalt(f->dateiName()), QByteArray());
         QCOMPARE(ordnerInhalt(), QStringList{"k.tmd"});
     }
 
     void verdichten_Fehlschlag_KatalogBleibt()
     {
         auto f = fenster({{"~L~", "Weg"}, {"Tools", "Bleibt"}});
-        const QByteArray vorher = dateiInhalt(f->DateiName);
-        const QString status = f->statusText(0);
+        const QByteArray vorher = dateiInhalt(f->dateiName());
+        const QString status = f->statusTextVon(0);
         {
             FehlerDateisystem fs(FehlerDateisystem::Umbenennen, EACCES);
             element<QAction>(*f, "Speichern")->trigger();
         }
         QCOMPARE(m_dialoge.stopps, QStringList{QStringLiteral("Dateizugriff verweigert.")});
-        QCOMPARE(dateiInhalt(f->DateiName), vorher);
-        QCOMPARE(f->statusText(0), status);
+        QCOMPARE(dateiInhalt(f->dateiName()), vorher);
+        QCOMPARE(f->statusTextVon(0), status);
         QCOMPARE(ordnerInhalt(), QStringList{"k.tmd"});
     }
 
@@ -98,14 +98,14 @@ private slots:
     void verdichten_SicherungScheitert_KeineMeldung()
     {
         auto f = fenster({{"~L~", "Weg"}, {"Tools", "Bleibt"}});
-        const QByteArray vorher = dateiInhalt(f->DateiName);
+        const QByteArray vorher = dateiInhalt(f->dateiName());
         {
             FehlerDateisystem fs(FehlerDateisystem::Synchronisieren, EIO);
             element<QAction>(*f, "Speichern")->trigger();
         }
         QCOMPARE(m_dialoge.stopps, QStringList{QStringLiteral("E/A-Fehler 5.")});
         QCOMPARE(m_dialoge.meldungen.size(), 0);
-        QCOMPARE(dateiInhalt(f->DateiName), vorher);
+        QCOMPARE(dateiInhalt(f->dateiName()), vorher);
         QCOMPARE(ordnerInhalt(), QStringList{"k.tmd"});
     }
 
@@ -136,8 +136,8 @@ private slots:
         QFETCH(Dialoge::Antwort, antwort);
         QFETCH(QString, status);
         auto f = fenster({{"Tools", "A"}, {"~L~", "B"}});
-        const QByteArray katalog = dateiInhalt(f->DateiName);
-        const QString pfad = ziel == QLatin1String("=") ? f->DateiName
+        const QByteArray katalog = dateiInhalt(f->dateiName());
+        const QString pfad = ziel == QLatin1String("=") ? f->dateiName()
                              : m_ordner->filePath(ziel.arg(QDir(m_ordner->path()).dirName()));
         if (ziel == QLatin1String("link.tmd"))
             QVERIFY(QFile::link(QStringLiteral("verwiesen.tmd"), pfad));
@@ -152,9 +152,9 @@ private slots:
         element<QToolButton>(*f, "SpeedButtonSpeichernUnter")->click();
 
         QCOMPARE(m_dialoge.dialogTitel, QStringList{"Datei speichern"});
-        QCOMPARE(m_dialoge.dialogVorgaben, QStringList{f->DateiName});
-        QCOMPARE(f->statusText(0), status);
-        QCOMPARE(dateiInhalt(f->DateiName), katalog);
+        QCOMPARE(m_dialoge.dialogVorgaben, QStringList{f->dateiName()});
+        QCOMPARE(f->statusTextVon(0), status);
+        QCOMPARE(dateiInhalt(f->dateiName()), katalog);
         if (zielDa)
             QCOMPARE(m_dialoge.meldungen.first().text, "Datei " + pfad + " existiert bereits!\r Soll Datei überschrieben werden?");
         if (status == QLatin1String(" gespeichert unter")) {
@@ -169,7 +169,7 @@ private slots:
         }
         if (ziel == QLatin1String("link.tmd"))
             QCOMPARE(QFileInfo(pfad).symLinkTarget(), m_ordner->filePath(QStringLiteral("verwiesen.tmd")));
-        QCOMPARE(f->DateiName, m_ordner->filePath(QStringLiteral("k.tmd")));
+        QCOMPARE(f->dateiName(), m_ordner->filePath(QStringLiteral("k.tmd")));
         QVERIFY(m_dialoge.stopps.isEmpty());
         for (const QString &datei : ordnerInhalt())
             QVERIFY2(!datei.contains(QLatin1String(".tmp")), qPrintable(datei));
@@ -179,7 +179,7 @@ private slots:
     {
         auto f = fenster({{"Tools", "A"}});
         element<QAction>(*f, "SpeichernUnter")->trigger();
-        QCOMPARE(f->statusText(0), QStringLiteral(" Dialog abgebrochen"));
+        QCOMPARE(f->statusTextVon(0), QStringLiteral(" Dialog abgebrochen"));
         QVERIFY(m_dialoge.meldungen.isEmpty());
     }
 
@@ -195,9 +195,9 @@ private slots:
         auto f = fenster({{"Tools", "A"}});
         m_dialoge.antworten = {antwort};
         element<QAction>(*f, "Loeschen")->trigger();
-        QCOMPARE(m_dialoge.letzteMeldung(), "Soll Datei " + f->DateiName + "\r wirklich gelöscht werden?");
-        QCOMPARE(f->statusText(0), QStringLiteral(" Dialog abgebrochen"));
-        QVERIFY(QFile::exists(f->DateiName));
+        QCOMPARE(m_dialoge.letzteMeldung(), "Soll Datei " + f->dateiName() + "\r wirklich gelöscht werden?");
+        QCOMPARE(f->statusTextVon(0), QStringLiteral(" Dialog abgebrochen"));
+        QVERIFY(QFile::exists(f->dateiName()));
     }
 
     void loeschen_Ja_ZustaendeDanach()
@@ -208,20 +208,20 @@ private slots:
         // The last box comes once the window shows that the catalogue is gone.
         QStringList zustandBeiMeldung;
         m_dialoge.beiMeldung = [&](const QString &) {
-            zustandBeiMeldung << f->statusText(0) + QLatin1Char('|') + f->statusText(1) + QLatin1Char('|')
+            zustandBeiMeldung << f->statusTextVon(0) + QLatin1Char('|') + f->statusTextVon(1) + QLatin1Char('|')
                                      + listenEintraege(*f).join(QLatin1Char(','));
         };
         element<QToolButton>(*f, "SpeedButtonLoeschen")->click();
 
-        QVERIFY(!QFile::exists(f->DateiName));
+        QVERIFY(!QFile::exists(f->dateiName()));
         QCOMPARE(m_dialoge.meldungen.size(), 2);
-        QCOMPARE(m_dialoge.meldungen[0].text, "Soll Datei " + f->DateiName + "\r wirklich gelöscht werden?");
-        QCOMPARE(m_dialoge.meldungen[1].text, "Datei " + f->DateiName + "\r gelöscht!");
+        QCOMPARE(m_dialoge.meldungen[0].text, "Soll Datei " + f->dateiName() + "\r wirklich gelöscht werden?");
+        QCOMPARE(m_dialoge.meldungen[1].text, "Datei " + f->dateiName() + "\r gelöscht!");
         QCOMPARE(zustandBeiMeldung.value(1), QStringLiteral(" Datei gelöscht| keine Datei gewählt|"));
         QCOMPARE(listenEintraege(*f), QStringList{});
         QCOMPARE(baumText(*f), QString());
         QCOMPARE(auswahlPunkte(*f), QStringList{"Alles"});
-        QCOMPARE(f->AnzahlKategorien, std::size_t(1));
+        QCOMPARE(f->anzahlKategorien(), std::size_t(1));
         for (QWidget *w : {static_cast<QWidget *>(element<QTreeView>(*f, "Baum")), static_cast<QWidget *>(element<QLineEdit>(*f, "EditSuchText")),
                            static_cast<QWidget *>(element<QToolButton>(*f, "SpeedButtonSpeichern")),
                            static_cast<QWidget *>(element<QToolButton>(*f, "SpeedButtonSpeichernUnter")),
@@ -231,8 +231,8 @@ private slots:
         QVERIFY(!element<QAction>(*f, "Speichern")->isEnabled() && !element<QAction>(*f, "SpeichernUnter")->isEnabled() && !element<QAction>(*f, "Loeschen")->isEnabled());
         QVERIFY(element<QPushButton>(*f, "ButtonSuche")->isEnabled());
         QCOMPARE(element<QLineEdit>(*f, "ProgrammName")->text(), QStringLiteral("ProgrammName"));
-        QCOMPARE(f->statusText(0), QStringLiteral(" Datei gelöscht"));
-        QCOMPARE(f->statusText(1), QStringLiteral(" keine Datei gewählt"));
+        QCOMPARE(f->statusTextVon(0), QStringLiteral(" Datei gelöscht"));
+        QCOMPARE(f->statusTextVon(1), QStringLiteral(" keine Datei gewählt"));
 
         // What is left that reads the catalogue fails plainly.
         element<QComboBox>(*f, "ComboBoxKategorie")->activated(0);
@@ -242,12 +242,12 @@ private slots:
     void loeschen_Fehlschlag()
     {
         auto f = fenster({{"Tools", "A"}});
-        const QString status = f->statusText(0);
-        QFile::remove(f->DateiName);
+        const QString status = f->statusTextVon(0);
+        QFile::remove(f->dateiName());
         m_dialoge.antworten = {Dialoge::Antwort::Ja};
         element<QAction>(*f, "Loeschen")->trigger();
-        QCOMPARE(m_dialoge.letzteMeldung(), "Datei " + f->DateiName + "\r konnte nicht gelöscht werden!");
-        QCOMPARE(f->statusText(0), status);
+        QCOMPARE(m_dialoge.letzteMeldung(), "Datei " + f->dateiName() + "\r konnte nicht gelöscht werden!");
+        QCOMPARE(f->statusTextVon(0), status);
         QVERIFY(element<QAction>(*f, "Loeschen")->isEnabled());
     }
 };

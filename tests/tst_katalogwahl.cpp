@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,8 +34,7 @@ class TestKatalogwahl : public QObject {
         auto f = std::make_unique<TTLM_Formular>(d, s);
         m_vorher = pfad("vorher.tmd");
         katalogSchreiben(m_vorher, {{"Tools", "Vorher"}});
-        f->DateiName = m_vorher;
-        f->AnzeigeAufbauen(QStringLiteral("Alles"), false);
+        f->katalogOeffnen(m_vorher);
         return f;
     }
 
@@ -86,14 +86,14 @@ private slots:
         QCOMPARE(d.meldungen.size(), frage.isEmpty() ? 0 : 1);
         if (!frage.isEmpty())
             QCOMPARE(d.letzteMeldung(), frage.arg(ziel));
-        QCOMPARE(f->statusText(0), status);
+        QCOMPARE(f->statusTextVon(0), status);
         QVERIFY(d.stopps.isEmpty());
-        QCOMPARE(f->DateiName, gewechselt ? ziel : m_vorher);
+        QCOMPARE(f->dateiName(), gewechselt ? ziel : m_vorher);
         if (gewechselt) {
             QCOMPARE(dateiInhalt(ziel), inhalt); // opening never empties a catalogue
             QVERIFY(QFile::exists(ziel));
             const QString zaehler = existiert ? "[Sätze:2, Kategorien:1]" : "[Sätze:0, Kategorien:0]";
-            QCOMPARE(f->statusText(1), " Datei: " + ziel + " " + zaehler);
+            QCOMPARE(f->statusTextVon(1), " Datei: " + ziel + " " + zaehler);
         } else {
             QCOMPARE(QFile::exists(ziel), existiert);
             QCOMPARE(listenEintraege(*f), QStringList{"Vorher~~~0"});
@@ -107,8 +107,8 @@ private slots:
         auto f = fensterMitKatalog(d, s);
         for (QAction *befehl : {element<QAction>(*f, "Neu"), element<QAction>(*f, "Oeffnen")}) {
             befehl->trigger();
-            QCOMPARE(f->statusText(0), QStringLiteral(" Dialog abgebrochen"));
-            QCOMPARE(f->DateiName, m_vorher);
+            QCOMPARE(f->statusTextVon(0), QStringLiteral(" Dialog abgebrochen"));
+            QCOMPARE(f->dateiName(), m_vorher);
         }
         QVERIFY(d.meldungen.isEmpty());
     }
@@ -137,9 +137,9 @@ private slots:
         (oeffnen ? element<QAction>(*f, "Oeffnen") : element<QAction>(*f, "Neu"))->trigger();
 
         QCOMPARE(d.stopps, QStringList{stopp});
-        QCOMPARE(f->DateiName, m_vorher);
+        QCOMPARE(f->dateiName(), m_vorher);
         QCOMPARE(listenEintraege(*f), QStringList{"Vorher~~~0"});
-        QCOMPARE(f->statusText(1), " Datei: " + m_vorher + " [Sätze:1, Kategorien:1]");
+        QCOMPARE(f->statusTextVon(1), " Datei: " + m_vorher + " [Sätze:1, Kategorien:1]");
     }
 
     void oeffnenDialog_ErstProgrammordnerDannLetzterPfad()
@@ -148,9 +148,9 @@ private slots:
         TestShell s;
         QDir::setCurrent(QDir::tempPath());
         TTLM_Formular f(d, s);
-        QCOMPARE(f.OpenDialog->defaultSuffix(), QStringLiteral("tmd"));
-        QCOMPARE(f.OpenDialog->nameFilters(), QStringList{QStringLiteral("TalmiroDatei TMD (*.tmd)")});
-        QCOMPARE(f.OpenDialog->fileMode(), QFileDialog::AnyFile);
+        QCOMPARE(element<QFileDialog>(f, "OpenDialog")->defaultSuffix(), QStringLiteral("tmd"));
+        QCOMPARE(element<QFileDialog>(f, "OpenDialog")->nameFilters(), QStringList{QStringLiteral("TalmiroDatei TMD (*.tmd)")});
+        QCOMPARE(element<QFileDialog>(f, "OpenDialog")->fileMode(), QFileDialog::AnyFile);
 
         const QString erster = pfad("erster.tmd");
         d.dateien = {erster, std::nullopt};
@@ -195,7 +195,7 @@ private slots:
         element<QAction>(f, "Oeffnen")->trigger();
 
         const QString voll = " Datei: " + ziel + " [Sätze:1, Kategorien:1]";
-        QCOMPARE(f.statusText(1), voll);
+        QCOMPARE(f.statusTextVon(1), voll);
         auto *panel = f.findChild<QLabel *>(QStringLiteral("StatusPanel1"));
         QVERIFY(panel);
         QCOMPARE(panel->textFormat(), Qt::PlainText);
@@ -235,9 +235,9 @@ private slots:
         const FesteUhr uhr(QDateTime(QDate(2026, 12, 16), QTime(9, 5, 7)));
         TTLM_Formular f(d, s);
         QCOMPARE(f.windowTitle(), QStringLiteral("   Talmiro (TLM)"));
-        QCOMPARE(f.statusText(0), QStringLiteral(" Programm gestartet"));
-        QCOMPARE(f.statusText(1), QStringLiteral(" keine Datei gewählt"));
-        const QString start = f.statusText(2);
+        QCOMPARE(f.statusTextVon(0), QStringLiteral(" Programm gestartet"));
+        QCOMPARE(f.statusTextVon(1), QStringLiteral(" keine Datei gewählt"));
+        const QString start = f.statusTextVon(2);
         QCOMPARE(start, QStringLiteral(" StartZeit: 09:05:07"));
     }
 

@@ -411,7 +411,7 @@ void TstLayout::menue()
 void TstLayout::menueHinweiseNirgendsGezeigt()
 {
     auto f = gezeigtesFenster();
-    const QStringList vorher = {f->statusText(0), f->statusText(1), f->statusText(2)};
+    const QStringList vorher = {f->statusTextVon(0), f->statusTextVon(1), f->statusTextVon(2)};
     for (QAction *a : {element<QAction>(*f, "Oeffnen"), element<QAction>(*f, "TLMHilfe")}) {
         a->showStatusText(element<QMenuBar>(*f, "MainMenu"));
         a->showStatusText(element<QMenu>(*f, "Datei"));
@@ -419,7 +419,7 @@ void TstLayout::menueHinweiseNirgendsGezeigt()
     }
     QCoreApplication::processEvents();
     QCOMPARE(element<QStatusBar>(*f, "StatusBar")->currentMessage(), QString());
-    const QStringList nachher = {f->statusText(0), f->statusText(1), f->statusText(2)};
+    const QStringList nachher = {f->statusTextVon(0), f->statusTextVon(1), f->statusTextVon(2)};
     QCOMPARE(nachher, vorher);
     for (QLabel *panel : element<QStatusBar>(*f, "StatusBar")->findChildren<QLabel *>())
         QVERIFY(panel->isVisible());
@@ -648,18 +648,17 @@ void TstLayout::auswahlOeffnetNurMitPfeil()
     const QString pfad = ordner.filePath(QStringLiteral("k.tmd"));
     katalogSchreiben(pfad, {{"Tools", "Editor"}, {"Spiele", "Schach"}});
     auto f = gezeigtesFenster();
-    f->DateiName = pfad;
-    f->AnzeigeAufbauen(QStringLiteral("Alles"), false);
+    f->katalogOeffnen(pfad);
     QComboBox *auswahl = element<QComboBox>(*f, "ComboBoxKategorie");
     QWidget *flaeche = f->centralWidget();
-    const QString status = f->statusText(0);
+    const QString status = f->statusTextVon(0);
 
     const QPoint aufPanel = element<QLabel>(*f, "PanelOverKategorie")->geometry().center();
     QTest::mouseClick(flaeche->childAt(aufPanel), Qt::LeftButton, {},
                       flaeche->childAt(aufPanel)->mapFrom(flaeche, aufPanel));
     QVERIFY(!auswahl->view()->isVisible());
     QCOMPARE(element<QLabel>(*f, "PanelOverKategorie")->text(), QStringLiteral("Alles"));
-    QCOMPARE(f->statusText(0), status);
+    QCOMPARE(f->statusTextVon(0), status);
 
     const QPoint aufPfeil(auswahl->geometry().right() - 7, auswahl->geometry().center().y());
     QCOMPARE(flaeche->childAt(aufPfeil), auswahl);
@@ -677,9 +676,8 @@ void TstLayout::auswahlTippenOhneWirkung()
     const QString pfad = ordner.filePath(QStringLiteral("k.tmd"));
     katalogSchreiben(pfad, {{"Tools", "Editor"}, {"Spiele", "Schach"}});
     auto f = gezeigtesFenster();
-    f->DateiName = pfad;
-    f->AnzeigeAufbauen(QStringLiteral("Alles"), false);
-    const QString status = f->statusText(0);
+    f->katalogOeffnen(pfad);
+    const QString status = f->statusTextVon(0);
     m_dialoge.stopps.clear();
 
     QComboBox *auswahl = element<QComboBox>(*f, "ComboBoxKategorie");
@@ -690,7 +688,7 @@ void TstLayout::auswahlTippenOhneWirkung()
     QCOMPARE(fokusName(fokusReihe), QStringLiteral("EditSuchText"));
     QCOMPARE(element<QLabel>(*f, "PanelOverKategorie")->text(), QStringLiteral("Alles"));
     QCOMPARE(element<QListView>(*f, "ListBoxProgrammName")->model()->rowCount(), 2);
-    QCOMPARE(f->statusText(0), status);
+    QCOMPARE(f->statusTextVon(0), status);
     QCOMPARE(auswahl->count(), 3);
     QVERIFY(m_dialoge.stopps.isEmpty());
 }
@@ -704,8 +702,7 @@ void TstLayout::listeRolltNichtSeitwaerts()
     const QString breit(30, QLatin1Char('W'));
     katalogSchreiben(pfad, {{"Tools", breit}, {"Tools", "Editor"}});
     auto f = gezeigtesFenster();
-    f->DateiName = pfad;
-    f->AnzeigeAufbauen(QStringLiteral("Alles"), false);
+    f->katalogOeffnen(pfad);
 
     QListView *liste = element<QListView>(*f, "ListBoxProgrammName");
     QCOMPARE(liste->selectionMode(), QAbstractItemView::SingleSelection);
@@ -850,8 +847,8 @@ void TstLayout::tastatur()
         QCOMPARE(QApplication::activePopupWidget()->objectName(), ergebnis.mid(5));
         QApplication::activePopupWidget()->close();
     } else {
-        QCOMPARE(f->statusText(0), ergebnis);
-        QCOMPARE(f->AnzahlSaetze, fokus == QLatin1String("Satz_Neu") ? 2u : 1u);
+        QCOMPARE(f->statusTextVon(0), ergebnis);
+        QCOMPARE(f->anzahlSaetze(), fokus == QLatin1String("Satz_Neu") ? 2u : 1u);
     }
 }
 
@@ -931,7 +928,7 @@ void TstLayout::statusZeile()
              qPrintable(QString::number(panels.at(2)->geometry().right())));
     for (int i = 0; i < 3; ++i) {
         QLabel *panel = panels.at(i);
-        QCOMPARE(panel->text(), f->statusText(i));
+        QCOMPARE(panel->text(), f->statusTextVon(i));
         QVERIFY2(panel->fontMetrics().horizontalAdvance(panel->text()) <= panel->contentsRect().width(),
                  qPrintable(panel->text()));
         QVERIFY(zeile->rect().contains(panel->geometry()));
@@ -951,7 +948,7 @@ void TstLayout::dateiDialoge()
     QFETCH(bool, speichern);
     QFETCH(QString, titel);
     auto f = gezeigtesFenster();
-    QFileDialog *d = speichern ? f->SaveDialog : f->OpenDialog;
+    QFileDialog *d = speichern ? element<QFileDialog>(*f, "SaveDialog") : element<QFileDialog>(*f, "OpenDialog");
     QCOMPARE(d->objectName(), QString::fromLatin1(QTest::currentDataTag()));
     QCOMPARE(d->windowTitle(), titel);
     QCOMPARE(d->nameFilters(), QStringList{QStringLiteral("TalmiroDatei TMD (*.tmd)")});

@@ -107,7 +107,7 @@ private slots:
         QCOMPARE(element<QLineEdit>(*f, "Datum")->text(), QStringLiteral("01.02.2003"));
         QVERIFY(element<QPushButton>(*f, "Satz_Speichern")->isEnabled());
         QVERIFY(element<QPushButton>(*f, "Satz_Loeschen")->isEnabled());
-        QCOMPARE(f->statusText(0), QStringLiteral(" Satz angezeigt"));
+        QCOMPARE(f->statusTextVon(0), QStringLiteral(" Satz angezeigt"));
     }
 
     void tastatur_ZeigtAuchAn()
@@ -139,7 +139,7 @@ private slots:
             QTest::keyClick(liste, Qt::Key_Down);
             QTest::keyClick(liste, Qt::Key_Down);
             QCOMPARE(gewaehlteZeile(*f), 1);
-            f->AnzeigeAufbauen(QStringLiteral("Alles"), false);
+            kategorieWaehlen(*f, QStringLiteral("Alles"));
         }
         QTest::keyClick(liste, Qt::Key_Down);
         QCOMPARE(gewaehlteZeile(*f), 0);
@@ -182,15 +182,15 @@ private slots:
 
         QTest::mouseClick(element<QPushButton>(*f, "Satz_Speichern"), Qt::LeftButton);
         QVERIFY(m_dialoge.stopps.isEmpty());
-        QCOMPARE(dateiInhalt(f->DateiName).mid(423 + 396, 8), QByteArray("\x07getippt"));
+        QCOMPARE(dateiInhalt(f->dateiName()).mid(423 + 396, 8), QByteArray("\x07getippt"));
     }
 
     void befehlsAuswahl_ZeigtNichtAn()
     {
         auto f = fenster({{"Tools", "Alpha"}});
-        f->AnzeigeAufbauen(QStringLiteral("Alles"), false);
+        kategorieWaehlen(*f, QStringLiteral("Alles"));
         QCOMPARE(element<QLineEdit>(*f, "ProgrammName")->text(), QStringLiteral("ProgrammName"));
-        QCOMPARE(f->statusText(0), QStringLiteral(" Programm gestartet"));
+        QCOMPARE(f->statusTextVon(0), QStringLiteral(" Kategorie gewählt"));
     }
 
     // The file lost the record behind the entry: the view is built anew instead of reading past
@@ -199,13 +199,13 @@ private slots:
     {
         auto f = fenster({{"Tools", "Alpha"}, {"Tools", "Beta"}});
         zeileKlicken(*f, 0);
-        QFile(f->DateiName).resize(423); // Beta's record is gone from the file
+        QFile(f->dateiName()).resize(423); // Beta's record is gone from the file
         zeileKlicken(*f, 1);
         QCOMPARE(m_dialoge.stopps, QStringList());
         QVERIFY(m_dialoge.letzteMeldung().contains(QStringLiteral("außerhalb dieses Fensters geändert")));
         QCOMPARE(listenEintraege(*f), QStringList{QStringLiteral("Alpha~~~0")});
         QCOMPARE(element<QLineEdit>(*f, "ProgrammName")->text(), QStringLiteral("Alpha"));
-        QCOMPARE(f->statusText(0), QStringLiteral(" Datei anderswo geändert"));
+        QCOMPARE(f->statusTextVon(0), QStringLiteral(" Datei anderswo geändert"));
         QVERIFY(!element<QPushButton>(*f, "Satz_Speichern")->isEnabled() && !element<QPushButton>(*f, "Satz_Loeschen")->isEnabled());
     }
 
@@ -255,7 +255,7 @@ private slots:
                           {"Tools", "Editor", "editor 3"}, {"Buero", "Open Office", "office"},
                           {"Spiele", "Editor", "spiele editor"}, {"Spiele", "Tools", "heisst wie Kategorie"}});
         const bool suche = filter.startsWith(QLatin1Char('?'));
-        f->AnzeigeAufbauen(suche ? filter.mid(1) : filter, suche);
+        ansichtWaehlen(*f, suche ? filter.mid(1) : filter, suche);
 
         LeseSpion spion;
         Dateisystem::setzen(&spion);
@@ -270,13 +270,13 @@ private slots:
         } else {
             const QString name = knoten.section(QLatin1Char('#'), 0, 0).section(QLatin1Char('/'), 1);
             const int satz = gelesen.last().section(QLatin1Char('+'), 0, 0).toInt() / 423;
-            QCOMPARE(f->statusText(0), QStringLiteral(" Satz angezeigt"));
+            QCOMPARE(f->statusTextVon(0), QStringLiteral(" Satz angezeigt"));
             QCOMPARE(gewaehlteZeile(*f) >= 0 ? listenEintraege(*f).value(gewaehlteZeile(*f)) : QString(),
                      QStringLiteral("%1~~~%2").arg(name).arg(satz));
             QCOMPARE(element<QLineEdit>(*f, "ProgrammName")->text(), name);
         }
         if (suche)
-            QCOMPARE(f->AnzahlSaetze, std::size_t(7)); // the click restored the whole catalogue
+            QCOMPARE(f->anzahlSaetze(), std::size_t(7)); // the click restored the whole catalogue
         // A rebuild reads the whole file from 0 in blocks; the rest are single records.
         if (suche)
             spion.gelesen.removeIf([](const QString &r) { return !r.endsWith(QLatin1String("+423")); });
@@ -297,7 +297,7 @@ private slots:
     void baumKlick_NachLeererSuche_ZweiterKlickZeigt()
     {
         auto f = fenster({{"Tools", "Zip", "zip"}});
-        f->AnzeigeAufbauen(QStringLiteral("nirgends"), true);
+        suchenNach(*f, QStringLiteral("nirgends"));
         baumKlicken(*f, QStringLiteral("Tools/Zip"));
         QCOMPARE(element<QPlainTextEdit>(*f, "Beschreibung")->toPlainText(), QStringLiteral("Beschreibung"));
         baumKlicken(*f, QStringLiteral("Tools/Zip"));
@@ -307,7 +307,7 @@ private slots:
     void baumKlick_Lesefehler_Stoppbox()
     {
         auto f = fenster({{"Tools", "Zip", "zip"}});
-        QFile::remove(f->DateiName);
+        QFile::remove(f->dateiName());
         baumKlicken(*f, QStringLiteral("Tools/Zip"));
         QCOMPARE(m_dialoge.stopps, QStringList{QStringLiteral("Datei nicht gefunden.")});
         QCOMPARE(element<QLineEdit>(*f, "ProgrammName")->text(), QStringLiteral("ProgrammName"));

@@ -125,18 +125,18 @@ private slots:
         QFETCH(QString, fokus);
         auto f = fenster({{"Tools", "Alt", "alter Text"}});
         eintragZeigen(*f, 0); // an entry is selected: a refused store must not re-read it over the input
-        const QByteArray vorher = dateiInhalt(f->DateiName);
+        const QByteArray vorher = dateiInhalt(f->dateiName());
         eingeben(*f, kategorie, name);
         element<QPlainTextEdit>(*f, "Beschreibung")->setPlainText(QStringLiteral("getippt"));
 
         QTest::mouseClick(element<QPushButton>(*f, "Satz_Neu"), Qt::LeftButton);
 
         if (status.isEmpty()) {
-            QCOMPARE(dateiInhalt(f->DateiName).size(), vorher.size() + 423);
-            QCOMPARE(f->statusText(0), QStringLiteral(" Satz angezeigt"));
+            QCOMPARE(dateiInhalt(f->dateiName()).size(), vorher.size() + 423);
+            QCOMPARE(f->statusTextVon(0), QStringLiteral(" Satz angezeigt"));
         } else {
-            QCOMPARE(dateiInhalt(f->DateiName), vorher);
-            QCOMPARE(f->statusText(0), status);
+            QCOMPARE(dateiInhalt(f->dateiName()), vorher);
+            QCOMPARE(f->statusTextVon(0), status);
             QCOMPARE(element<QLineEdit>(*f, "ProgrammName")->text(), name);
             QCOMPARE(element<QPlainTextEdit>(*f, "Beschreibung")->toPlainText(), QStringLiteral("getippt"));
             QVERIFY(f->focusWidget());
@@ -168,11 +168,11 @@ private slots:
             saetze.append(satzBytes(texte));
         }
         auto f = fenster({});
-        QFile datei(f->DateiName);
+        QFile datei(f->dateiName());
         QVERIFY(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
         datei.write(saetze.join());
         datei.close();
-        f->AnzeigeAufbauen(QStringLiteral("Alles"), false);
+        kategorieWaehlen(*f, QStringLiteral("Alles"));
 
         QByteArray erwartet;
         for (int k = 0; k < saetze.size(); ++k) {
@@ -180,14 +180,14 @@ private slots:
             const QByteArray neu = QByteArray("neu ") + QByteArray::number(k);
             f->findChild<QLineEdit *>(QLatin1String(Felder[anders].name))->setText(QString::fromLatin1(neu));
             QTest::mouseClick(element<QPushButton>(*f, "Satz_Speichern"), Qt::LeftButton);
-            QCOMPARE(f->statusText(0), QStringLiteral(" Satz angezeigt"));
+            QCOMPARE(f->statusTextVon(0), QStringLiteral(" Satz angezeigt"));
             QByteArray satz = saetze[k];
             feldSetzen(satz, Felder[anders], neu);
             feldSetzen(satz, Felder[7], heute());
             erwartet.append(satz);
         }
         QVERIFY(m_dialoge.stopps.isEmpty());
-        QCOMPARE(dateiInhalt(f->DateiName), erwartet);
+        QCOMPARE(dateiInhalt(f->dateiName()), erwartet);
     }
 
     // A changed description keeps every character it shows, each line break as CR LF.
@@ -214,16 +214,16 @@ private slots:
         QFETCH(QString, getippt);
         QFETCH(QByteArray, gespeichert);
         auto f = fenster({});
-        QFile datei(f->DateiName);
+        QFile datei(f->dateiName());
         QVERIFY(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
         datei.write(satzBytes({"Tools", "Name", gelesen, "Linux", "1.0", "Netz", "0", "01.02.2003"}));
         datei.close();
-        f->AnzeigeAufbauen(QStringLiteral("Alles"), false);
+        kategorieWaehlen(*f, QStringLiteral("Alles"));
         eintragZeigen(*f, 0);
         amEndeTippen(element<QPlainTextEdit>(*f, "Beschreibung"), getippt);
         QTest::mouseClick(element<QPushButton>(*f, "Satz_Speichern"), Qt::LeftButton);
         QVERIFY(m_dialoge.stopps.isEmpty());
-        QCOMPARE(dateiInhalt(f->DateiName),
+        QCOMPARE(dateiInhalt(f->dateiName()),
                  satzBytes({"Tools", "Name", gespeichert, "Linux", "1.0", "Netz", "0", heute()}));
     }
 
@@ -236,28 +236,28 @@ private slots:
         for (int i = 0; i < 5; ++i)
             gelesen += zeile + '\n'; // 255 bytes; 260 with CR LF
         auto f = fenster({});
-        QFile datei(f->DateiName);
+        QFile datei(f->dateiName());
         QVERIFY(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
         datei.write(satzBytes({"Tools", "Name", gelesen, "Linux", "1.0", "Netz", "0", "01.02.2003"}));
         datei.close();
-        f->AnzeigeAufbauen(QStringLiteral("Alles"), false);
+        kategorieWaehlen(*f, QStringLiteral("Alles"));
         eintragZeigen(*f, 0);
         QPlainTextEdit *memo = element<QPlainTextEdit>(*f, "Beschreibung");
 
         amEndeTippen(memo, QStringLiteral("\u232B")); // the last break: 258
         amEndeTippen(memo, QStringLiteral("y"));     // refused: it would lengthen the text
         QCOMPARE(memo->toPlainText(), QStringList(5, QString::fromLatin1(zeile)).join(QLatin1Char('\n')));
-        const QByteArray vorher = dateiInhalt(f->DateiName);
+        const QByteArray vorher = dateiInhalt(f->dateiName());
         QTest::mouseClick(element<QPushButton>(*f, "Satz_Speichern"), Qt::LeftButton);
-        QCOMPARE(f->statusText(0), QStringLiteral(" Beschreibung zu lang!"));
+        QCOMPARE(f->statusTextVon(0), QStringLiteral(" Beschreibung zu lang!"));
         QCOMPARE(f->focusWidget(), memo);
-        QCOMPARE(dateiInhalt(f->DateiName), vorher);
+        QCOMPARE(dateiInhalt(f->dateiName()), vorher);
 
         amEndeTippen(memo, QStringLiteral("\u232B\u232B\u232B")); // 255
         QTest::mouseClick(element<QPushButton>(*f, "Satz_Speichern"), Qt::LeftButton);
-        QCOMPARE(f->statusText(0), QStringLiteral(" Satz angezeigt"));
+        QCOMPARE(f->statusTextVon(0), QStringLiteral(" Satz angezeigt"));
         const QByteArray gespeichert = QList<QByteArray>(4, zeile).join("\r\n") + "\r\n" + QByteArray(47, 'x');
-        QCOMPARE(dateiInhalt(f->DateiName),
+        QCOMPARE(dateiInhalt(f->dateiName()),
                  satzBytes({"Tools", "Name", gespeichert, "Linux", "1.0", "Netz", "0", heute()}));
     }
 
@@ -274,7 +274,7 @@ private slots:
 
         QTest::mouseClick(element<QPushButton>(*f, "Satz_Neu"), Qt::LeftButton);
 
-        const QByteArray datei = dateiInhalt(f->DateiName);
+        const QByteArray datei = dateiInhalt(f->dateiName());
         QCOMPARE(datei.size(), 3 * 423);
         const QByteArray satz = datei.mid(2 * 423);
         auto feld = [&](int offset) { return satz.mid(offset + 1, static_cast<unsigned char>(satz[offset])); };
@@ -290,8 +290,8 @@ private slots:
         QCOMPARE(gewaehlterEintrag(*f), QStringLiteral("Open Office~~~2"));
         QCOMPARE(element<QLineEdit>(*f, "ProgrammName")->text(), QStringLiteral("Open Office"));
         QCOMPARE(element<QLineEdit>(*f, "Datum")->text(), QString::fromLatin1(heute()));
-        QCOMPARE(f->statusText(0), QStringLiteral(" Satz angezeigt"));
-        QCOMPARE(f->statusText(1), " Datei: " + f->DateiName + " [Sätze:3, Kategorien:3]");
+        QCOMPARE(f->statusTextVon(0), QStringLiteral(" Satz angezeigt"));
+        QCOMPARE(f->statusTextVon(1), " Datei: " + f->dateiName() + " [Sätze:3, Kategorien:3]");
     }
 
     // Among records of the same name, the one just stored is selected, not the last entry.
@@ -311,13 +311,13 @@ private slots:
     void speichern_BehaeltDenSchluessel()
     {
         auto f = fenster({{"Tools", "Editor", "eins"}, {"Tools", "Zip", "zwei"}, {"Spiele", "Schach", "drei"}});
-        const QByteArray vorher = dateiInhalt(f->DateiName);
+        const QByteArray vorher = dateiInhalt(f->dateiName());
         eintragZeigen(*f, 1);
         element<QLineEdit>(*f, "ProgrammName")->setText(QStringLiteral("Zip Pro"));
         element<QPlainTextEdit>(*f, "Beschreibung")->setPlainText(QStringLiteral("geändert"));
         QTest::mouseClick(element<QPushButton>(*f, "Satz_Speichern"), Qt::LeftButton);
 
-        const QByteArray nachher = dateiInhalt(f->DateiName);
+        const QByteArray nachher = dateiInhalt(f->dateiName());
         QCOMPARE(nachher.size(), vorher.size());
         QCOMPARE(nachher.left(423), vorher.left(423));
         QCOMPARE(nachher.mid(2 * 423), vorher.mid(2 * 423));
@@ -329,25 +329,25 @@ private slots:
     void speichern_OhneAuswahl_Stoppbox()
     {
         auto f = fenster({{"Tools", "Editor"}});
-        const QByteArray vorher = dateiInhalt(f->DateiName);
+        const QByteArray vorher = dateiInhalt(f->dateiName());
         element<QPushButton>(*f, "Satz_Speichern")->setEnabled(true); // as a failed rebuild may leave it
         eingeben(*f, QStringLiteral("Tools"), QStringLiteral("X"));
         QTest::mouseClick(element<QPushButton>(*f, "Satz_Speichern"), Qt::LeftButton);
         QCOMPARE(m_dialoge.stopps, QStringList{QStringLiteral("Der Index der Liste überschreitet das Maximum (-1)")});
-        QCOMPARE(dateiInhalt(f->DateiName), vorher);
+        QCOMPARE(dateiInhalt(f->dateiName()), vorher);
     }
 
     void schreibfehler_EingabeBleibt()
     {
         auto f = fenster({{"Tools", "Editor"}});
         eingeben(*f, QStringLiteral("Tools"), QStringLiteral("Neu"));
-        QFile::remove(f->DateiName);
-        const QString status = f->statusText(0);
+        QFile::remove(f->dateiName());
+        const QString status = f->statusTextVon(0);
         QTest::mouseClick(element<QPushButton>(*f, "Satz_Neu"), Qt::LeftButton);
         QCOMPARE(m_dialoge.stopps, QStringList{QStringLiteral("Datei nicht gefunden.")});
         QCOMPARE(element<QLineEdit>(*f, "ProgrammName")->text(), QStringLiteral("Neu"));
-        QCOMPARE(f->statusText(0), status);
-        QVERIFY(!QFile::exists(f->DateiName));
+        QCOMPARE(f->statusTextVon(0), status);
+        QVERIFY(!QFile::exists(f->dateiName()));
     }
 
     void loeschen_data()
@@ -361,17 +361,17 @@ private slots:
     {
         QFETCH(Dialoge::Antwort, antwort);
         auto f = fenster({{"Tools", "Editor"}, {"Spiele", "Schach"}, {"Tools", "Zip"}});
-        const QByteArray vorher = dateiInhalt(f->DateiName);
+        const QByteArray vorher = dateiInhalt(f->dateiName());
         eintragZeigen(*f, 1);
         element<QLineEdit>(*f, "ProgrammName")->setText(QStringLiteral("getippt, nicht gespeichert"));
         m_dialoge.antworten = {antwort};
         QTest::mouseClick(element<QPushButton>(*f, "Satz_Loeschen"), Qt::LeftButton);
 
         QCOMPARE(m_dialoge.letzteMeldung(), QStringLiteral("Soll der selektierte Satz wirklich gelöscht werden?"));
-        const QByteArray nachher = dateiInhalt(f->DateiName);
+        const QByteArray nachher = dateiInhalt(f->dateiName());
         if (antwort != Dialoge::Antwort::Ja) {
             QCOMPARE(nachher, vorher);
-            QCOMPARE(f->statusText(0), QStringLiteral(" Dialog abgebrochen"));
+            QCOMPARE(f->statusTextVon(0), QStringLiteral(" Dialog abgebrochen"));
             return;
         }
         QCOMPARE(nachher.size(), vorher.size());
@@ -382,7 +382,7 @@ private slots:
         QCOMPARE(listenEintraege(*f), (QStringList{"Editor~~~0", "Zip~~~2"}));
         QCOMPARE(auswahlPunkte(*f), (QStringList{"Alles", "Tools"}));
         QCOMPARE(baumText(*f), QStringLiteral("Tools(Editor,Zip)"));
-        QCOMPARE(f->statusText(0), QStringLiteral(" Satz gelöscht"));
+        QCOMPARE(f->statusTextVon(0), QStringLiteral(" Satz gelöscht"));
         QVERIFY(!element<QPushButton>(*f, "Satz_Loeschen")->isEnabled());
     }
 
@@ -397,7 +397,7 @@ private slots:
         QVERIFY(element<QPushButton>(*g, "Satz_Speichern")->isEnabled() && element<QPushButton>(*g, "Satz_Loeschen")->isEnabled());
         // A rebuild abandoned by a failure leaves the list without a selection: nothing for
         // the two buttons to act on.
-        QFile::remove(g->DateiName);
+        QFile::remove(g->dateiName());
         QTest::mouseClick(element<QLineEdit>(*g, "EditSuchText"), Qt::LeftButton);
         QCOMPARE(m_dialoge.stopps, QStringList{QStringLiteral("Datei nicht gefunden.")});
         QVERIFY(!element<QPushButton>(*g, "Satz_Speichern")->isEnabled() && !element<QPushButton>(*g, "Satz_Loeschen")->isEnabled());

@@ -164,7 +164,7 @@ private slots:
         if (abgewiesen) {
             // B shows the file as it is now and still holds what the user typed.
             QCOMPARE(listenEintraege(*b), frischeListe());
-            QCOMPARE(b->statusText(0), QStringLiteral(" Datei anderswo geändert"));
+            QCOMPARE(b->statusTextVon(0), QStringLiteral(" Datei anderswo geändert"));
             if (fall != "geloeschtSpeichern" && fall != "beideAendern")
                 QCOMPARE(element<QLineEdit>(*b, "Preis")->text(), QStringLiteral("99"));
             if (fall == "beideAendern")
@@ -185,9 +185,9 @@ private slots:
         element<QAction>(*a, "Oeffnen")->trigger();
         QCOMPARE(m_dialogeA.stopps, QStringList());
         QCOMPARE(saetzeInDatei(pfad("neu.tmd")), QStringList{"Tools/Emil/0"});
-        QCOMPARE(a->DateiName, pfad("neu.tmd"));
+        QCOMPARE(a->dateiName(), pfad("neu.tmd"));
         QCOMPARE(listenEintraege(*a), QStringList{"Emil~~~0"});
-        QCOMPARE(a->statusText(0), QStringLiteral(" Datei geöffnet"));
+        QCOMPARE(a->statusTextVon(0), QStringLiteral(" Datei geöffnet"));
     }
 
     // Two programs appending at once: every record arrives, each at an index of its own.

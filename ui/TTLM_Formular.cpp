@@ -48,8 +48,8 @@ constexpr qint64 GrosseDatei = 32 * 1024 * 1024;
 
 } // namespace
 
-TTLM_Formular::TTLM_Formular(Dialoge &dialoge, Shell &shell, QWidget *parent)
-    : QMainWindow(parent), ui(new Ui::TTLM_Formular), m_dialoge(dialoge), m_shell(shell),
+TTLM_Formular::TTLM_Formular(Dialoge &dialoge, Shell &shell, QWidget *eltern)
+    : QMainWindow(eltern), ui(new Ui::TTLM_Formular), m_dialoge(dialoge), m_shell(shell),
       m_liste(new ProgrammListeModell(this)), m_baum(new KategorieBaumModell(this))
 {
     ui->setupUi(this);
@@ -221,7 +221,7 @@ void TTLM_Formular::setzeStatus(int panel, const QString &text)
     m_statusPanel[panel]->setzen(text);
 }
 
-QString TTLM_Formular::statusText(int panel) const
+QString TTLM_Formular::statusTextVon(int panel) const
 {
     return m_statusPanel[panel]->vollerText();
 }

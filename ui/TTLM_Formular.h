@@ -33,7 +33,7 @@ class TTLM_Formular : public QMainWindow {
 public:
     // Boxes and file dialogs go through `dialoge`, the help document through `shell`; tests
     // pass stand-ins that answer them.
-    TTLM_Formular(Dialoge &dialoge, Shell &shell, QWidget *parent = nullptr);
+    TTLM_Formular(Dialoge &dialoge, Shell &shell, QWidget *eltern = nullptr);
     ~TTLM_Formular() override;
 
     // The info dialog, created after the window and shown by InfoClick.
@@ -45,15 +45,20 @@ public:
     // command line.
     void katalogOeffnen(const QString &pfad);
 
-    // Shared state
-    QString DateiName;
-    TSatz Satz{};
-    std::size_t AnzahlSaetze = 0;
-    std::size_t AnzahlKategorien = 0;
-    std::size_t AnzahlKnoten = 0;
+    // What the window stands on, read by tests and the benchmark: the current catalogue, the
+    // counts of the view shown (the file line's "Sätze" and, one less, "Kategorien"; the tree's
+    // nodes), and the full text of a status line panel (0 to 2), also where it is cut short.
+    const QString &dateiName() const { return DateiName; }
+    std::size_t anzahlSaetze() const { return AnzahlSaetze; }
+    std::size_t anzahlKategorien() const { return AnzahlKategorien; }
+    std::size_t anzahlKnoten() const { return AnzahlKnoten; }
+    QString statusTextVon(int panel) const;
 
-    QString statusText(int panel) const;
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *objekt, QEvent *ereignis) override;
 
+private:
     // View
     void AnzeigeAufbauen(const QString &Auswahl, bool Suche);
     void KategorienZuruecksetzen();
@@ -86,15 +91,6 @@ public:
     void Satz_LoeschenClick();
     bool SatzSchreiben(char Modus);
 
-    Ui::TTLM_Formular *ui;
-    QFileDialog *OpenDialog;
-    QFileDialog *SaveDialog;
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *objekt, QEvent *ereignis) override;
-
-private:
     template <typename Handler>
     void sicher(Handler &&handler);
     void verbinden();
@@ -120,6 +116,17 @@ private:
     void pfadOeffnen(const QString &pfad);
     void hilfeFehler();
     void katalogUebernehmen(const QString &pfad, bool erzeugen);
+
+    Ui::TTLM_Formular *ui;
+    QFileDialog *OpenDialog;
+    QFileDialog *SaveDialog;
+
+    // Shared state
+    QString DateiName;
+    TSatz Satz{};
+    std::size_t AnzahlSaetze = 0;
+    std::size_t AnzahlKategorien = 0;
+    std::size_t AnzahlKnoten = 0;
 
     Dialoge &m_dialoge;
     Shell &m_shell;
