@@ -1,29 +1,25 @@
 #pragma once
 
-#include "editor/Editorfelder.h"
-#include "editor/GezeigterSatz.h"
-#include "editor/SatzPruefung.h"
-#include "store/Dateistand.h"
 #include "store/Schreibfolge.h"
 #include "store/TSatz.h"
-#include "view/Ansicht.h"
 
 #include <QMainWindow>
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
 namespace Ui {
 class TTLM_Formular;
 }
+class Ansichtsanzeige;
 class Dialoge;
+class Satzeditor;
 class Shell;
 class QDialog;
 class QFileDialog;
 class Statuspanel;
-class KategorieBaumModell;
-class MemoBegrenzung;
-class ProgrammListeModell;
 
 // The main window: browse controls, record editor, file commands. It holds the state that all
 // commands share; every command runs to its end inside one handler, and a failure in it ends
@@ -97,20 +93,13 @@ private:
     void tastaturEinrichten();
 
     void setzeStatus(int panel, const QString &text);
-    void ansichtUebernehmen(std::shared_ptr<Ansicht> ansicht);
+    void zaehlerUebernehmen();
     bool ansichtNachtragen(const Schreibfolge &folge, std::uint64_t index, const TSatz *alt, const TSatz &neu);
     void ansichtFertig();
     void ansichtLeeren();
-    void eintragWaehlen(std::size_t zeile);
-    void felderZeigen(const TSatz &satz);
-    Editorfelder editorTexte() const;
-    void editorSetzen(const Editorfelder &felder);
-    QWidget *feldVon(SatzPruefung::Feld feld) const;
     void auswahlGeaendert();
     void satzKnoepfeNachAuswahl();
-    bool ersterEintragPerTaste(QEvent *ereignis);
     void nachAenderungAnderswo(const QString &folge);
-    Dateistand angezeigteDatei() const;
     std::optional<QString> pfadWaehlen();
     bool bestaetigt(const QString &frage);
     void pfadOeffnen(const QString &pfad);
@@ -132,11 +121,7 @@ private:
     Shell &m_shell;
     QDialog *m_infoForm = nullptr;
     QString m_eigeneHilfe;
-    ProgrammListeModell *m_liste;
-    KategorieBaumModell *m_baum;
-    MemoBegrenzung *m_memo;
     Statuspanel *m_statusPanel[3];
-    std::shared_ptr<Ansicht> m_ansicht;
-    GezeigterSatz m_gezeigt; // the record the editor shows, for storing it back
-    bool m_auswahlDurchProgramm = false;
+    std::unique_ptr<Ansichtsanzeige> m_anzeige; // list, tree and selector with the view they show
+    std::unique_ptr<Satzeditor> m_editor;       // the record's fields and the record they show
 };
