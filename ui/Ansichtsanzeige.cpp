@@ -124,6 +124,12 @@ void Ansichtsanzeige::kategorienZuruecksetzen()
     m_ui.ComboBoxKategorie->setEditText(QString());
 }
 
+void Ansichtsanzeige::kategorieZeigen(const QString &kategorie)
+{
+    m_ui.ComboBoxKategorie->setCurrentIndex(
+        m_ui.ComboBoxKategorie->findText(kategorie, Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
 void Ansichtsanzeige::eintragWaehlen(std::size_t zeile)
 {
     const QModelIndex index = m_liste->index(static_cast<int>(zeile));

@@ -45,6 +45,9 @@ public:
     bool nachtragen(const Schreibfolge &folge, std::uint64_t index, const TSatz *alt, const TSatz &neu);
     // Empties list and tree and forgets the view.
     void leeren();
+    // The rebuilt selector points at the chosen `kategorie` again (its text stays hidden under
+    // the filter panel), so that the next arrow key moves on from there.
+    void kategorieZeigen(const QString &kategorie);
     // The selector holds "Alles" alone, nothing chosen, its text empty.
     void kategorienZuruecksetzen();
     // Selects the list's entry in `zeile` and scrolls it into sight, showing no record.

@@ -10,6 +10,7 @@
 #include "store/KatalogPflege.h"
 #include "store/Verdichtung.h"
 #include "ui/Ansichtsanzeige.h"
+#include "ui/Dateidialoge.h"
 #include "ui/Dialoge.h"
 #include "ui/Fensteraussehen.h"
 #include "ui/Fokusrahmen.h"
@@ -21,15 +22,13 @@
 #include "view/Uhrzeit.h"
 
 #include <QCloseEvent>
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDate>
-#include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QShortcut>
 
 #include <limits>
-#include <utility>
 
 namespace {
 
@@ -56,8 +55,7 @@ TTLM_Formular::TTLM_Formular(Dialoge &dialoge, Shell &shell, QWidget *eltern)
     Fensteraussehen::statusZeileAnlegen(ui->StatusBar, m_statusPanel);
     Fensteraussehen::farbenUndSchriftSetzen(*this, *ui);
     Fensteraussehen::bilderSetzen(*this, *ui);
-    OpenDialog = Fensteraussehen::dateiDialog(this, QStringLiteral("OpenDialog"), QStringLiteral("Datei öffnen"), false);
-    SaveDialog = Fensteraussehen::dateiDialog(this, QStringLiteral("SaveDialog"), QStringLiteral("Datei speichern"), true);
+    m_dateidialoge = std::make_unique<Dateidialoge>(*this, m_dialoge);
     Fensteraussehen::festeGroesse(*this);
 
     verbinden();
@@ -177,8 +175,7 @@ void TTLM_Formular::closeEvent(QCloseEvent *event)
 void TTLM_Formular::FormCreate()
 {
     const QString programmOrdner = Dateiwahl::startordner(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
-    OpenDialog->setDirectory(programmOrdner);
-    SaveDialog->setDirectory(programmOrdner);
+    m_dateidialoge->startordnerSetzen(programmOrdner);
     AnzahlKategorien = 0;
     AnzahlKnoten = 0;
     setzeStatus(0, QStringLiteral(" Programm gestartet"));
@@ -288,9 +285,7 @@ void TTLM_Formular::ComboBoxKategorieClick(int item)
 {
     const QString kategorie = ui->ComboBoxKategorie->itemText(item);
     AnzeigeAufbauen(kategorie, false);
-    // The rebuilt selector points at the chosen category again (its text stays hidden under
-    // the filter panel), so that the next arrow key moves on from there.
-    ui->ComboBoxKategorie->setCurrentIndex(ui->ComboBoxKategorie->findText(kategorie, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    m_anzeige->kategorieZeigen(kategorie);
     setzeStatus(0, QStringLiteral(" Kategorie gewählt"));
 }
 
@@ -480,10 +475,8 @@ void TTLM_Formular::katalogUebernehmen(const QString &pfad, bool erzeugen)
 // Runs the open dialog; the chosen path is preset for the next run. Cancelled: nothing.
 std::optional<QString> TTLM_Formular::pfadWaehlen()
 {
-    const std::optional<QString> gewaehlt = m_dialoge.dateiWaehlen(*OpenDialog);
-    if (gewaehlt)
-        OpenDialog->selectFile(*gewaehlt);
-    else
+    const std::optional<QString> gewaehlt = m_dateidialoge->oeffnenWaehlen();
+    if (!gewaehlt)
         setzeStatus(0, QStringLiteral(" Dialog abgebrochen"));
     return gewaehlt;
 }
@@ -529,7 +522,7 @@ void TTLM_Formular::pfadOeffnen(const QString &pfad)
 
 void TTLM_Formular::katalogOeffnen(const QString &pfad)
 {
-    OpenDialog->selectFile(pfad);
+    m_dateidialoge->oeffnenVorgeben(pfad);
     sicher([this, &pfad] { pfadOeffnen(pfad); });
 }
 
@@ -560,8 +553,7 @@ void TTLM_Formular::SpeichernClick()
 
 void TTLM_Formular::SpeichernUnterClick()
 {
-    SaveDialog->selectFile(DateiName);
-    const std::optional<QString> gewaehlt = m_dialoge.dateiWaehlen(*SaveDialog);
+    const std::optional<QString> gewaehlt = m_dateidialoge->speichernWaehlen(DateiName);
     if (!gewaehlt) {
         setzeStatus(0, QStringLiteral(" Dialog abgebrochen"));
         return;

@@ -14,11 +14,11 @@ namespace Ui {
 class TTLM_Formular;
 }
 class Ansichtsanzeige;
+class Dateidialoge;
 class Dialoge;
 class Satzeditor;
 class Shell;
 class QDialog;
-class QFileDialog;
 class Statuspanel;
 
 // The main window: browse controls, record editor, file commands. It holds the state that all
@@ -107,8 +107,6 @@ private:
     void katalogUebernehmen(const QString &pfad, bool erzeugen);
 
     Ui::TTLM_Formular *ui;
-    QFileDialog *OpenDialog;
-    QFileDialog *SaveDialog;
 
     // Shared state
     QString DateiName;
@@ -124,4 +122,5 @@ private:
     Statuspanel *m_statusPanel[3];
     std::unique_ptr<Ansichtsanzeige> m_anzeige; // list, tree and selector with the view they show
     std::unique_ptr<Satzeditor> m_editor;       // the record's fields and the record they show
+    std::unique_ptr<Dateidialoge> m_dateidialoge;
 };
