@@ -142,6 +142,7 @@ class TstLayout : public QObject {
 
     TestDialoge m_dialoge;
     TestShell m_shell;
+    QTemporaryDir m_ordner;
 
     std::unique_ptr<TTLM_Formular> gezeigtesFenster()
     {
@@ -149,6 +150,16 @@ class TstLayout : public QObject {
         f->show();
         if (!QTest::qWaitForWindowActive(f.get()))
             qWarning("window did not become active");
+        return f;
+    }
+
+    // The same on a catalogue of `saetze`, opened as "Öffnen..." opens it.
+    std::unique_ptr<TTLM_Formular> gezeigtesFenster(const QList<Testsatz> &saetze)
+    {
+        const QString pfad = m_ordner.filePath(QStringLiteral("k.tmd"));
+        katalogSchreiben(pfad, saetze);
+        auto f = gezeigtesFenster();
+        f->katalogOeffnen(pfad);
         return f;
     }
 
@@ -644,11 +655,7 @@ void TstLayout::strichVerbindetUeberschriften()
 // A click on the filter panel does nothing; the arrow opens the selector's list.
 void TstLayout::auswahlOeffnetNurMitPfeil()
 {
-    QTemporaryDir ordner;
-    const QString pfad = ordner.filePath(QStringLiteral("k.tmd"));
-    katalogSchreiben(pfad, {{"Tools", "Editor"}, {"Spiele", "Schach"}});
-    auto f = gezeigtesFenster();
-    f->katalogOeffnen(pfad);
+    auto f = gezeigtesFenster({{"Tools", "Editor"}, {"Spiele", "Schach"}});
     QComboBox *auswahl = element<QComboBox>(*f, "ComboBoxKategorie");
     QWidget *flaeche = f->centralWidget();
     const QString status = f->statusTextVon(0);
@@ -672,11 +679,7 @@ void TstLayout::auswahlOeffnetNurMitPfeil()
 // Typing into the selector changes only its hidden text: no filter, no rebuild, no status.
 void TstLayout::auswahlTippenOhneWirkung()
 {
-    QTemporaryDir ordner;
-    const QString pfad = ordner.filePath(QStringLiteral("k.tmd"));
-    katalogSchreiben(pfad, {{"Tools", "Editor"}, {"Spiele", "Schach"}});
-    auto f = gezeigtesFenster();
-    f->katalogOeffnen(pfad);
+    auto f = gezeigtesFenster({{"Tools", "Editor"}, {"Spiele", "Schach"}});
     const QString status = f->statusTextVon(0);
     m_dialoge.stopps.clear();
 
@@ -697,12 +700,8 @@ void TstLayout::auswahlTippenOhneWirkung()
 // sideways, not even for a name wider than itself.
 void TstLayout::listeRolltNichtSeitwaerts()
 {
-    QTemporaryDir ordner;
-    const QString pfad = ordner.filePath(QStringLiteral("k.tmd"));
     const QString breit(30, QLatin1Char('W'));
-    katalogSchreiben(pfad, {{"Tools", breit}, {"Tools", "Editor"}});
-    auto f = gezeigtesFenster();
-    f->katalogOeffnen(pfad);
+    auto f = gezeigtesFenster({{"Tools", breit}, {"Tools", "Editor"}});
 
     QListView *liste = element<QListView>(*f, "ListBoxProgrammName");
     QCOMPARE(liste->selectionMode(), QAbstractItemView::SingleSelection);

@@ -33,6 +33,17 @@ class TestSatzbearbeitung : public QObject {
         return fensterMitKatalog(m_dialoge, m_shell, m_ordner.filePath(QStringLiteral("k.tmd")), saetze);
     }
 
+    // The same on a catalogue whose records are written byte by byte.
+    std::unique_ptr<TTLM_Formular> fensterAufBytes(const QByteArray &roh)
+    {
+        const QString pfad = m_ordner.filePath(QStringLiteral("k.tmd"));
+        QFile datei(pfad);
+        if (!datei.open(QIODevice::WriteOnly | QIODevice::Truncate) || datei.write(roh) != roh.size())
+            qFatal("cannot write fixture %s", qPrintable(pfad));
+        datei.close();
+        return fensterAufKatalog(m_dialoge, m_shell, pfad);
+    }
+
     static void eingeben(TTLM_Formular &f, const QString &kategorie, const QString &name)
     {
         element<QLineEdit>(f, "Kategorie")->setText(kategorie);
@@ -80,13 +91,6 @@ class TestSatzbearbeitung : public QObject {
         satz.replace(feld.offset, feld.kapazitaet + 1, QByteArray(feld.kapazitaet + 1, '\0'));
         satz[feld.offset] = static_cast<char>(text.size());
         satz.replace(feld.offset + 1, text.size(), text);
-    }
-    static QByteArray satzBytes(const QList<QByteArray> &texte)
-    {
-        QByteArray satz(423, '\0');
-        for (int i = 0; i < 8; ++i)
-            feldSetzen(satz, Felder[i], texte[i]);
-        return satz;
     }
     // The day the clock of this test stands at.
     static QByteArray heute() { return QByteArrayLiteral("31.12.2026"); }
@@ -165,14 +169,9 @@ private slots:
             texte[feld].clear();
             for (int b = von; b < von + Felder[feld].kapazitaet && b <= 255; ++b)
                 texte[feld].append(static_cast<char>(b));
-            saetze.append(satzBytes(texte));
+            saetze.append(satzVonHand(texte));
         }
-        auto f = fenster({});
-        QFile datei(f->dateiName());
-        QVERIFY(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        datei.write(saetze.join());
-        datei.close();
-        kategorieWaehlen(*f, QStringLiteral("Alles"));
+        auto f = fensterAufBytes(saetze.join());
 
         QByteArray erwartet;
         for (int k = 0; k < saetze.size(); ++k) {
@@ -213,18 +212,13 @@ private slots:
         QFETCH(QByteArray, gelesen);
         QFETCH(QString, getippt);
         QFETCH(QByteArray, gespeichert);
-        auto f = fenster({});
-        QFile datei(f->dateiName());
-        QVERIFY(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        datei.write(satzBytes({"Tools", "Name", gelesen, "Linux", "1.0", "Netz", "0", "01.02.2003"}));
-        datei.close();
-        kategorieWaehlen(*f, QStringLiteral("Alles"));
+        auto f = fensterAufBytes(satzVonHand({"Tools", "Name", gelesen, "Linux", "1.0", "Netz", "0", "01.02.2003"}));
         eintragZeigen(*f, 0);
         amEndeTippen(element<QPlainTextEdit>(*f, "Beschreibung"), getippt);
         QTest::mouseClick(element<QPushButton>(*f, "Satz_Speichern"), Qt::LeftButton);
         QVERIFY(m_dialoge.stopps.isEmpty());
         QCOMPARE(dateiInhalt(f->dateiName()),
-                 satzBytes({"Tools", "Name", gespeichert, "Linux", "1.0", "Netz", "0", heute()}));
+                 satzVonHand({"Tools", "Name", gespeichert, "Linux", "1.0", "Netz", "0", heute()}));
     }
 
     // A description that arrived longer than its room once its breaks are CR LF (lone LFs) can
@@ -235,12 +229,7 @@ private slots:
         QByteArray gelesen;
         for (int i = 0; i < 5; ++i)
             gelesen += zeile + '\n'; // 255 bytes; 260 with CR LF
-        auto f = fenster({});
-        QFile datei(f->dateiName());
-        QVERIFY(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        datei.write(satzBytes({"Tools", "Name", gelesen, "Linux", "1.0", "Netz", "0", "01.02.2003"}));
-        datei.close();
-        kategorieWaehlen(*f, QStringLiteral("Alles"));
+        auto f = fensterAufBytes(satzVonHand({"Tools", "Name", gelesen, "Linux", "1.0", "Netz", "0", "01.02.2003"}));
         eintragZeigen(*f, 0);
         QPlainTextEdit *memo = element<QPlainTextEdit>(*f, "Beschreibung");
 
@@ -258,7 +247,7 @@ private slots:
         QCOMPARE(f->statusTextVon(0), QStringLiteral(" Satz angezeigt"));
         const QByteArray gespeichert = QList<QByteArray>(4, zeile).join("\r\n") + "\r\n" + QByteArray(47, 'x');
         QCOMPARE(dateiInhalt(f->dateiName()),
-                 satzBytes({"Tools", "Name", gespeichert, "Linux", "1.0", "Netz", "0", heute()}));
+                 satzVonHand({"Tools", "Name", gespeichert, "Linux", "1.0", "Netz", "0", heute()}));
     }
 
     void neu_HaengtAnUndZeigtDenNeuenSatz()
