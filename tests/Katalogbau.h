@@ -1,7 +1,8 @@
 #pragma once
 
+#include "Rohdaten.h"
+
 #include "store/TSatz.h"
-#include "tests/Rohdaten.h"
 
 #include <QFile>
 #include <QString>

@@ -3,9 +3,10 @@
 // Fixtures for the store's tests: records written out byte by byte, files and what the
 // process holds open.
 
+#include "Rohdaten.h"
+
 #include "store/Dateisperre.h"
 #include "store/TSatz.h"
-#include "tests/Rohdaten.h"
 
 #include <QByteArray>
 #include <QDir>
