@@ -1,5 +1,6 @@
 #include "bench/Austauschmessung.h"
 
+#include "bench/Handmessung.h"
 #include "cli/Ausgabe.h"
 #include "cli/CsvExport.h"
 #include "cli/CsvImport.h"
@@ -11,34 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <stdexcept>
-
-namespace {
-
-template <typename Schritt>
-double sekunden(Schritt &&schritt)
-{
-    const auto anfang = std::chrono::steady_clock::now();
-    schritt();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - anfang).count();
-}
-
-template <typename Messen>
-void messung(const char *name, int wiederholungen, Messen messen)
-{
-    benchmark::RegisterBenchmark(name,
-                                 [messen](benchmark::State &state) {
-                                     for (auto _ : state)
-                                         state.SetIterationTime(messen());
-                                 })
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->MinTime(0.2)
-        ->Repetitions(wiederholungen);
-}
-
-} // namespace
 
 Austauschmessung::Austauschmessung(const QString &katalog, const QString &ordner, int wiederholungen)
     : m_katalog(katalog), m_export(ordner + QStringLiteral("/export.csv")), m_quelle(ordner + QStringLiteral("/quelle.csv")),
@@ -76,7 +50,7 @@ void Austauschmessung::registrieren()
     quelleSchreiben();
     const QString katalog = m_katalog;
     const QString ziel = m_export;
-    messung("export", m_wiederholungen, [katalog, ziel] {
+    ::registrieren("export", m_wiederholungen, [katalog, ziel] {
         return sekunden([&] {
             Ausgabe aus = Ausgabe::datei(ziel);
             Katalogexport::exportieren(katalog, Katalogexport::Format::Csv, false, aus);
@@ -84,7 +58,7 @@ void Austauschmessung::registrieren()
     });
     const QString quelle = m_quelle;
     const QString neu = m_ziel;
-    messung("import", m_wiederholungen, [quelle, neu] {
+    ::registrieren("import", m_wiederholungen, [quelle, neu] {
         QFile::remove(neu);
         return sekunden([&] {
             if (CsvImport::importieren(neu, quelle, QDate::currentDate()) == 0)

@@ -2,30 +2,34 @@
 
 #include "bench/Austauschmessung.h"
 #include "bench/Grenze.h"
+#include "bench/Handmessung.h"
 #include "bench/KatalogGenerator.h"
 #include "bench/KuerzesteZeiten.h"
 #include "bench/Prozessspeicher.h"
 #include "store/KatalogPflege.h"
 #include "store/Zeichensatz.h"
 #include "store/Verdichtung.h"
-#include "tests/TestDialoge.h"
 #include "ui/TTLM_Formular.h"
-#include "ui_TTLM_Formular.h"
+
+#include "Fensterzugriff.h"
+#include "TestDialoge.h"
+
 
 #include <QApplication>
 #include <QFile>
 #include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <functional>
 #include <iostream>
 #include <stdexcept>
 
 namespace {
-
-using Uhr = std::chrono::steady_clock;
 
 // Lets the window do what it defers to the event loop (item layout, painting), so that a
 // measured command ends where the user would see its result.
@@ -33,28 +37,6 @@ void zeichnen()
 {
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-}
-
-// Registers a benchmark whose iterations time only the part `messen` returns the duration of.
-void registrieren(const std::string &name, int wiederholungen, std::function<double()> messen)
-{
-    benchmark::RegisterBenchmark(name.c_str(),
-                                 [messen](benchmark::State &state) {
-                                     for (auto _ : state)
-                                         state.SetIterationTime(messen());
-                                 })
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->MinTime(0.2)
-        ->Repetitions(wiederholungen);
-}
-
-template <typename Schritt>
-double sekunden(Schritt &&schritt)
-{
-    const auto anfang = Uhr::now();
-    schritt();
-    return std::chrono::duration<double>(Uhr::now() - anfang).count();
 }
 
 // The window catches every failure and shows it in a stop box; here that ends the run.
@@ -68,12 +50,12 @@ void ohneStopp(const TestDialoge &dialoge)
 // before a store command.
 void mitteGezeigt(TTLM_Formular &f)
 {
-    if (f.ui->PanelOverKategorie->text() != QLatin1String("Alles")
-        || !f.ui->ListBoxProgrammName->selectionModel()->hasSelection()) {
-        if (f.ui->PanelOverKategorie->text() != QLatin1String("Alles"))
-            f.AnzeigeAufbauen(QStringLiteral("Alles"), false);
-        const QModelIndex mitte = f.ui->ListBoxProgrammName->model()->index(static_cast<int>(f.AnzahlSaetze / 2), 0);
-        f.ui->ListBoxProgrammName->selectionModel()->setCurrentIndex(mitte, QItemSelectionModel::ClearAndSelect);
+    if (element<QLabel>(f, "PanelOverKategorie")->text() != QLatin1String("Alles")
+        || !element<QListView>(f, "ListBoxProgrammName")->selectionModel()->hasSelection()) {
+        if (element<QLabel>(f, "PanelOverKategorie")->text() != QLatin1String("Alles"))
+            kategorieWaehlen(f, QStringLiteral("Alles"));
+        const QModelIndex mitte = element<QListView>(f, "ListBoxProgrammName")->model()->index(static_cast<int>(f.anzahlSaetze() / 2), 0);
+        element<QListView>(f, "ListBoxProgrammName")->selectionModel()->setCurrentIndex(mitte, QItemSelectionModel::ClearAndSelect);
         zeichnen();
     }
 }
@@ -123,10 +105,9 @@ bool Messlauf::ausfuehren(std::ostream &aus)
             TestDialoge dialoge;
             TestShell shell;
             TTLM_Formular fenster(dialoge, shell);
-            fenster.DateiName = m_katalog;
             fenster.show();
             zeichnen();
-            fenster.AnzeigeAufbauen(QStringLiteral("Alles"), false);
+            fenster.katalogOeffnen(m_katalog);
             ohneStopp(dialoge);
             fensterMessungen(fenster);
             ohneStopp(dialoge);
@@ -134,8 +115,8 @@ bool Messlauf::ausfuehren(std::ostream &aus)
             ohneStopp(dialoge);
             ausgeben(aus, zeiten);
 
-            fenster.AnzeigeAufbauen(KatalogGenerator::suchText(), true);
-            aus << "treffer " << fenster.AnzahlSaetze << '\n';
+            suchenNach(fenster, KatalogGenerator::suchText());
+            aus << "treffer " << fenster.anzahlSaetze() << '\n';
         }
         dateiMessungen();
         ausgeben(aus, laufen());
@@ -162,58 +143,62 @@ void Messlauf::fensterMessungen(TTLM_Formular &fenster)
     TTLM_Formular *f = &fenster;
     registrieren("aufbau", w, [f] {
         return sekunden([f] {
-            f->AnzeigeAufbauen(QStringLiteral("Alles"), false);
+            kategorieWaehlen(*f, QStringLiteral("Alles"));
             zeichnen();
         });
     });
     registrieren("filter", w, [f] {
         return sekunden([f] {
-            f->AnzeigeAufbauen(KatalogGenerator::filterKategorie(), false);
+            kategorieWaehlen(*f, KatalogGenerator::filterKategorie());
             zeichnen();
         });
     });
     registrieren("suche", w, [f] {
         return sekunden([f] {
-            f->AnzeigeAufbauen(KatalogGenerator::suchText(), true);
+            suchenNach(*f, KatalogGenerator::suchText());
             zeichnen();
         });
     });
     registrieren("anzeigen", w, [f] {
+        // The user moves from the middle entry to the next one: its record is read and shown.
         mitteGezeigt(*f);
-        return sekunden([f] {
-            f->SatzAnzeigen();
+        QListView *liste = element<QListView>(*f, "ListBoxProgrammName");
+        const int zeile = (liste->selectionModel()->currentIndex().row() + 1) % liste->model()->rowCount();
+        const QModelIndex naechste = liste->model()->index(zeile, 0);
+        return sekunden([f, liste, naechste] {
+            liste->selectionModel()->setCurrentIndex(naechste, QItemSelectionModel::ClearAndSelect);
             zeichnen();
         });
     });
     registrieren("neu", w, [f] {
         static int nummer = 0;
-        f->ui->Kategorie->setText(KatalogGenerator::filterKategorie());
-        f->ui->ProgrammName->setText(QStringLiteral("Neuzugang%1").arg(++nummer));
-        f->ui->Beschreibung->setPlainText(QStringLiteral("Eben erfasst.\nZweite Zeile."));
-        f->ui->Betriebssystem->setText(QStringLiteral("Linux"));
-        f->ui->Version->setText(QStringLiteral("1.0"));
-        f->ui->Quelle->setText(QStringLiteral("Internet"));
-        f->ui->Preis->setText(QStringLiteral("0,00 €"));
+        element<QLineEdit>(*f, "Kategorie")->setText(KatalogGenerator::filterKategorie());
+        element<QLineEdit>(*f, "ProgrammName")->setText(QStringLiteral("Neuzugang%1").arg(++nummer));
+        element<QPlainTextEdit>(*f, "Beschreibung")->setPlainText(QStringLiteral("Eben erfasst.\nZweite Zeile."));
+        element<QLineEdit>(*f, "Betriebssystem")->setText(QStringLiteral("Linux"));
+        element<QLineEdit>(*f, "Version")->setText(QStringLiteral("1.0"));
+        element<QLineEdit>(*f, "Quelle")->setText(QStringLiteral("Internet"));
+        element<QLineEdit>(*f, "Preis")->setText(QStringLiteral("0,00 €"));
         zeichnen(); // what was typed is on the screen before the click
         return sekunden([f] {
-            f->ui->Satz_Neu->click();
+            element<QPushButton>(*f, "Satz_Neu")->click();
             zeichnen();
         });
     });
     registrieren("speichern", w, [f] {
         static int nummer = 0;
         mitteGezeigt(*f);
-        f->ui->ProgrammName->setText(QStringLiteral("Geändert%1").arg(++nummer));
+        element<QLineEdit>(*f, "ProgrammName")->setText(QStringLiteral("Geändert%1").arg(++nummer));
         zeichnen();
         return sekunden([f] {
-            f->ui->Satz_Speichern->click();
+            element<QPushButton>(*f, "Satz_Speichern")->click();
             zeichnen();
         });
     });
     registrieren("loeschen", w, [f] {
         mitteGezeigt(*f);
         return sekunden([f] {
-            f->ui->Satz_Loeschen->click(); // the confirmation is answered Yes
+            element<QPushButton>(*f, "Satz_Loeschen")->click(); // the confirmation is answered Yes
             zeichnen();
         });
     });

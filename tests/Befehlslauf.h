@@ -1,11 +1,19 @@
 #pragma once
 
+#include "Fensterelement.h"
+#include "Fensterzugriff.h"
 #include "TestDialoge.h"
 
 #include "ui/TTLM_Formular.h"
-#include "ui_TTLM_Formular.h"
 
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTreeView>
 
 // The commands of the main window that touch a file.
 enum class Befehl {
@@ -29,7 +37,6 @@ public:
     // What the command needs before it runs; this may read the catalogue.
     void vorbereiten(Befehl befehl)
     {
-        Ui::TTLM_Formular &ui = *m_f.ui;
         switch (befehl) {
         case Befehl::DateiNeu:
         case Befehl::OeffnenNeu:
@@ -37,18 +44,18 @@ public:
         case Befehl::OeffnenVorhanden:
         case Befehl::Kopieren: m_d.dateien = {pfad}; break;
         case Befehl::BaumProgramm: baumknotenWaehlen(); break;
-        case Befehl::BaumNachLeererSuche: m_f.AnzeigeAufbauen(QStringLiteral("nirgends"), true); break;
+        case Befehl::BaumNachLeererSuche: suchenNach(m_f, QStringLiteral("nirgends")); break;
         case Befehl::Suche:
-            ui.EditSuchText->clear(); // only a change enables the button
-            ui.EditSuchText->setText(QStringLiteral("ETA"));
+            element<QLineEdit>(m_f, "EditSuchText")->clear(); // only a change enables the button
+            element<QLineEdit>(m_f, "EditSuchText")->setText(QStringLiteral("ETA"));
             break;
         case Befehl::SatzNeu:
-            ui.Kategorie->setText(QStringLiteral("Spiele"));
-            ui.ProgrammName->setText(QStringLiteral("Delta"));
+            element<QLineEdit>(m_f, "Kategorie")->setText(QStringLiteral("Spiele"));
+            element<QLineEdit>(m_f, "ProgrammName")->setText(QStringLiteral("Delta"));
             break;
         case Befehl::SatzSpeichern:
             zeileWaehlen(zeile);
-            ui.Beschreibung->setPlainText(QStringLiteral("geändert"));
+            element<QPlainTextEdit>(m_f, "Beschreibung")->setPlainText(QStringLiteral("geändert"));
             break;
         case Befehl::SatzLoeschen: zeileWaehlen(zeile); break;
         default: break;
@@ -58,37 +65,36 @@ public:
 
     void ausfuehren(Befehl befehl)
     {
-        Ui::TTLM_Formular &ui = *m_f.ui;
         switch (befehl) {
         case Befehl::DateiNeu:
-        case Befehl::DateiNeuVorhanden: ui.Neu->trigger(); break;
+        case Befehl::DateiNeuVorhanden: element<QAction>(m_f, "Neu")->trigger(); break;
         case Befehl::OeffnenVorhanden:
-        case Befehl::OeffnenNeu: ui.Oeffnen->trigger(); break;
+        case Befehl::OeffnenNeu: element<QAction>(m_f, "Oeffnen")->trigger(); break;
         case Befehl::SatzZeigen: zeileWaehlen(zeile); break;
         case Befehl::BaumProgramm:
-        case Befehl::BaumNachLeererSuche: QTest::keyClick(ui.Baum, Qt::Key_Return); break;
-        case Befehl::KategorieWaehlen: ui.ComboBoxKategorie->activated(ui.ComboBoxKategorie->findText(kategorie)); break;
-        case Befehl::Suche: ui.ButtonSuche->click(); break;
-        case Befehl::SatzNeu: ui.Satz_Neu->click(); break;
-        case Befehl::SatzSpeichern: ui.Satz_Speichern->click(); break;
-        case Befehl::SatzLoeschen: ui.Satz_Loeschen->click(); break;
-        case Befehl::Verdichten: ui.Speichern->trigger(); break;
-        case Befehl::Kopieren: ui.SpeichernUnter->trigger(); break;
-        case Befehl::DateiLoeschen: ui.Loeschen->trigger(); break;
+        case Befehl::BaumNachLeererSuche: QTest::keyClick(element<QTreeView>(m_f, "Baum"), Qt::Key_Return); break;
+        case Befehl::KategorieWaehlen: element<QComboBox>(m_f, "ComboBoxKategorie")->activated(element<QComboBox>(m_f, "ComboBoxKategorie")->findText(kategorie)); break;
+        case Befehl::Suche: element<QPushButton>(m_f, "ButtonSuche")->click(); break;
+        case Befehl::SatzNeu: element<QPushButton>(m_f, "Satz_Neu")->click(); break;
+        case Befehl::SatzSpeichern: element<QPushButton>(m_f, "Satz_Speichern")->click(); break;
+        case Befehl::SatzLoeschen: element<QPushButton>(m_f, "Satz_Loeschen")->click(); break;
+        case Befehl::Verdichten: element<QAction>(m_f, "Speichern")->trigger(); break;
+        case Befehl::Kopieren: element<QAction>(m_f, "SpeichernUnter")->trigger(); break;
+        case Befehl::DateiLoeschen: element<QAction>(m_f, "Loeschen")->trigger(); break;
         }
     }
 
     // Selecting an entry is the user's click: it shows the record.
     void zeileWaehlen(int z)
     {
-        QListView *liste = m_f.ui->ListBoxProgrammName;
+        QListView *liste = element<QListView>(m_f, "ListBoxProgrammName");
         liste->selectionModel()->setCurrentIndex(liste->model()->index(z, 0), QItemSelectionModel::ClearAndSelect);
     }
 
 private:
     void baumknotenWaehlen()
     {
-        QTreeView *baum = m_f.ui->Baum;
+        QTreeView *baum = element<QTreeView>(m_f, "Baum");
         const QAbstractItemModel *m = baum->model();
         for (int k = 0; k < m->rowCount(); ++k) {
             const QModelIndex kat = m->index(k, 0);

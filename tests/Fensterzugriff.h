@@ -1,12 +1,21 @@
 #pragma once
 
+#include "Fensterelement.h"
+#include "Katalogbau.h"
+
 #include "ui/TTLM_Formular.h"
-#include "ui_TTLM_Formular.h"
 #include "view/Listeneintrag.h"
 #include "view/ProgrammListeModell.h"
 
 #include <QAbstractItemModel>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListView>
 #include <QStringList>
+#include <QTest>
+#include <QTreeView>
+
+#include <memory>
 
 // Reads the browse controls of the main window in a form tests can compare.
 
@@ -14,7 +23,7 @@
 inline QStringList listenEintraege(const TTLM_Formular &f)
 {
     QStringList ergebnis;
-    const QAbstractItemModel *m = f.ui->ListBoxProgrammName->model();
+    const QAbstractItemModel *m = element<QListView>(f, "ListBoxProgrammName")->model();
     for (int z = 0; z < m->rowCount(); ++z) {
         const QString e = m->index(z, 0).data(ProgrammListeModell::EintragRolle).toString();
         ergebnis << Listeneintrag::namensTeil(e) + QStringLiteral("~~~") + QString::number(Listeneintrag::schluessel(e));
@@ -25,8 +34,8 @@ inline QStringList listenEintraege(const TTLM_Formular &f)
 inline QStringList auswahlPunkte(const TTLM_Formular &f)
 {
     QStringList ergebnis;
-    for (int i = 0; i < f.ui->ComboBoxKategorie->count(); ++i)
-        ergebnis << f.ui->ComboBoxKategorie->itemText(i);
+    for (int i = 0; i < element<QComboBox>(f, "ComboBoxKategorie")->count(); ++i)
+        ergebnis << element<QComboBox>(f, "ComboBoxKategorie")->itemText(i);
     return ergebnis;
 }
 
@@ -34,7 +43,7 @@ inline QStringList auswahlPunkte(const TTLM_Formular &f)
 inline QString baumText(const TTLM_Formular &f)
 {
     QStringList kategorien;
-    const QAbstractItemModel *m = f.ui->Baum->model();
+    const QAbstractItemModel *m = element<QTreeView>(f, "Baum")->model();
     for (int k = 0; k < m->rowCount(); ++k) {
         const QModelIndex kat = m->index(k, 0);
         QStringList kinder;
@@ -47,25 +56,47 @@ inline QString baumText(const TTLM_Formular &f)
 
 inline int gewaehlteZeile(const TTLM_Formular &f)
 {
-    const QModelIndexList s = f.ui->ListBoxProgrammName->selectionModel()->selectedIndexes();
+    const QModelIndexList s = element<QListView>(f, "ListBoxProgrammName")->selectionModel()->selectedIndexes();
     return s.size() == 1 ? s.first().row() : -1;
 }
 
-#include "Katalogbau.h"
+// Chooses `kategorie` ("Alles" or a category) from the category selector's list, as the user
+// does: the view is rebuilt under it.
+inline void kategorieWaehlen(TTLM_Formular &f, const QString &kategorie)
+{
+    QComboBox *auswahl = element<QComboBox>(f, "ComboBoxKategorie");
+    const int item = auswahl->findText(kategorie, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (item < 0)
+        qFatal("no item \"%s\" in the category selector", qPrintable(kategorie));
+    emit auswahl->activated(item);
+}
 
-#include <QListView>
-#include <QTest>
+// Searches all fields for `text` as the user does: types it into the search field and presses
+// Enter (which searches also for an empty text or the same text again).
+inline void suchenNach(TTLM_Formular &f, const QString &text)
+{
+    QLineEdit *feld = element<QLineEdit>(f, "EditSuchText");
+    feld->setText(text);
+    QTest::keyClick(feld, Qt::Key_Return);
+}
 
-#include <memory>
+// The view under `auswahl`: with `suche` a search for it, else the category (or "Alles") chosen.
+inline void ansichtWaehlen(TTLM_Formular &f, const QString &auswahl, bool suche)
+{
+    if (suche)
+        suchenNach(f, auswahl);
+    else
+        kategorieWaehlen(f, auswahl);
+}
 
-// A main window on the catalogue at `pfad`, rebuilt with "Alles" and, with `zeigen`, shown
-// offscreen so that clicks reach its controls.
+// A main window on the catalogue at `pfad`, opened as "Öffnen..." opens it (the view under
+// "Alles", the status " Datei geöffnet") and, with `zeigen`, shown offscreen so that clicks
+// reach its controls.
 inline std::unique_ptr<TTLM_Formular> fensterAufKatalog(Dialoge &dialoge, Shell &shell, const QString &pfad,
                                                         bool zeigen = true)
 {
     auto f = std::make_unique<TTLM_Formular>(dialoge, shell);
-    f->DateiName = pfad;
-    f->AnzeigeAufbauen(QStringLiteral("Alles"), false);
+    f->katalogOeffnen(pfad);
     if (zeigen) {
         f->show();
         if (!QTest::qWaitForWindowExposed(f.get()))
@@ -84,7 +115,7 @@ inline std::unique_ptr<TTLM_Formular> fensterMitKatalog(Dialoge &dialoge, Shell 
 
 inline void zeileKlicken(TTLM_Formular &f, int zeile)
 {
-    QListView *liste = f.ui->ListBoxProgrammName;
+    QListView *liste = element<QListView>(f, "ListBoxProgrammName");
     liste->scrollTo(liste->model()->index(zeile, 0));
     QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualRect(liste->model()->index(zeile, 0)).center());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Rohdaten.h"
+
 #include "store/TSatz.h"
 
 #include <QFile>
@@ -38,10 +40,4 @@ inline void katalogSchreiben(const QString &pfad, const QList<Testsatz> &saetze)
         const TSatz s = testSatz(t);
         f.write(reinterpret_cast<const char *>(&s), sizeof s);
     }
-}
-
-inline QByteArray dateiInhalt(const QString &pfad)
-{
-    QFile f(pfad);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }

@@ -3,6 +3,8 @@
 // Fixtures for the store's tests: records written out byte by byte, files and what the
 // process holds open.
 
+#include "Rohdaten.h"
+
 #include "store/Dateisperre.h"
 #include "store/TSatz.h"
 
@@ -47,12 +49,6 @@ inline bool schreibeDatei(const QString &pfad, const QByteArray &inhalt)
 {
     QFile f(pfad);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(inhalt) == inhalt.size();
-}
-
-inline QByteArray leseDatei(const QString &pfad)
-{
-    QFile f(pfad);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
 }
 
 inline QStringList ordnerInhalt(const QString &ordner)

@@ -141,9 +141,9 @@ private slots:
             : QList<QByteArray>{"verdichten", QFile::encodeName(katalog)};
         const QStringList dateien = kopieren ? QStringList{"k.tmd", "ziel.tmd"} : QStringList{"k.tmd"};
         auto ausgangslage = [&] {
-            if (leseDatei(katalog) != b.katalog)
+            if (dateiInhalt(katalog) != b.katalog)
                 QVERIFY(schreibeDatei(katalog, b.katalog));
-            if (kopieren && leseDatei(ziel) != altesZiel)
+            if (kopieren && dateiInhalt(ziel) != altesZiel)
                 QVERIFY(schreibeDatei(ziel, altesZiel));
         };
 
@@ -156,7 +156,7 @@ private slots:
             ausgangslage();
             QVERIFY(helfer.lauf(-1, l));
             QVERIFY(!l.getoetet && l.code == 0);
-            QCOMPARE(leseDatei(beobachtet), neu);
+            QCOMPARE(dateiInhalt(beobachtet), neu);
             dauern.push_back(l.dauer);
         }
         std::sort(dauern.begin(), dauern.end());
@@ -174,11 +174,11 @@ private slots:
             else
                 QVERIFY2(l.code == 0, "the undisturbed child failed");
 
-            const QByteArray jetzt = leseDatei(beobachtet);
+            const QByteArray jetzt = dateiInhalt(beobachtet);
             const QString wo = QStringLiteral("run %1, killed after %2 us").arg(laeufe).arg(warte);
             QVERIFY2(jetzt == alt || jetzt == neu, qPrintable(wo + QStringLiteral(": %1 bytes").arg(jetzt.size())));
             if (kopieren)
-                QVERIFY2(leseDatei(katalog) == b.katalog, qPrintable(wo + ": the source changed"));
+                QVERIFY2(dateiInhalt(katalog) == b.katalog, qPrintable(wo + ": the source changed"));
             (jetzt == neu ? neuGeworden : altGeblieben)++;
             if (!l.getoetet)
                 QVERIFY2(jetzt == neu, qPrintable(wo));

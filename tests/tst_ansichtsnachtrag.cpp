@@ -1,13 +1,22 @@
+#include "Fensterelement.h"
 #include "Fensterzugriff.h"
 #include "Katalogbau.h"
 #include "TestDialoge.h"
 
 #include "store/KatalogDatei.h"
 
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
+#include <QTreeView>
 
 // A store changes the view in place. Random sequences of "Neu", "Speichern", "Loeschen",
 // category choices, searches, compactions and appends by another program run on random
@@ -54,7 +63,7 @@ class TestAnsichtsnachtrag : public QObject {
     // Every program node leads back to its category node.
     static bool elternStimmen(const TTLM_Formular &f)
     {
-        const QAbstractItemModel *m = f.ui->Baum->model();
+        const QAbstractItemModel *m = element<QTreeView>(f, "Baum")->model();
         for (int k = 0; k < m->rowCount(); ++k) {
             const QModelIndex kat = m->index(k, 0);
             for (int p = 0; p < m->rowCount(kat); ++p)
@@ -66,8 +75,8 @@ class TestAnsichtsnachtrag : public QObject {
 
     static void zeileWaehlen(TTLM_Formular &f, QRandomGenerator &z)
     {
-        const QAbstractItemModel *m = f.ui->ListBoxProgrammName->model();
-        f.ui->ListBoxProgrammName->selectionModel()->setCurrentIndex(m->index(z.bounded(m->rowCount()), 0),
+        const QAbstractItemModel *m = element<QListView>(f, "ListBoxProgrammName")->model();
+        element<QListView>(f, "ListBoxProgrammName")->selectionModel()->setCurrentIndex(m->index(z.bounded(m->rowCount()), 0),
                                                                      QItemSelectionModel::ClearAndSelect);
     }
 
@@ -91,54 +100,53 @@ private slots:
         bool suche = false;
         int anOrt = 0;
         // A rebuild fills the list anew; a change in place never does.
-        QSignalSpy neuGefuellt(f->ui->ListBoxProgrammName->model(), &QAbstractItemModel::modelReset);
+        QSignalSpy neuGefuellt(element<QListView>(*f, "ListBoxProgrammName")->model(), &QAbstractItemModel::modelReset);
         bool fremd = false; // another program appended since the view was built
-        TTLM_Formular neu(dialoge, shell); // rebuilt from the file after every step
-        neu.DateiName = pfad;
+        TTLM_Formular neu(dialoge, shell); // opened anew after every step
 
         for (int schritt = 0; schritt < 60; ++schritt) {
             const int art = z.bounded(10);
             const bool ganzeDatei = !suche && auswahl == Ansicht::Alles && !fremd;
             const qsizetype vorher = neuGefuellt.count();
-            const int zeilen = f->ui->ListBoxProgrammName->model()->rowCount();
+            const int zeilen = element<QListView>(*f, "ListBoxProgrammName")->model()->rowCount();
             bool gespeichert = false;
             QString was;
             if (art <= 2 || ((art == 3 || art == 4) && zeilen > 0)) {
                 if (art >= 3)
                     zeileWaehlen(*f, z);
                 if (art == 4 || z.bounded(2) == 0)
-                    f->ui->Kategorie->setText(eines(z, kategorien()));
+                    element<QLineEdit>(*f, "Kategorie")->setText(eines(z, kategorien()));
                 if (art == 4 || z.bounded(2) == 0)
-                    f->ui->ProgrammName->setText(eines(z, namen()));
-                f->ui->Beschreibung->setPlainText(QStringLiteral("Schritt %1").arg(schritt));
+                    element<QLineEdit>(*f, "ProgrammName")->setText(eines(z, namen()));
+                element<QPlainTextEdit>(*f, "Beschreibung")->setPlainText(QStringLiteral("Schritt %1").arg(schritt));
                 const bool neu = art <= 2;
                 was = neu ? QStringLiteral("Neu") : QStringLiteral("Speichern");
-                (neu ? f->ui->Satz_Neu : f->ui->Satz_Speichern)->click();
+                (neu ? element<QPushButton>(*f, "Satz_Neu") : element<QPushButton>(*f, "Satz_Speichern"))->click();
                 gespeichert = true;
             } else if (art == 5 && zeilen > 0) {
                 zeileWaehlen(*f, z);
                 was = QStringLiteral("Loeschen");
-                f->ui->Satz_Loeschen->click();
+                element<QPushButton>(*f, "Satz_Loeschen")->click();
                 gespeichert = true;
             } else if (art == 6) {
-                const int item = z.bounded(f->ui->ComboBoxKategorie->count());
-                was = QStringLiteral("Kategorie ") + f->ui->ComboBoxKategorie->itemText(item);
-                f->ui->ComboBoxKategorie->activated(item);
-                auswahl = f->ui->ComboBoxKategorie->itemText(item);
+                const int item = z.bounded(element<QComboBox>(*f, "ComboBoxKategorie")->count());
+                was = QStringLiteral("Kategorie ") + element<QComboBox>(*f, "ComboBoxKategorie")->itemText(item);
+                element<QComboBox>(*f, "ComboBoxKategorie")->activated(item);
+                auswahl = element<QComboBox>(*f, "ComboBoxKategorie")->itemText(item);
                 suche = false;
                 fremd = false;
             } else if (art == 7) {
                 was = QStringLiteral("Suche");
-                f->ui->EditSuchText->clear(); // the same text again enables the button as well
-                f->ui->EditSuchText->setText(eines(z, suchen()));
-                auswahl = f->ui->EditSuchText->text();
-                f->ui->ButtonSuche->click();
+                element<QLineEdit>(*f, "EditSuchText")->clear(); // the same text again enables the button as well
+                element<QLineEdit>(*f, "EditSuchText")->setText(eines(z, suchen()));
+                auswahl = element<QLineEdit>(*f, "EditSuchText")->text();
+                element<QPushButton>(*f, "ButtonSuche")->click();
                 suche = true;
                 fremd = false;
             } else if (art == 8) {
                 was = QStringLiteral("Verdichten");
-                f->ui->SpeedButtonSpeichern->click();
-                if (f->statusText(0) == QLatin1String(" Datei gespeichert")) {
+                element<QToolButton>(*f, "SpeedButtonSpeichern")->click();
+                if (f->statusTextVon(0) == QLatin1String(" Datei gespeichert")) {
                     auswahl = Ansicht::Alles;
                     suche = false;
                     fremd = false;
@@ -151,7 +159,7 @@ private slots:
             }
             if (gespeichert) {
                 QCOMPARE(neuGefuellt.count() == vorher, ganzeDatei);
-                QCOMPARE(f->ui->ComboBoxKategorie->currentText(), QString());
+                QCOMPARE(element<QComboBox>(*f, "ComboBoxKategorie")->currentText(), QString());
                 anOrt += ganzeDatei;
                 auswahl = Ansicht::Alles;
                 suche = false;
@@ -159,28 +167,29 @@ private slots:
             }
             QVERIFY2(dialoge.stopps.isEmpty(), qPrintable(dialoge.stopps.value(0)));
 
-            neu.AnzeigeAufbauen(auswahl, suche);
+            neu.katalogOeffnen(pfad);
+            ansichtWaehlen(neu, auswahl, suche);
             const QString ort = QStringLiteral("step %1: %2").arg(schritt).arg(was);
             QVERIFY2(listenEintraege(*f) == listenEintraege(neu), qPrintable(ort));
             QVERIFY2(baumText(*f) == baumText(neu), qPrintable(ort));
             QVERIFY2(auswahlPunkte(*f) == auswahlPunkte(neu), qPrintable(ort));
-            QVERIFY2(f->statusText(1) == neu.statusText(1), qPrintable(ort));
-            QVERIFY2(f->AnzahlSaetze == neu.AnzahlSaetze && f->AnzahlKategorien == neu.AnzahlKategorien
-                         && f->AnzahlKnoten == neu.AnzahlKnoten,
+            QVERIFY2(f->statusTextVon(1) == neu.statusTextVon(1), qPrintable(ort));
+            QVERIFY2(f->anzahlSaetze() == neu.anzahlSaetze() && f->anzahlKategorien() == neu.anzahlKategorien()
+                         && f->anzahlKnoten() == neu.anzahlKnoten(),
                      qPrintable(ort));
-            QCOMPARE(f->ui->PanelOverKategorie->text(), neu.ui->PanelOverKategorie->text());
+            QCOMPARE(element<QLabel>(*f, "PanelOverKategorie")->text(), element<QLabel>(neu, "PanelOverKategorie")->text());
             QVERIFY2(elternStimmen(*f), qPrintable(ort));
-            QVERIFY(!f->ui->Baum->selectionModel()->hasSelection());
+            QVERIFY(!element<QTreeView>(*f, "Baum")->selectionModel()->hasSelection());
             if (was == QLatin1String("Neu") || was == QLatin1String("Speichern")) {
                 // The stored record is selected and shown, as after a rebuild.
                 const int zeile = gewaehlteZeile(*f);
                 QVERIFY2(zeile >= 0, qPrintable(ort));
-                QVERIFY2(listenEintraege(*f)[zeile].startsWith(f->ui->ProgrammName->text() + QStringLiteral("~~~")),
+                QVERIFY2(listenEintraege(*f)[zeile].startsWith(element<QLineEdit>(*f, "ProgrammName")->text() + QStringLiteral("~~~")),
                          qPrintable(ort));
-                QCOMPARE(f->statusText(0), QStringLiteral(" Satz angezeigt"));
+                QCOMPARE(f->statusTextVon(0), QStringLiteral(" Satz angezeigt"));
             } else if (was == QLatin1String("Loeschen")) {
                 QCOMPARE(gewaehlteZeile(*f), -1);
-                QCOMPARE(f->ui->ProgrammName->text(), QStringLiteral("ProgrammName"));
+                QCOMPARE(element<QLineEdit>(*f, "ProgrammName")->text(), QStringLiteral("ProgrammName"));
             }
         }
         // The sequences reach the case they are about.

@@ -1,14 +1,22 @@
+#include "Fensterelement.h"
 #include "Fensterzugriff.h"
 #include "Katalogbau.h"
 #include "TestDialoge.h"
 #include "ui/DesktopShell.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
 #include <QScopeGuard>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 
@@ -47,7 +55,7 @@ public:
 
 QStringList statusTexte(const TTLM_Formular &f)
 {
-    return {f.statusText(0), f.statusText(1), f.statusText(2)};
+    return {f.statusTextVon(0), f.statusTextVon(1), f.statusTextVon(2)};
 }
 
 QString fokusName()
@@ -80,7 +88,7 @@ struct Anblick {
             a.lagen.insert(w, w->geometry());
             a.sichtbar.insert(w, w->isVisibleTo(&f));
         }
-        a.haken = {f.ui->Ikons->isChecked(), f.ui->Volltextsuche->isChecked(), f.ui->StatusZeile->isChecked()};
+        a.haken = {element<QAction>(f, "Ikons")->isChecked(), element<QAction>(f, "Volltextsuche")->isChecked(), element<QAction>(f, "StatusZeile")->isChecked()};
         a.groesse = f.size();
         a.status = statusTexte(f);
         return a;
@@ -215,19 +223,18 @@ void TstAnsichtsoptionen::suchfeldVersteckt()
     TestDialoge d;
     TestShell s;
     TTLM_Formular f(d, s);
-    f.DateiName = katalog();
-    f.AnzeigeAufbauen(QStringLiteral("Alles"), false);
+    f.katalogOeffnen(katalog());
     zeigen(f);
-    f.ui->EditSuchText->setText(suchtext);
-    QVERIFY(f.ui->EditSuchText->isEnabled());
-    const bool sucheFrei = f.ui->ButtonSuche->isEnabled();
+    element<QLineEdit>(f, "EditSuchText")->setText(suchtext);
+    QVERIFY(element<QLineEdit>(f, "EditSuchText")->isEnabled());
+    const bool sucheFrei = element<QPushButton>(f, "ButtonSuche")->isEnabled();
     QCOMPARE(sucheFrei, !suchtext.isEmpty());
-    f.ui->ListBoxProgrammName->setFocus();
+    element<QListView>(f, "ListBoxProgrammName")->setFocus();
 
     const QStringList ohneSuche = {"ComboBoxKategorie", "Kategorie", "ProgrammName", "Beschreibung",
                                    "Betriebssystem", "Version", "Quelle", "Preis", "Datum", "Satz_Neu",
                                    "Baum", "ListBoxProgrammName"};
-    f.ui->Volltextsuche->trigger();
+    element<QAction>(f, "Volltextsuche")->trigger();
     QCOMPARE(fokusName(), QStringLiteral("ListBoxProgrammName"));
     QCOMPARE(runde(false), ohneSuche);
     QStringList zurueck = ohneSuche;
@@ -236,11 +243,11 @@ void TstAnsichtsoptionen::suchfeldVersteckt()
     zurueck << QStringLiteral("ListBoxProgrammName");
     QCOMPARE(runde(true), zurueck);
 
-    f.ui->Volltextsuche->trigger();
-    QVERIFY(f.ui->EditSuchText->isVisible());
-    QCOMPARE(f.ui->EditSuchText->text(), suchtext);
-    QVERIFY(f.ui->EditSuchText->isEnabled());
-    QCOMPARE(f.ui->ButtonSuche->isEnabled(), sucheFrei);
+    element<QAction>(f, "Volltextsuche")->trigger();
+    QVERIFY(element<QLineEdit>(f, "EditSuchText")->isVisible());
+    QCOMPARE(element<QLineEdit>(f, "EditSuchText")->text(), suchtext);
+    QVERIFY(element<QLineEdit>(f, "EditSuchText")->isEnabled());
+    QCOMPARE(element<QPushButton>(f, "ButtonSuche")->isEnabled(), sucheFrei);
     const QStringList mitSuche = runde(false);
     QCOMPARE(mitSuche.value(1), QStringLiteral("EditSuchText"));
     QCOMPARE(mitSuche.contains(QStringLiteral("ButtonSuche")), sucheFrei);
@@ -254,16 +261,16 @@ void TstAnsichtsoptionen::statusTexteWaehrendVersteckt()
     TestShell s;
     TTLM_Formular f(d, s);
     zeigen(f);
-    const QString startZeit = f.statusText(2);
-    f.ui->StatusZeile->trigger();
-    QVERIFY(!f.ui->StatusBar->isVisible());
+    const QString startZeit = f.statusTextVon(2);
+    element<QAction>(f, "StatusZeile")->trigger();
+    QVERIFY(!element<QStatusBar>(f, "StatusBar")->isVisible());
     const QString pfad = katalog();
     d.dateien = {pfad};
-    f.ui->Oeffnen->trigger();
-    QCOMPARE(f.DateiName, pfad);
+    element<QAction>(f, "Oeffnen")->trigger();
+    QCOMPARE(f.dateiName(), pfad);
 
-    f.ui->StatusZeile->trigger();
-    QVERIFY(f.ui->StatusBar->isVisible());
+    element<QAction>(f, "StatusZeile")->trigger();
+    QVERIFY(element<QStatusBar>(f, "StatusBar")->isVisible());
     const QList<QLabel *> panels = {f.findChild<QLabel *>("StatusPanel0"), f.findChild<QLabel *>("StatusPanel1"),
                                     f.findChild<QLabel *>("StatusPanel2")};
     for (QLabel *p : panels)
@@ -281,16 +288,16 @@ void TstAnsichtsoptionen::ohneWerkzeugleiste()
     AufzeichnendeShell s;
     TTLM_Formular f(d, s);
     zeigen(f);
-    f.ui->Ikons->trigger();
-    for (QLabel *kopf : {f.ui->PanelBaum, f.ui->PanelAuswahlKategorie, f.ui->PanelStruktur, f.ui->PanelDatensatz}) {
+    element<QAction>(f, "Ikons")->trigger();
+    for (QLabel *kopf : {element<QLabel>(f, "PanelBaum"), element<QLabel>(f, "PanelAuswahlKategorie"), element<QLabel>(f, "PanelStruktur"), element<QLabel>(f, "PanelDatensatz")}) {
         QVERIFY(kopf->isVisible());
         QCOMPARE(f.centralWidget()->childAt(kopf->geometry().center()), kopf);
     }
-    for (QLabel *strich : {f.ui->LabelStrich1, f.ui->LabelStrich2, f.ui->LabelStrich3})
+    for (QLabel *strich : {element<QLabel>(f, "LabelStrich1"), element<QLabel>(f, "LabelStrich2"), element<QLabel>(f, "LabelStrich3")})
         QVERIFY(!strich->isVisible());
-    for (QAction *a : {f.ui->Neu, f.ui->Oeffnen, f.ui->Beenden, f.ui->TLMHilfe, f.ui->Info})
+    for (QAction *a : {element<QAction>(f, "Neu"), element<QAction>(f, "Oeffnen"), element<QAction>(f, "Beenden"), element<QAction>(f, "TLMHilfe"), element<QAction>(f, "Info")})
         QVERIFY(a->isEnabled() && a->isVisible());
-    f.ui->TLMHilfe->trigger();
+    element<QAction>(f, "TLMHilfe")->trigger();
     QCOMPARE(s.alle.size(), 1);
 }
 
@@ -351,19 +358,17 @@ void TstAnsichtsoptionen::hilfe()
     TTLM_Formular f(d, s);
     if (eigeneHilfe)
         f.setzeEigeneHilfe(eigene);
-    if (mitKatalog) {
-        f.DateiName = katalog();
-        f.AnzeigeAufbauen(QStringLiteral("Alles"), false);
-    }
+    if (mitKatalog)
+        f.katalogOeffnen(katalog());
     zeigen(f);
     const QStringList status = statusTexte(f);
     const QStringList liste = listenEintraege(f);
-    const QString datei = f.DateiName;
+    const QString datei = f.dateiName();
 
     if (knopf)
-        QTest::mouseClick(f.ui->SpeedButtonHilfe, Qt::LeftButton);
+        QTest::mouseClick(element<QToolButton>(f, "SpeedButtonHilfe"), Qt::LeftButton);
     else
-        f.ui->TLMHilfe->trigger();
+        element<QAction>(f, "TLMHilfe")->trigger();
 
     QCOMPARE(s.alle.size(), 1);
     const AufzeichnendeShell::Aufruf &a = s.alle.first();
@@ -387,7 +392,7 @@ void TstAnsichtsoptionen::hilfe()
     QVERIFY(d.stopps.isEmpty());
     QCOMPARE(statusTexte(f), status);
     QCOMPARE(listenEintraege(f), liste);
-    QCOMPARE(f.DateiName, datei);
+    QCOMPARE(f.dateiName(), datei);
 }
 
 // The desktop shell looks for the document where the process stands; without it there, the
@@ -402,7 +407,7 @@ void TstAnsichtsoptionen::hilfeMitEchterShellOhneDokument()
     TTLM_Formular f(d, s);
     zeigen(f);
     const QStringList status = statusTexte(f);
-    f.ui->TLMHilfe->trigger();
+    element<QAction>(f, "TLMHilfe")->trigger();
     QDir::setCurrent(vorher);
 
     QCOMPARE(d.meldungen.size(), 1);
@@ -431,18 +436,16 @@ void TstAnsichtsoptionen::info()
     TTLM_Formular f(d, s);
     QDialog infoForm(&f);
     f.setzeInfoForm(&infoForm);
-    if (mitKatalog) {
-        f.DateiName = katalog();
-        f.AnzeigeAufbauen(QStringLiteral("Alles"), false);
-    }
+    if (mitKatalog)
+        f.katalogOeffnen(katalog());
     zeigen(f);
     const QStringList status = statusTexte(f);
 
     for (int mal = 1; mal <= 2; ++mal) {
         if (knopf)
-            QTest::mouseClick(f.ui->SpeedButtonInfo, Qt::LeftButton);
+            QTest::mouseClick(element<QToolButton>(f, "SpeedButtonInfo"), Qt::LeftButton);
         else
-            f.ui->Info->trigger();
+            element<QAction>(f, "Info")->trigger();
         QCOMPARE(d.modalGezeigt, mal);
     }
     QCOMPARE(d.gezeigt, (QList<QDialog *>{&infoForm, &infoForm}));

@@ -1,3 +1,4 @@
+#include "Fensterelement.h"
 #include "Fensterzugriff.h"
 #include "Katalogbau.h"
 #include "TestDialoge.h"
@@ -7,9 +8,18 @@
 #include "store/Fehler.h"
 #include "view/AnsichtsAufbau.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QCursor>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
+#include <QTreeView>
 
 #include <algorithm>
 #include <atomic>
@@ -114,50 +124,55 @@ private slots:
         QFETCH(QString, baum);
         QFETCH(QString, zaehler);
         TTLM_Formular f(m_dialoge, m_shell);
-        f.DateiName = katalog(saetze);
-        f.AnzeigeAufbauen(auswahl, suche);
+        // A category no record holds is one the user can still choose: from a selector filled
+        // while the file had it, before another program took its last record.
+        const bool entfernt = !suche && auswahl != QLatin1String("Alles")
+                              && std::none_of(saetze.begin(), saetze.end(),
+                                              [&](const Testsatz &t) { return t.kategorie == auswahl; });
+        f.katalogOeffnen(katalog(entfernt ? saetze + QList<Testsatz>{{auswahl, "Entfernt"}} : saetze));
+        if (entfernt)
+            katalog(saetze);
+        ansichtWaehlen(f, auswahl, suche);
 
         QCOMPARE(listenEintraege(f), liste);
         QCOMPARE(auswahlPunkte(f), kategorien);
         QCOMPARE(baumText(f), baum);
-        QCOMPARE(f.statusText(1), QStringLiteral(" Datei: ") + f.DateiName + QLatin1Char(' ') + zaehler);
-        QCOMPARE(f.ui->PanelOverKategorie->text(), auswahl);
-        QCOMPARE(f.AnzahlSaetze, std::size_t(listenEintraege(f).size()));
-        QCOMPARE(f.AnzahlKategorien, std::size_t(auswahlPunkte(f).size()));
+        QCOMPARE(f.statusTextVon(1), QStringLiteral(" Datei: ") + f.dateiName() + QLatin1Char(' ') + zaehler);
+        QCOMPARE(element<QLabel>(f, "PanelOverKategorie")->text(), auswahl);
+        QCOMPARE(f.anzahlSaetze(), std::size_t(listenEintraege(f).size()));
+        QCOMPARE(f.anzahlKategorien(), std::size_t(auswahlPunkte(f).size()));
         QVERIFY(m_dialoge.stopps.isEmpty());
     }
 
     void eintragVersteckt_SchluesselNieSichtbar()
     {
         TTLM_Formular f(m_dialoge, m_shell);
-        f.DateiName = katalog({{"Tools", "Editor"}});
-        f.AnzeigeAufbauen(QStringLiteral("Alles"), false);
-        const QModelIndex zeile = f.ui->ListBoxProgrammName->model()->index(0, 0);
+        f.katalogOeffnen(katalog({{"Tools", "Editor"}}));
+        const QModelIndex zeile = element<QListView>(f, "ListBoxProgrammName")->model()->index(0, 0);
         QCOMPARE(zeile.data().toString(), QStringLiteral("Editor"));
         QCOMPARE(zeile.data(ProgrammListeModell::EintragRolle).toString(),
                  QStringLiteral("Editor") + QString(82, QLatin1Char(' ')) + QStringLiteral("~~~0"));
-        QCOMPARE(f.ui->ListBoxProgrammName->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(element<QListView>(f, "ListBoxProgrammName")->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     }
 
     void nachAufbau_ZustaendeDerKnoepfe()
     {
         TTLM_Formular f(m_dialoge, m_shell);
-        f.DateiName = katalog({{"Tools", "Editor"}});
-        f.ui->Kategorie->setText(QStringLiteral("getippt"));
-        f.AnzeigeAufbauen(QStringLiteral("Alles"), false);
-        QVERIFY(f.ui->Satz_Neu->isEnabled());
-        QVERIFY(!f.ui->Satz_Speichern->isEnabled());
-        QVERIFY(!f.ui->Satz_Loeschen->isEnabled());
-        for (QWidget *w : {static_cast<QWidget *>(f.ui->Baum), static_cast<QWidget *>(f.ui->EditSuchText),
-                           static_cast<QWidget *>(f.ui->SpeedButtonSpeichern),
-                           static_cast<QWidget *>(f.ui->SpeedButtonLoeschen)})
+        element<QLineEdit>(f, "Kategorie")->setText(QStringLiteral("getippt"));
+        f.katalogOeffnen(katalog({{"Tools", "Editor"}}));
+        QVERIFY(element<QPushButton>(f, "Satz_Neu")->isEnabled());
+        QVERIFY(!element<QPushButton>(f, "Satz_Speichern")->isEnabled());
+        QVERIFY(!element<QPushButton>(f, "Satz_Loeschen")->isEnabled());
+        for (QWidget *w : {static_cast<QWidget *>(element<QTreeView>(f, "Baum")), static_cast<QWidget *>(element<QLineEdit>(f, "EditSuchText")),
+                           static_cast<QWidget *>(element<QToolButton>(f, "SpeedButtonSpeichern")),
+                           static_cast<QWidget *>(element<QToolButton>(f, "SpeedButtonLoeschen"))})
             QVERIFY(w->isEnabled());
-        QVERIFY(f.ui->Speichern->isEnabled() && f.ui->SpeichernUnter->isEnabled() && f.ui->Loeschen->isEnabled());
-        QCOMPARE(f.ui->Kategorie->text(), QStringLiteral("Kategorie"));
-        QCOMPARE(f.ui->Beschreibung->toPlainText(), QStringLiteral("Beschreibung"));
-        QVERIFY(!f.ui->ListBoxProgrammName->selectionModel()->hasSelection());
-        QCOMPARE(f.ui->ComboBoxKategorie->currentText(), QString());
-        QCOMPARE(f.AnzahlKnoten, std::size_t(2));
+        QVERIFY(element<QAction>(f, "Speichern")->isEnabled() && element<QAction>(f, "SpeichernUnter")->isEnabled() && element<QAction>(f, "Loeschen")->isEnabled());
+        QCOMPARE(element<QLineEdit>(f, "Kategorie")->text(), QStringLiteral("Kategorie"));
+        QCOMPARE(element<QPlainTextEdit>(f, "Beschreibung")->toPlainText(), QStringLiteral("Beschreibung"));
+        QVERIFY(!element<QListView>(f, "ListBoxProgrammName")->selectionModel()->hasSelection());
+        QCOMPARE(element<QComboBox>(f, "ComboBoxKategorie")->currentText(), QString());
+        QCOMPARE(f.anzahlKnoten(), std::size_t(2));
     }
 
     void leseFehler_AnsichtBleibtSoWeitSieKam()
@@ -168,22 +183,22 @@ private slots:
         QVERIFY(datei.open(QIODevice::Append));
         datei.write("bruchstueck");
         datei.close();
-        f.DateiName = pfad;
-        f.ui->Satz_Neu->setEnabled(false);
-        f.ui->SpeedButtonNeu->click(); // no dialog answer: cancelled, nothing else
+        f.katalogOeffnen(pfad); // its rebuild fails as well
+        element<QPushButton>(f, "Satz_Neu")->setEnabled(false);
+        element<QToolButton>(f, "SpeedButtonNeu")->click(); // no dialog answer: cancelled, nothing else
         m_dialoge.stopps.clear();
 
-        f.ui->ComboBoxKategorie->addItem(QStringLiteral("Alpha"));
-        f.ui->ComboBoxKategorie->activated(f.ui->ComboBoxKategorie->count() - 1);
+        element<QComboBox>(f, "ComboBoxKategorie")->addItem(QStringLiteral("Alpha"));
+        element<QComboBox>(f, "ComboBoxKategorie")->activated(element<QComboBox>(f, "ComboBoxKategorie")->count() - 1);
 
         QCOMPARE(m_dialoge.stopps, QStringList{QStringLiteral("Versuch hinter dem Dateiende zu lesen.")});
-        QCOMPARE(f.ui->PanelOverKategorie->text(), QStringLiteral("Alpha"));
+        QCOMPARE(element<QLabel>(f, "PanelOverKategorie")->text(), QStringLiteral("Alpha"));
         QCOMPARE(listenEintraege(f), QStringList{"A~~~1"});
         QCOMPARE(auswahlPunkte(f), (QStringList{"Alles", "Alpha", "Zeta"}));
         QCOMPARE(baumText(f), QStringLiteral("Zeta(Z) Alpha(A)")); // unsorted: the rebuild stopped
-        QCOMPARE(f.statusText(1), QStringLiteral(" keine Datei gewählt"));
-        QVERIFY(!f.ui->Satz_Neu->isEnabled());
-        QVERIFY(!f.ui->Baum->isEnabled());
+        QCOMPARE(f.statusTextVon(1), QStringLiteral(" keine Datei gewählt"));
+        QVERIFY(!element<QPushButton>(f, "Satz_Neu")->isEnabled());
+        QVERIFY(!element<QTreeView>(f, "Baum")->isEnabled());
     }
 
     void zweiHaelften_BleibtVorDemFehler_data()
@@ -258,12 +273,12 @@ private slots:
     void grosseDatei_WartezeigerDanachFort()
     {
         TTLM_Formular f(m_dialoge, m_shell);
-        f.DateiName = katalog({{"Tools", "Editor"}});
-        QFile datei(f.DateiName);
+        f.katalogOeffnen(katalog({{"Tools", "Editor"}}));
+        QFile datei(f.dateiName());
         QVERIFY(datei.resize(32 * 1024 * 1024 + 7)); // whole records of zeros and a fragment
         m_dialoge.stopps.clear();
-        f.ui->ComboBoxKategorie->addItem(QStringLiteral("Alles"));
-        f.ui->ComboBoxKategorie->activated(0);
+        element<QComboBox>(f, "ComboBoxKategorie")->addItem(QStringLiteral("Alles"));
+        element<QComboBox>(f, "ComboBoxKategorie")->activated(0);
         QCOMPARE(m_dialoge.stopps, QStringList{QStringLiteral("Versuch hinter dem Dateiende zu lesen.")});
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     }
@@ -283,9 +298,8 @@ private slots:
         QFETCH(qint64, groesse);
         QFETCH(bool, gezeigt);
         TTLM_Formular f(m_dialoge, m_shell);
-        f.DateiName = katalog({{"Tools", "Editor"}});
-        f.AnzeigeAufbauen(QStringLiteral("Alles"), false);
-        QVERIFY(QFile::resize(f.DateiName, groesse)); // records of zeros after the first
+        f.katalogOeffnen(katalog({{"Tools", "Editor"}}));
+        QVERIFY(QFile::resize(f.dateiName(), groesse)); // records of zeros after the first
         m_dialoge.stopps.clear();
         // Counts the reads of a rebuild: blocks, where showing a record reads one record.
         struct ZeigerSpion : PruefDateisystem {
@@ -307,67 +321,66 @@ private slots:
             QVERIFY2(!QGuiApplication::overrideCursor(), weg);
             spion.mit = spion.ohne = 0;
         };
-        f.ui->ComboBoxKategorie->activated(0); // "Alles"
+        element<QComboBox>(f, "ComboBoxKategorie")->activated(0); // "Alles"
         pruefen("category");
-        f.ui->EditSuchText->setText(QStringLiteral("Edit"));
-        f.ui->ButtonSuche->click();
+        element<QLineEdit>(f, "EditSuchText")->setText(QStringLiteral("Edit"));
+        element<QPushButton>(f, "ButtonSuche")->click();
         pruefen("search");
-        f.ui->Kategorie->setText(QStringLiteral("Tools"));
-        f.ui->ProgrammName->setText(QStringLiteral("Neu"));
-        f.ui->Satz_Neu->click(); // after a search: a rebuild
+        element<QLineEdit>(f, "Kategorie")->setText(QStringLiteral("Tools"));
+        element<QLineEdit>(f, "ProgrammName")->setText(QStringLiteral("Neu"));
+        element<QPushButton>(f, "Satz_Neu")->click(); // after a search: a rebuild
         pruefen("store");
-        m_dialoge.dateien.append(f.DateiName);
-        f.ui->SpeedButtonOeffnen->click();
+        m_dialoge.dateien.append(f.dateiName());
+        element<QToolButton>(f, "SpeedButtonOeffnen")->click();
         pruefen("open");
     }
 
     void fehlendeDatei_Stoppbox()
     {
         TTLM_Formular f(m_dialoge, m_shell);
+        f.katalogOeffnen(katalog({{"Tools", "Editor"}}));
+        QVERIFY(QFile::remove(f.dateiName())); // by another program
         m_dialoge.stopps.clear();
-        f.DateiName = m_ordner.filePath(QStringLiteral("fehlt.tmd"));
-        f.ui->ComboBoxKategorie->addItem(QStringLiteral("Alles"));
-        f.ui->ComboBoxKategorie->activated(0);
+        element<QComboBox>(f, "ComboBoxKategorie")->addItem(QStringLiteral("Alles"));
+        element<QComboBox>(f, "ComboBoxKategorie")->activated(0);
         QCOMPARE(m_dialoge.stopps, QStringList{QStringLiteral("Datei nicht gefunden.")});
     }
 
     void suchfeld_Handler()
     {
         TTLM_Formular f(m_dialoge, m_shell);
-        f.DateiName = katalog({{"Tools", "Editor"}, {"Spiele", "Solitaer"}});
-        f.AnzeigeAufbauen(QStringLiteral("Alles"), false);
+        f.katalogOeffnen(katalog({{"Tools", "Editor"}, {"Spiele", "Solitaer"}}));
 
-        f.ui->EditSuchText->setText(QString());
-        QVERIFY(!f.ui->ButtonSuche->isEnabled());
-        f.ui->EditSuchText->setText(QStringLiteral("sol"));
-        QVERIFY(f.ui->ButtonSuche->isEnabled());
-        QCOMPARE(f.statusText(0), QStringLiteral(" SuchText geändert"));
+        element<QLineEdit>(f, "EditSuchText")->setText(QString());
+        QVERIFY(!element<QPushButton>(f, "ButtonSuche")->isEnabled());
+        element<QLineEdit>(f, "EditSuchText")->setText(QStringLiteral("sol"));
+        QVERIFY(element<QPushButton>(f, "ButtonSuche")->isEnabled());
+        QCOMPARE(f.statusTextVon(0), QStringLiteral(" SuchText geändert"));
 
-        QTest::mouseClick(f.ui->ButtonSuche, Qt::LeftButton);
+        QTest::mouseClick(element<QPushButton>(f, "ButtonSuche"), Qt::LeftButton);
         QCOMPARE(listenEintraege(f), QStringList{"Solitaer~~~1"});
-        QCOMPARE(f.ui->PanelOverKategorie->text(), QStringLiteral("sol"));
-        QVERIFY(!f.ui->ButtonSuche->isEnabled());
-        QCOMPARE(f.statusText(0), QStringLiteral(" Suche gewählt"));
+        QCOMPARE(element<QLabel>(f, "PanelOverKategorie")->text(), QStringLiteral("sol"));
+        QVERIFY(!element<QPushButton>(f, "ButtonSuche")->isEnabled());
+        QCOMPARE(f.statusTextVon(0), QStringLiteral(" Suche gewählt"));
 
         // A click into the field searches at once with the text it holds.
-        f.ui->EditSuchText->setText(QStringLiteral("edi"));
-        QTest::mouseClick(f.ui->EditSuchText, Qt::LeftButton);
+        element<QLineEdit>(f, "EditSuchText")->setText(QStringLiteral("edi"));
+        QTest::mouseClick(element<QLineEdit>(f, "EditSuchText"), Qt::LeftButton);
         QCOMPARE(listenEintraege(f), QStringList{"Editor~~~0"});
-        QCOMPARE(f.statusText(0), QStringLiteral(" Suche gewählt"));
+        QCOMPARE(f.statusTextVon(0), QStringLiteral(" Suche gewählt"));
     }
 
     void auswahlliste_WaehltKategorie()
     {
         TTLM_Formular f(m_dialoge, m_shell);
-        f.DateiName = katalog({{"Tools", "Editor"}, {"Spiele", "Solitaer"}});
-        f.AnzeigeAufbauen(QStringLiteral("Alles"), false);
+        f.katalogOeffnen(katalog({{"Tools", "Editor"}, {"Spiele", "Solitaer"}}));
         f.show();
-        f.ui->ComboBoxKategorie->setFocus();
-        QTest::keyClick(f.ui->ComboBoxKategorie, Qt::Key_Down); // from no item to "Alles"
-        QTest::keyClick(f.ui->ComboBoxKategorie, Qt::Key_Down); // "Spiele"
-        QCOMPARE(f.ui->PanelOverKategorie->text(), QStringLiteral("Spiele"));
+        element<QComboBox>(f, "ComboBoxKategorie")->setFocus();
+        QTest::keyClick(element<QComboBox>(f, "ComboBoxKategorie"), Qt::Key_Down); // from no item to "Alles"
+        QTest::keyClick(element<QComboBox>(f, "ComboBoxKategorie"), Qt::Key_Down); // "Spiele"
+        QCOMPARE(element<QLabel>(f, "PanelOverKategorie")->text(), QStringLiteral("Spiele"));
         QCOMPARE(listenEintraege(f), QStringList{"Solitaer~~~1"});
-        QCOMPARE(f.statusText(0), QStringLiteral(" Kategorie gewählt"));
+        QCOMPARE(f.statusTextVon(0), QStringLiteral(" Kategorie gewählt"));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "app/Befehlszeile.h"
 
 #include <QDir>
+#include <QFileDialog>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -97,15 +98,15 @@ private slots:
         if (!frage.isEmpty())
             QCOMPARE(d.letzteMeldung(), imOrdner(frage));
         QCOMPARE(d.stopps, stopps);
-        QCOMPARE(f.statusText(0), status);
-        QCOMPARE(f.DateiName, imOrdner(katalog));
+        QCOMPARE(f.statusTextVon(0), status);
+        QCOMPARE(f.dateiName(), imOrdner(katalog));
         QCOMPARE(QFile::exists(ordner + "/neu.tmd"), katalog.endsWith(QLatin1String("neu.tmd")));
         if (katalog.isEmpty())
-            QCOMPARE(f.statusText(1), QStringLiteral(" keine Datei gewählt"));
+            QCOMPARE(f.statusTextVon(1), QStringLiteral(" keine Datei gewählt"));
         if (katalog.endsWith(QLatin1String("da.tmd"))) {
             QCOMPARE(listenEintraege(f), QStringList{"Editor~~~0"});
             // As after "Öffnen...": the dialog offers the path next time.
-            QCOMPARE(f.OpenDialog->selectedFiles().value(0), imOrdner(katalog));
+            QCOMPARE(element<QFileDialog>(f, "OpenDialog")->selectedFiles().value(0), imOrdner(katalog));
         }
     }
 

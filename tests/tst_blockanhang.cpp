@@ -77,7 +77,7 @@ void TstBlockanhang::alleAngehaengt()
 
     QCOMPARE(KatalogDatei::anhaengen(pfad(), saetzeAus(neu)), std::uint64_t(vorher.size() / Satz));
     const QByteArray erwartet = anzahl == 0 ? vorher : vorher.left(vorher.size() / Satz * Satz) + neu;
-    QCOMPARE(leseDatei(pfad()), erwartet);
+    QCOMPARE(dateiInhalt(pfad()), erwartet);
 }
 
 void TstBlockanhang::jederFehlerLaesstDieDatei_data()
@@ -130,13 +130,13 @@ void TstBlockanhang::jederFehlerLaesstDieDatei()
         QCOMPARE(offeneDeskriptoren(), deskriptoren);
         if (!erreicht) {
             QVERIFY(!fehlschlag);
-            QCOMPARE(leseDatei(pfad()), danach);
+            QCOMPARE(dateiInhalt(pfad()), danach);
             break;
         }
         const QString wo = QStringLiteral("operation %1 (%2)").arg(k).arg(PruefDateisystem::name(op));
         if (fehlschlag)
             gemeldet << op;
-        QVERIFY2(leseDatei(pfad()) == (fehlschlag ? vorher : danach), qPrintable(wo));
+        QVERIFY2(dateiInhalt(pfad()) == (fehlschlag ? vorher : danach), qPrintable(wo));
         QCOMPARE(ordnerInhalt(m_ordner->path()), QStringList{QStringLiteral("k.tmd")});
     }
     // A write part-way and the flush are among the failures reported.

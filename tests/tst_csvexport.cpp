@@ -5,6 +5,7 @@
 #include "store/DateiFehler.h"
 
 #include "tests/FehlerDateisystem.h"
+#include "tests/Rohdaten.h"
 #include "tests/StoreTestHilfe.h"
 
 #include <QTemporaryDir>
@@ -17,28 +18,10 @@ using namespace StoreTest;
 
 namespace {
 
-// A short text by hand: the length byte, the bytes, then `fuell` up to the capacity.
-QByteArray feld(const QByteArray &text, int kapazitaet, char fuell = '\0')
-{
-    QByteArray roh(1 + kapazitaet, fuell);
-    roh[0] = char(text.size());
-    roh.replace(1, text.size(), text);
-    return roh;
-}
-
 QByteArray satzRoh(const QByteArray &kategorie, const QByteArray &name, const QByteArray &beschreibung,
                    char fuell = '\0')
 {
-    return feld(kategorie, 30, fuell) + feld(name, 30, fuell) + feld(beschreibung, 255, fuell)
-           + feld("Linux", 30, fuell) + feld("1.0", 15, fuell) + feld("Netz", 30, fuell) + feld("0,00 \x80", 15, fuell)
-           + feld("01.02.2003", 10, fuell);
-}
-
-TSatz satzAus(const QByteArray &roh)
-{
-    TSatz satz;
-    std::memcpy(&satz, roh.constData(), sizeof satz);
-    return satz;
+    return satzVonHand({kategorie, name, beschreibung, "Linux", "1.0", "Netz", "0,00 \x80", "01.02.2003"}, fuell);
 }
 
 QByteArray csvZeile(const TSatz &satz, std::uint64_t index)
@@ -161,7 +144,7 @@ void TstCsvExport::ganzeDatei()
 
     Ausgabe aus = Ausgabe::datei(pfad("k.csv"));
     Katalogexport::exportieren(pfad("k.tmd"), Katalogexport::Format(format), mitGeloeschten, aus);
-    QCOMPARE(leseDatei(pfad("k.csv")), erwartet);
+    QCOMPARE(dateiInhalt(pfad("k.csv")), erwartet);
     QCOMPARE(ordnerInhalt(m_ordner->path()), (QStringList{"k.csv", "k.tmd"}));
 }
 
@@ -180,7 +163,7 @@ void TstCsvExport::zielErstBeiErfolgErsetzt()
             QCOMPARE(f.text(), pfad("k.csv") + QStringLiteral(": E/A-Fehler 112"));
         }
     }
-    QCOMPARE(leseDatei(pfad("k.csv")), QByteArray("alt"));
+    QCOMPARE(dateiInhalt(pfad("k.csv")), QByteArray("alt"));
     QCOMPARE(ordnerInhalt(m_ordner->path()), (QStringList{"k.csv", "k.tmd"}));
 }
 

@@ -6,6 +6,7 @@
 #include "store/Zeichensatz.h"
 
 #include "tests/InjektionsDateisystem.h"
+#include "tests/Rohdaten.h"
 #include "tests/StoreTestHilfe.h"
 
 #include <QTemporaryDir>
@@ -18,21 +19,6 @@ using namespace StoreTest;
 namespace {
 
 const QDate Heute(2024, 6, 11);
-
-// A record by hand from its eight fields' Windows-1252 bytes: per field the length byte, the
-// bytes and zeros up to the capacity.
-QByteArray satz(const QList<QByteArray> &felder)
-{
-    static const int kapazitaet[] = {30, 30, 255, 30, 15, 30, 15, 10};
-    QByteArray roh;
-    for (int f = 0; f < 8; ++f) {
-        QByteArray teil(1 + kapazitaet[f], '\0');
-        teil[0] = char(felder[f].size());
-        teil.replace(1, felder[f].size(), felder[f]);
-        roh += teil;
-    }
-    return roh;
-}
 
 QByteArray alsBytes(const std::vector<TSatz> &saetze)
 {
@@ -91,29 +77,29 @@ void TstCsvImport::tabellenDatei_data()
         << "\xEF\xBB\xBF" + kopf
                + "0;B\xC3\xBCro;\"Tab;elle \"\"Pro\"\"\";\"Erste Zeile\nzweite Zeile\";Windows;2.1;CD;12,50 \xE2\x82\xAC;01.02.2003\r\n"
                  "7;Spiele;Schach;;Linux;1.0;Netz;0;24.12.2023\r\n"
-        << satz({"B\xFCro", "Tab;elle \"Pro\"", "Erste Zeile\r\nzweite Zeile", "Windows", "2.1", "CD", "12,50 \x80", "01.02.2003"})
-               + satz({"Spiele", "Schach", "", "Linux", "1.0", "Netz", "0", "24.12.2023"});
+        << satzVonHand({"B\xFCro", "Tab;elle \"Pro\"", "Erste Zeile\r\nzweite Zeile", "Windows", "2.1", "CD", "12,50 \x80", "01.02.2003"})
+               + satzVonHand({"Spiele", "Schach", "", "Linux", "1.0", "Netz", "0", "24.12.2023"});
     // As Excel saves "CSV (Trennzeichen-getrennt)": Windows-1252, no byte order mark.
     QTest::newRow("Excel, Windows-1252")
         << kopf + "3;\xC4mter;Gr\xFC\xDF" "e;\"Preis \x80\r\nneu\";DOS;1;Diskette;5 \x80;31.12.1999\r\n"
-        << satz({"\xC4mter", "Gr\xFC\xDF" "e", "Preis \x80\r\nneu", "DOS", "1", "Diskette", "5 \x80", "31.12.1999"});
+        << satzVonHand({"\xC4mter", "Gr\xFC\xDF" "e", "Preis \x80\r\nneu", "DOS", "1", "Diskette", "5 \x80", "31.12.1999"});
     QTest::newRow("Komma, Spalten vertauscht, ohne Index und Datum")
         << QByteArray("ProgrammName,Kategorie,Notiz,Preis\nZip,Tools,egal,\"1,5\"\n")
-        << satz({"Tools", "Zip", "", "", "", "", "1,5", "11.06.2024"});
+        << satzVonHand({"Tools", "Zip", "", "", "", "", "1,5", "11.06.2024"});
     QTest::newRow("Spaltennamen in anderer Schreibung")
-        << QByteArray(" kategorie ;PROGRAMMNAME\r\nTools;Zip\r\n") << satz({"Tools", "Zip", "", "", "", "", "", "11.06.2024"});
+        << QByteArray(" kategorie ;PROGRAMMNAME\r\nTools;Zip\r\n") << satzVonHand({"Tools", "Zip", "", "", "", "", "", "11.06.2024"});
     QTest::newRow("Datum nur in der Form TT.MM.JJJJ")
         << QByteArray("ProgrammName;Datum\nA;1.2.2003\nB;2003-02-01\nC;31.02.2020\nD;29.02.2024\n")
-        << satz({"", "A", "", "", "", "", "", "11.06.2024"}) + satz({"", "B", "", "", "", "", "", "11.06.2024"})
-               + satz({"", "C", "", "", "", "", "", "11.06.2024"}) + satz({"", "D", "", "", "", "", "", "29.02.2024"});
+        << satzVonHand({"", "A", "", "", "", "", "", "11.06.2024"}) + satzVonHand({"", "B", "", "", "", "", "", "11.06.2024"})
+               + satzVonHand({"", "C", "", "", "", "", "", "11.06.2024"}) + satzVonHand({"", "D", "", "", "", "", "", "29.02.2024"});
     QTest::newRow("leere Zeilen, letzte ohne Zeilenende")
-        << QByteArray("ProgrammName;Kategorie\r\n\r\nA;X\r\n;\r\nB;Y") << satz({"X", "A", "", "", "", "", "", "11.06.2024"})
-               + satz({"Y", "B", "", "", "", "", "", "11.06.2024"});
+        << QByteArray("ProgrammName;Kategorie\r\n\r\nA;X\r\n;\r\nB;Y") << satzVonHand({"X", "A", "", "", "", "", "", "11.06.2024"})
+               + satzVonHand({"Y", "B", "", "", "", "", "", "11.06.2024"});
     QTest::newRow("nur die Kopfzeile") << kopf << QByteArray();
     QTest::newRow("volle Felder") << "ProgrammName;Beschreibung\n" + QByteArray(30, 'n') + ";" + QByteArray(255, 'b') + "\n"
-                                  << satz({"", QByteArray(30, 'n'), QByteArray(255, 'b'), "", "", "", "", "11.06.2024"});
+                                  << satzVonHand({"", QByteArray(30, 'n'), QByteArray(255, 'b'), "", "", "", "", "11.06.2024"});
     QTest::newRow("Umbruch U+2028 in der Beschreibung")
-        << QByteArray("ProgrammName;Beschreibung\nA;eins\xE2\x80\xA8zwei\n") << satz({"", "A", "eins\r\nzwei", "", "", "", "", "11.06.2024"});
+        << QByteArray("ProgrammName;Beschreibung\nA;eins\xE2\x80\xA8zwei\n") << satzVonHand({"", "A", "eins\r\nzwei", "", "", "", "", "11.06.2024"});
 }
 
 // Rows as a German spreadsheet saves them become exactly these records.
@@ -173,7 +159,7 @@ void TstCsvImport::abgewieseneZeile()
     } catch (const Fehler &f) {
         QCOMPARE(f.text(), pfad("neu.csv") + QStringLiteral(", ") + mitSchlusspunkt(grund) + QStringLiteral(" Nichts angehängt"));
     }
-    QCOMPARE(leseDatei(pfad("k.tmd")), vorher);
+    QCOMPARE(dateiInhalt(pfad("k.tmd")), vorher);
     QCOMPARE(ordnerInhalt(m_ordner->path()), (QStringList{"k.tmd", "neu.csv"}));
 }
 
@@ -186,14 +172,14 @@ void TstCsvImport::rundreise()
         if (b != '\r' && b != '\n')
             alle += char(b);
     QList<QByteArray> saetze = {
-        satz({"B\xFCro", "Tab;elle \"Pro\"", "Erste Zeile\r\nzweite; \"dritte\"\r\n", "Win", "2.1", "CD", "12,50 \x80", "01.02.2003"}),
-        satz({QByteArray(30, 'k'), QByteArray(30, 'n'), QByteArray(255, 'b'), QByteArray(30, 'o'), QByteArray(15, 'v'),
+        satzVonHand({"B\xFCro", "Tab;elle \"Pro\"", "Erste Zeile\r\nzweite; \"dritte\"\r\n", "Win", "2.1", "CD", "12,50 \x80", "01.02.2003"}),
+        satzVonHand({QByteArray(30, 'k'), QByteArray(30, 'n'), QByteArray(255, 'b'), QByteArray(30, 'o'), QByteArray(15, 'v'),
               QByteArray(30, 'q'), QByteArray(15, 'p'), "31.12.1999"}),
-        satz({"~L~", "Weg", "", "", "", "", "", "01.01.2000"}),
-        satz({"", "x", "", "", "", "", "", "29.02.2024"}),
+        satzVonHand({"~L~", "Weg", "", "", "", "", "", "01.01.2000"}),
+        satzVonHand({"", "x", "", "", "", "", "", "29.02.2024"}),
     };
     for (int i = 0; i < alle.size(); i += 30)
-        saetze << satz({"Bytes", alle.mid(i, 30), alle.mid(i, 255), alle.mid(i + 1, 30), alle.mid(i + 2, 15), "\r\n\r", "\n;\"", "01.02.2003"});
+        saetze << satzVonHand({"Bytes", alle.mid(i, 30), alle.mid(i, 255), alle.mid(i + 1, 30), alle.mid(i + 2, 15), "\r\n\r", "\n;\"", "01.02.2003"});
     QByteArray katalog;
     QByteArray lebend;
     for (const QByteArray &s : saetze) {
@@ -206,7 +192,7 @@ void TstCsvImport::rundreise()
     Ausgabe aus = Ausgabe::datei(pfad("alt.csv"));
     Katalogexport::exportieren(pfad("alt.tmd"), Katalogexport::Format::Csv, false, aus);
     QCOMPARE(CsvImport::importieren(pfad("neu.tmd"), pfad("alt.csv"), Heute), std::size_t(lebend.size() / Satz));
-    QCOMPARE(leseDatei(pfad("neu.tmd")), lebend);
+    QCOMPARE(dateiInhalt(pfad("neu.tmd")), lebend);
 }
 
 // DATEI is created when missing; a refused import leaves no file behind.
@@ -217,7 +203,7 @@ void TstCsvImport::neuerKatalog()
     QVERIFY_THROWS_EXCEPTION(Fehler, CsvImport::importieren(pfad("k.tmd"), pfad("schlecht.csv"), Heute));
     QVERIFY(!QFile::exists(pfad("k.tmd")));
     QCOMPARE(CsvImport::importieren(pfad("k.tmd"), pfad("gut.csv"), Heute), std::size_t(1));
-    QCOMPARE(leseDatei(pfad("k.tmd")), satz({"", "Zip", "", "", "", "", "", "11.06.2024"}));
+    QCOMPARE(dateiInhalt(pfad("k.tmd")), satzVonHand({"", "Zip", "", "", "", "", "", "11.06.2024"}));
 }
 
 // A file read a few bytes at a time gives what the text gives read whole: rows, fields, breaks,
@@ -267,7 +253,7 @@ void TstCsvImport::fehlerImAnhang()
     QByteArray danach = vorher.left(2 * Satz);
     for (int i = 0; i < 1300; ++i) {
         zeilen += "P" + QByteArray::number(i) + ";\"B\xC3\xBCro\n" + QByteArray::number(i) + "\"\r\n";
-        danach += satz({"", "P" + QByteArray::number(i), "B\xFCro\r\n" + QByteArray::number(i), "", "", "", "", "11.06.2024"});
+        danach += satzVonHand({"", "P" + QByteArray::number(i), "B\xFCro\r\n" + QByteArray::number(i), "", "", "", "", "11.06.2024"});
     }
     QVERIFY(schreibeDatei(pfad("neu.csv"), zeilen));
     for (const bool neu : {false, true}) {
@@ -290,15 +276,15 @@ void TstCsvImport::fehlerImAnhang()
             const QString wo = QStringLiteral("operation %1, %2").arg(k).arg(neu ? "neu" : "vorhanden");
             if (!erreicht) {
                 QVERIFY2(!fehlschlag, qPrintable(wo));
-                QCOMPARE(leseDatei(pfad("k.tmd")), neu ? danach.mid(2 * Satz) : danach);
+                QCOMPARE(dateiInhalt(pfad("k.tmd")), neu ? danach.mid(2 * Satz) : danach);
                 break;
             }
             if (!fehlschlag)
-                QCOMPARE(leseDatei(pfad("k.tmd")), neu ? danach.mid(2 * Satz) : danach);
+                QCOMPARE(dateiInhalt(pfad("k.tmd")), neu ? danach.mid(2 * Satz) : danach);
             else if (neu)
                 QVERIFY2(!QFile::exists(pfad("k.tmd")), qPrintable(wo));
             else
-                QVERIFY2(leseDatei(pfad("k.tmd")) == vorher, qPrintable(wo));
+                QVERIFY2(dateiInhalt(pfad("k.tmd")) == vorher, qPrintable(wo));
         }
     }
 }

@@ -1,12 +1,19 @@
+#include "Fensterelement.h"
 #include "FehlerDateisystem.h"
 #include "Fensterzugriff.h"
 #include "Katalogbau.h"
 #include "TestDialoge.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
+#include <QTreeView>
 
 Q_DECLARE_METATYPE(Dialoge::Antwort)
 
@@ -45,44 +52,44 @@ private slots:
         QFETCH(QList<Testsatz>, saetze);
         QFETCH(QStringList, danach);
         auto f = fenster(saetze);
-        const QByteArray vorher = dateiInhalt(f->DateiName);
-        f->ui->SpeedButtonSpeichern->click();
+        const QByteArray vorher = dateiInhalt(f->dateiName());
+        element<QToolButton>(*f, "SpeedButtonSpeichern")->click();
 
         QCOMPARE(m_dialoge.letzteMeldung(),
-                 "Aus Datei " + f->DateiName + "\r wurden die als gelöscht markierten Datensätze entfernt.");
+                 "Aus Datei " + f->dateiName() + "\r wurden die als gelöscht markierten Datensätze entfernt.");
         QCOMPARE(m_dialoge.meldungen.last().art, Dialoge::Art::Information);
         QByteArray erwartet;
         for (int i = 0; i < saetze.size(); ++i)
             if (saetze[i].kategorie != QLatin1String("~L~"))
                 erwartet += vorher.mid(i * 423, 423);
-        QCOMPARE(dateiInhalt(f->DateiName), erwartet);
+        QCOMPARE(dateiInhalt(f->dateiName()), erwartet);
         QCOMPARE(listenEintraege(*f), danach);
-        QCOMPARE(f->statusText(0), QStringLiteral(" Datei gespeichert"));
+        QCOMPARE(f->statusTextVon(0), QStringLiteral(" Datei gespeichert"));
         QCOMPARE(ordnerInhalt(), QStringList{"k.tmd"});
     }
 
     void verdichten_Leer()
     {
         auto f = fenster({});
-        f->ui->Speichern->trigger();
-        QCOMPARE(m_dialoge.letzteMeldung(), "Datei " + f->DateiName + " ist leer!");
-        QCOMPARE(f->statusText(0), QStringLiteral(" leer gespeichert"));
-        QCOMPARE(dateiInhalt(f->DateiName), QByteArray());
+        element<QAction>(*f, "Speichern")->trigger();
+        QCOMPARE(m_dialoge.letzteMeldung(), "Datei " + f->dateiName() + " ist leer!");
+        QCOMPARE(f->statusTextVon(0), QStringLiteral(" leer gespeichert"));
+        QCOMPARE(dateiInhalt(f->dateiName()), QByteArray());
         QCOMPARE(ordnerInhalt(), QStringList{"k.tmd"});
     }
 
     void verdichten_Fehlschlag_KatalogBleibt()
     {
         auto f = fenster({{"~L~", "Weg"}, {"Tools", "Bleibt"}});
-        const QByteArray vorher = dateiInhalt(f->DateiName);
-        const QString status = f->statusText(0);
+        const QByteArray vorher = dateiInhalt(f->dateiName());
+        const QString status = f->statusTextVon(0);
         {
             FehlerDateisystem fs(FehlerDateisystem::Umbenennen, EACCES);
-            f->ui->Speichern->trigger();
+            element<QAction>(*f, "Speichern")->trigger();
         }
         QCOMPARE(m_dialoge.stopps, QStringList{QStringLiteral("Dateizugriff verweigert.")});
-        QCOMPARE(dateiInhalt(f->DateiName), vorher);
-        QCOMPARE(f->statusText(0), status);
+        QCOMPARE(dateiInhalt(f->dateiName()), vorher);
+        QCOMPARE(f->statusTextVon(0), status);
         QCOMPARE(ordnerInhalt(), QStringList{"k.tmd"});
     }
 
@@ -91,14 +98,14 @@ private slots:
     void verdichten_SicherungScheitert_KeineMeldung()
     {
         auto f = fenster({{"~L~", "Weg"}, {"Tools", "Bleibt"}});
-        const QByteArray vorher = dateiInhalt(f->DateiName);
+        const QByteArray vorher = dateiInhalt(f->dateiName());
         {
             FehlerDateisystem fs(FehlerDateisystem::Synchronisieren, EIO);
-            f->ui->Speichern->trigger();
+            element<QAction>(*f, "Speichern")->trigger();
         }
         QCOMPARE(m_dialoge.stopps, QStringList{QStringLiteral("E/A-Fehler 5.")});
         QCOMPARE(m_dialoge.meldungen.size(), 0);
-        QCOMPARE(dateiInhalt(f->DateiName), vorher);
+        QCOMPARE(dateiInhalt(f->dateiName()), vorher);
         QCOMPARE(ordnerInhalt(), QStringList{"k.tmd"});
     }
 
@@ -129,8 +136,8 @@ private slots:
         QFETCH(Dialoge::Antwort, antwort);
         QFETCH(QString, status);
         auto f = fenster({{"Tools", "A"}, {"~L~", "B"}});
-        const QByteArray katalog = dateiInhalt(f->DateiName);
-        const QString pfad = ziel == QLatin1String("=") ? f->DateiName
+        const QByteArray katalog = dateiInhalt(f->dateiName());
+        const QString pfad = ziel == QLatin1String("=") ? f->dateiName()
                              : m_ordner->filePath(ziel.arg(QDir(m_ordner->path()).dirName()));
         if (ziel == QLatin1String("link.tmd"))
             QVERIFY(QFile::link(QStringLiteral("verwiesen.tmd"), pfad));
@@ -142,12 +149,12 @@ private slots:
         m_dialoge.dateien = {pfad};
         m_dialoge.antworten = {antwort};
 
-        f->ui->SpeedButtonSpeichernUnter->click();
+        element<QToolButton>(*f, "SpeedButtonSpeichernUnter")->click();
 
         QCOMPARE(m_dialoge.dialogTitel, QStringList{"Datei speichern"});
-        QCOMPARE(m_dialoge.dialogVorgaben, QStringList{f->DateiName});
-        QCOMPARE(f->statusText(0), status);
-        QCOMPARE(dateiInhalt(f->DateiName), katalog);
+        QCOMPARE(m_dialoge.dialogVorgaben, QStringList{f->dateiName()});
+        QCOMPARE(f->statusTextVon(0), status);
+        QCOMPARE(dateiInhalt(f->dateiName()), katalog);
         if (zielDa)
             QCOMPARE(m_dialoge.meldungen.first().text, "Datei " + pfad + " existiert bereits!\r Soll Datei überschrieben werden?");
         if (status == QLatin1String(" gespeichert unter")) {
@@ -162,7 +169,7 @@ private slots:
         }
         if (ziel == QLatin1String("link.tmd"))
             QCOMPARE(QFileInfo(pfad).symLinkTarget(), m_ordner->filePath(QStringLiteral("verwiesen.tmd")));
-        QCOMPARE(f->DateiName, m_ordner->filePath(QStringLiteral("k.tmd")));
+        QCOMPARE(f->dateiName(), m_ordner->filePath(QStringLiteral("k.tmd")));
         QVERIFY(m_dialoge.stopps.isEmpty());
         for (const QString &datei : ordnerInhalt())
             QVERIFY2(!datei.contains(QLatin1String(".tmp")), qPrintable(datei));
@@ -171,8 +178,8 @@ private slots:
     void kopieren_Abgebrochen()
     {
         auto f = fenster({{"Tools", "A"}});
-        f->ui->SpeichernUnter->trigger();
-        QCOMPARE(f->statusText(0), QStringLiteral(" Dialog abgebrochen"));
+        element<QAction>(*f, "SpeichernUnter")->trigger();
+        QCOMPARE(f->statusTextVon(0), QStringLiteral(" Dialog abgebrochen"));
         QVERIFY(m_dialoge.meldungen.isEmpty());
     }
 
@@ -187,61 +194,61 @@ private slots:
         QFETCH(Dialoge::Antwort, antwort);
         auto f = fenster({{"Tools", "A"}});
         m_dialoge.antworten = {antwort};
-        f->ui->Loeschen->trigger();
-        QCOMPARE(m_dialoge.letzteMeldung(), "Soll Datei " + f->DateiName + "\r wirklich gelöscht werden?");
-        QCOMPARE(f->statusText(0), QStringLiteral(" Dialog abgebrochen"));
-        QVERIFY(QFile::exists(f->DateiName));
+        element<QAction>(*f, "Loeschen")->trigger();
+        QCOMPARE(m_dialoge.letzteMeldung(), "Soll Datei " + f->dateiName() + "\r wirklich gelöscht werden?");
+        QCOMPARE(f->statusTextVon(0), QStringLiteral(" Dialog abgebrochen"));
+        QVERIFY(QFile::exists(f->dateiName()));
     }
 
     void loeschen_Ja_ZustaendeDanach()
     {
         auto f = fenster({{"Tools", "A"}, {"Spiele", "B"}});
-        f->ui->EditSuchText->setText(QStringLiteral("a")); // "Suche" enabled: it keeps that state
+        element<QLineEdit>(*f, "EditSuchText")->setText(QStringLiteral("a")); // "Suche" enabled: it keeps that state
         m_dialoge.antworten = {Dialoge::Antwort::Ja};
         // The last box comes once the window shows that the catalogue is gone.
         QStringList zustandBeiMeldung;
         m_dialoge.beiMeldung = [&](const QString &) {
-            zustandBeiMeldung << f->statusText(0) + QLatin1Char('|') + f->statusText(1) + QLatin1Char('|')
+            zustandBeiMeldung << f->statusTextVon(0) + QLatin1Char('|') + f->statusTextVon(1) + QLatin1Char('|')
                                      + listenEintraege(*f).join(QLatin1Char(','));
         };
-        f->ui->SpeedButtonLoeschen->click();
+        element<QToolButton>(*f, "SpeedButtonLoeschen")->click();
 
-        QVERIFY(!QFile::exists(f->DateiName));
+        QVERIFY(!QFile::exists(f->dateiName()));
         QCOMPARE(m_dialoge.meldungen.size(), 2);
-        QCOMPARE(m_dialoge.meldungen[0].text, "Soll Datei " + f->DateiName + "\r wirklich gelöscht werden?");
-        QCOMPARE(m_dialoge.meldungen[1].text, "Datei " + f->DateiName + "\r gelöscht!");
+        QCOMPARE(m_dialoge.meldungen[0].text, "Soll Datei " + f->dateiName() + "\r wirklich gelöscht werden?");
+        QCOMPARE(m_dialoge.meldungen[1].text, "Datei " + f->dateiName() + "\r gelöscht!");
         QCOMPARE(zustandBeiMeldung.value(1), QStringLiteral(" Datei gelöscht| keine Datei gewählt|"));
         QCOMPARE(listenEintraege(*f), QStringList{});
         QCOMPARE(baumText(*f), QString());
         QCOMPARE(auswahlPunkte(*f), QStringList{"Alles"});
-        QCOMPARE(f->AnzahlKategorien, std::size_t(1));
-        for (QWidget *w : {static_cast<QWidget *>(f->ui->Baum), static_cast<QWidget *>(f->ui->EditSuchText),
-                           static_cast<QWidget *>(f->ui->SpeedButtonSpeichern),
-                           static_cast<QWidget *>(f->ui->SpeedButtonSpeichernUnter),
-                           static_cast<QWidget *>(f->ui->SpeedButtonLoeschen), static_cast<QWidget *>(f->ui->Satz_Neu),
-                           static_cast<QWidget *>(f->ui->Satz_Speichern), static_cast<QWidget *>(f->ui->Satz_Loeschen)})
+        QCOMPARE(f->anzahlKategorien(), std::size_t(1));
+        for (QWidget *w : {static_cast<QWidget *>(element<QTreeView>(*f, "Baum")), static_cast<QWidget *>(element<QLineEdit>(*f, "EditSuchText")),
+                           static_cast<QWidget *>(element<QToolButton>(*f, "SpeedButtonSpeichern")),
+                           static_cast<QWidget *>(element<QToolButton>(*f, "SpeedButtonSpeichernUnter")),
+                           static_cast<QWidget *>(element<QToolButton>(*f, "SpeedButtonLoeschen")), static_cast<QWidget *>(element<QPushButton>(*f, "Satz_Neu")),
+                           static_cast<QWidget *>(element<QPushButton>(*f, "Satz_Speichern")), static_cast<QWidget *>(element<QPushButton>(*f, "Satz_Loeschen"))})
             QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
-        QVERIFY(!f->ui->Speichern->isEnabled() && !f->ui->SpeichernUnter->isEnabled() && !f->ui->Loeschen->isEnabled());
-        QVERIFY(f->ui->ButtonSuche->isEnabled());
-        QCOMPARE(f->ui->ProgrammName->text(), QStringLiteral("ProgrammName"));
-        QCOMPARE(f->statusText(0), QStringLiteral(" Datei gelöscht"));
-        QCOMPARE(f->statusText(1), QStringLiteral(" keine Datei gewählt"));
+        QVERIFY(!element<QAction>(*f, "Speichern")->isEnabled() && !element<QAction>(*f, "SpeichernUnter")->isEnabled() && !element<QAction>(*f, "Loeschen")->isEnabled());
+        QVERIFY(element<QPushButton>(*f, "ButtonSuche")->isEnabled());
+        QCOMPARE(element<QLineEdit>(*f, "ProgrammName")->text(), QStringLiteral("ProgrammName"));
+        QCOMPARE(f->statusTextVon(0), QStringLiteral(" Datei gelöscht"));
+        QCOMPARE(f->statusTextVon(1), QStringLiteral(" keine Datei gewählt"));
 
         // What is left that reads the catalogue fails plainly.
-        f->ui->ComboBoxKategorie->activated(0);
+        element<QComboBox>(*f, "ComboBoxKategorie")->activated(0);
         QCOMPARE(m_dialoge.stopps, QStringList{QStringLiteral("Datei nicht gefunden.")});
     }
 
     void loeschen_Fehlschlag()
     {
         auto f = fenster({{"Tools", "A"}});
-        const QString status = f->statusText(0);
-        QFile::remove(f->DateiName);
+        const QString status = f->statusTextVon(0);
+        QFile::remove(f->dateiName());
         m_dialoge.antworten = {Dialoge::Antwort::Ja};
-        f->ui->Loeschen->trigger();
-        QCOMPARE(m_dialoge.letzteMeldung(), "Datei " + f->DateiName + "\r konnte nicht gelöscht werden!");
-        QCOMPARE(f->statusText(0), status);
-        QVERIFY(f->ui->Loeschen->isEnabled());
+        element<QAction>(*f, "Loeschen")->trigger();
+        QCOMPARE(m_dialoge.letzteMeldung(), "Datei " + f->dateiName() + "\r konnte nicht gelöscht werden!");
+        QCOMPARE(f->statusTextVon(0), status);
+        QVERIFY(element<QAction>(*f, "Loeschen")->isEnabled());
     }
 };
 

@@ -1,9 +1,15 @@
+#include "Fensterelement.h"
 #include "Fensterzugriff.h"
 #include "TestDialoge.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QStyle>
 #include <QTest>
+#include <QTreeView>
 
 #include <cmath>
 
@@ -62,12 +68,12 @@ private slots:
             QWidget *teil;
             QPalette::ColorRole grund, text;
         } teile[] = {
-            {f.ui->Baum, QPalette::Base, QPalette::Text},
-            {f.ui->ListBoxProgrammName, QPalette::Base, QPalette::Text},
-            {f.ui->ComboBoxKategorie, QPalette::Base, QPalette::Text},
-            {f.ui->PanelOverKategorie, QPalette::Window, QPalette::WindowText},
-            {f.ui->Kategorie, QPalette::Base, QPalette::Text},
-            {f.ui->ProgrammName, QPalette::Base, QPalette::Text},
+            {element<QTreeView>(f, "Baum"), QPalette::Base, QPalette::Text},
+            {element<QListView>(f, "ListBoxProgrammName"), QPalette::Base, QPalette::Text},
+            {element<QComboBox>(f, "ComboBoxKategorie"), QPalette::Base, QPalette::Text},
+            {element<QLabel>(f, "PanelOverKategorie"), QPalette::Window, QPalette::WindowText},
+            {element<QLineEdit>(f, "Kategorie"), QPalette::Base, QPalette::Text},
+            {element<QLineEdit>(f, "ProgrammName"), QPalette::Base, QPalette::Text},
         };
         for (const auto &t : teile) {
             const QPalette p = t.teil->palette();
@@ -78,8 +84,8 @@ private slots:
                                               .arg(k)));
         }
         // The parts with the tooltip ground keep it: the scheme's own pair.
-        for (QWidget *w : {static_cast<QWidget *>(f.ui->Baum), static_cast<QWidget *>(f.ui->ListBoxProgrammName),
-                           static_cast<QWidget *>(f.ui->ProgrammName)}) {
+        for (QWidget *w : {static_cast<QWidget *>(element<QTreeView>(f, "Baum")), static_cast<QWidget *>(element<QListView>(f, "ListBoxProgrammName")),
+                           static_cast<QWidget *>(element<QLineEdit>(f, "ProgrammName"))}) {
             QCOMPARE(w->palette().color(QPalette::Base), schema.color(QPalette::ToolTipBase));
             QCOMPARE(w->palette().color(QPalette::Text), schema.color(QPalette::ToolTipText));
         }

@@ -1,3 +1,4 @@
+#include "Fensterelement.h"
 #include "Befehlslauf.h"
 #include "InjektionsDateisystem.h"
 #include "Katalogbau.h"
@@ -7,6 +8,7 @@
 
 #include "store/Fehler.h"
 
+#include <QListView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -56,8 +58,7 @@ class TestFehlerinjektion : public QObject {
         katalogSchreiben(pfad("andere.tmd"), {{"Spiele", "Schach"}});
         m_dialoge = TestDialoge();
         TTLM_Formular &f = *m_fenster;
-        f.DateiName = pfad("k.tmd");
-        f.AnzeigeAufbauen(QStringLiteral("Alles"), false);
+        f.katalogOeffnen(pfad("k.tmd"));
     }
 
     // One run from the same start, with the k-th file operation failing (k 0: none fails).
@@ -80,7 +81,7 @@ class TestFehlerinjektion : public QObject {
             e.protokoll = fs.protokoll();
         }
         e.ordner = ordnerAbbild(m_ordner->path());
-        e.dateiName = m_fenster->DateiName;
+        e.dateiName = m_fenster->dateiName();
         e.stopps = m_dialoge.stopps;
         for (const TestDialoge::Gezeigt &g : m_dialoge.meldungen)
             e.meldungen << g.text;
@@ -91,19 +92,16 @@ class TestFehlerinjektion : public QObject {
     void naechsterBefehlGeht()
     {
         TTLM_Formular &f = *m_fenster;
-        if (!QFile::exists(f.DateiName))
+        if (!QFile::exists(f.dateiName()))
             return; // deleted on purpose
         m_dialoge.stopps.clear();
-        try {
-            f.AnzeigeAufbauen(QStringLiteral("Alles"), false);
-        } catch (const Fehler &e) {
-            QFAIL(qPrintable(QStringLiteral("rebuild after the failure: ") + e.text()));
-        }
-        if (f.AnzahlSaetze == 0)
+        f.katalogOeffnen(f.dateiName());
+        QVERIFY2(m_dialoge.stopps.isEmpty(), qPrintable(QStringLiteral("rebuild after the failure: ") + m_dialoge.stopps.value(0)));
+        if (f.anzahlSaetze() == 0)
             return; // a new, empty catalogue
         Befehlslauf(f, m_dialoge).zeileWaehlen(0);
         QCOMPARE(m_dialoge.stopps, QStringList());
-        QCOMPARE(f.statusText(0), QStringLiteral(" Satz angezeigt"));
+        QCOMPARE(f.statusTextVon(0), QStringLiteral(" Satz angezeigt"));
     }
 
 private slots:
@@ -236,7 +234,7 @@ private slots:
                          qPrintable(stelle + ": " + e.ordner.join(QLatin1Char('|'))));
                 QCOMPARE(e.dateiName, geaendert ? sauber.dateiName : dateiNameVorher);
             }
-            QCOMPARE(m_fenster->ui->ListBoxProgrammName->selectionMode(), QAbstractItemView::SingleSelection);
+            QCOMPARE(element<QListView>(*m_fenster, "ListBoxProgrammName")->selectionMode(), QAbstractItemView::SingleSelection);
             QCOMPARE(StoreTest::offeneDeskriptoren(), deskriptoren);
             naechsterBefehlGeht();
             if (QTest::currentTestFailed()) {

@@ -3,6 +3,7 @@
 
 #include "tests/FehlerDateisystem.h"
 #include "tests/InjektionsDateisystem.h"
+#include "tests/Rohdaten.h"
 #include "tests/StoreTestHilfe.h"
 
 #include <QFileInfo>
@@ -17,22 +18,6 @@
 #include <thread>
 
 using namespace StoreTest;
-
-namespace {
-
-QByteArray bytesVon(const TSatz &satz)
-{
-    return QByteArray(reinterpret_cast<const char *>(&satz), int(sizeof satz));
-}
-
-TSatz satzAus(const QByteArray &roh)
-{
-    TSatz satz;
-    std::memcpy(&satz, roh.constData(), sizeof satz);
-    return satz;
-}
-
-} // namespace
 
 #define QCOMPARE_FEHLER(aufruf, nummer_, text_)                                                     \
     do {                                                                                           \
@@ -120,7 +105,7 @@ void TstKatalogDatei::allesLesen()
     if (restAmEnde)
         QCOMPARE_FEHLER(datei.naechsterLesen(satz), 100, "Versuch hinter dem Dateiende zu lesen");
     datei.schliessen();
-    QCOMPARE(leseDatei(pfad()), inhalt);
+    QCOMPARE(dateiInhalt(pfad()), inhalt);
 }
 
 void TstKatalogDatei::anhaengenUeberRest()
@@ -134,7 +119,7 @@ void TstKatalogDatei::anhaengenUeberRest()
     datei.schreiben(satzAus(neu));
     datei.schliessen();
 
-    QCOMPARE(leseDatei(pfad()), zwei + neu);
+    QCOMPARE(dateiInhalt(pfad()), zwei + neu);
     QCOMPARE(KatalogDatei::oeffnen(pfad()).anzahlSaetze(), std::uint64_t(3));
 }
 
@@ -204,7 +189,7 @@ void TstKatalogDatei::oeffnenScheitert()
     sperre.reset();
     schutz.reset();
     QFile::setPermissions(pfad(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QCOMPARE(leseDatei(pfad()), inhalt);
+    QCOMPARE(dateiInhalt(pfad()), inhalt);
 }
 
 // Another instance that holds its lock only briefly is waited for.
@@ -220,7 +205,7 @@ void TstKatalogDatei::andereInstanzKurzGesperrt()
     const std::uint64_t index = KatalogDatei::anhaengen(pfad(), satzAus(rohSatz("Neu", "Drei")));
     freigabe.join();
     QCOMPARE(index, std::uint64_t(2));
-    QCOMPARE(leseDatei(pfad()), rohSaetze(2) + rohSatz("Neu", "Drei"));
+    QCOMPARE(dateiInhalt(pfad()), rohSaetze(2) + rohSatz("Neu", "Drei"));
 }
 
 void TstKatalogDatei::systemfehlerNummer_data()
@@ -287,7 +272,7 @@ void TstKatalogDatei::ueberschreibenAnOrt()
     QCOMPARE(datei.anzahlSaetze(), std::uint64_t(3));
     datei.schliessen();
 
-    QCOMPARE(leseDatei(pfad()), inhalt.left(Satz) + neu + inhalt.mid(2 * Satz));
+    QCOMPARE(dateiInhalt(pfad()), inhalt.left(Satz) + neu + inhalt.mid(2 * Satz));
 }
 
 void TstKatalogDatei::schreibfolge_data()
@@ -347,7 +332,7 @@ void TstKatalogDatei::schreibfolge()
             erwartet = erwartet.left(Satz) + neu + erwartet.mid(2 * Satz);
     }
     QCOMPARE(folge.vorherGleich, vorherGleich);
-    QCOMPARE(leseDatei(pfad()), erwartet);
+    QCOMPARE(dateiInhalt(pfad()), erwartet);
     KatalogDatei danach = KatalogDatei::oeffnen(pfad());
     QVERIFY(danach.stand() == folge.nachher);
     QCOMPARE(folge.nachher.groesse, std::int64_t(erwartet.size()));
@@ -371,7 +356,7 @@ void TstKatalogDatei::markierterSatzBehaeltIndex()
     }
     QByteArray erwartet = inhalt;
     erwartet.replace(Satz, 4, "\x03~L~");
-    QCOMPARE(leseDatei(pfad()), erwartet);
+    QCOMPARE(dateiInhalt(pfad()), erwartet);
 
     KatalogDatei datei = KatalogDatei::oeffnen(pfad());
     QCOMPARE(datei.anzahlSaetze(), std::uint64_t(3));
@@ -423,7 +408,7 @@ void TstKatalogDatei::schreibenScheitert()
         datei.positionieren(anhaengen ? 2 : 0);
         QCOMPARE_FEHLER(datei.schreiben(satzAus(rohSatz("Neu", "X"))), nummer, text);
     }
-    QCOMPARE(leseDatei(pfad()), inhalt);
+    QCOMPARE(dateiInhalt(pfad()), inhalt);
 }
 
 // An overwrite that fails after part of the record is in the file puts the old bytes back.
@@ -448,7 +433,7 @@ void TstKatalogDatei::ueberschreibenHalbGeschrieben()
         datei.positionieren(std::uint64_t(index));
         QCOMPARE_FEHLER(datei.schreiben(satzAus(rohSatz("Neu", "X"))), 5, QStringLiteral("E/A-Fehler 5"));
     }
-    QCOMPARE(leseDatei(pfad()), inhalt);
+    QCOMPARE(dateiInhalt(pfad()), inhalt);
 }
 
 void TstKatalogDatei::deskriptorNachFehler_data()
@@ -526,7 +511,7 @@ void TstKatalogDatei::erzeugen()
     const int deskriptoren = offeneDeskriptoren();
     if (nummer == 0) {
         QCOMPARE(KatalogDatei::erzeugen(pfad(name)), erzeugt);
-        QCOMPARE(leseDatei(pfad(name)), vorher);
+        QCOMPARE(dateiInhalt(pfad(name)), vorher);
     } else {
         QCOMPARE_FEHLER((void)KatalogDatei::erzeugen(pfad(name)), nummer, DateiFehler::textFuer(nummer));
         QVERIFY(!QFile::exists(pfad(name)));

@@ -106,7 +106,7 @@ void TstKatalogPflege::verdichten()
 
     std::optional<Verdichtung> verdichtung = Verdichtung::vorbereiten(pfad());
     QCOMPARE(!verdichtung, leer);
-    QCOMPARE(leseDatei(pfad()), inhalt);
+    QCOMPARE(dateiInhalt(pfad()), inhalt);
     if (leer) {
         QCOMPARE(ordnerInhalt(m_ordner->path()), QStringList{"k.tmd"});
         return;
@@ -116,7 +116,7 @@ void TstKatalogPflege::verdichten()
     QVERIFY(QRegularExpression("^k\\.tmd\\.tmp-[A-Za-z0-9]{6}$").match(zwischendurch[1]).hasMatch());
 
     verdichtung->ersetzen();
-    QCOMPARE(leseDatei(pfad()), erwartet);
+    QCOMPARE(dateiInhalt(pfad()), erwartet);
     QCOMPARE(ordnerInhalt(m_ordner->path()), QStringList{"k.tmd"});
 
     KatalogDatei datei = KatalogDatei::oeffnen(pfad());
@@ -181,7 +181,7 @@ void TstKatalogPflege::verdichtenScheitert()
         }
         QCOMPARE(ordnerInhalt(m_ordner->path()), QStringList{"k.tmd"});
     }
-    QCOMPARE(leseDatei(pfad()), inhalt);
+    QCOMPARE(dateiInhalt(pfad()), inhalt);
     QCOMPARE(offeneDeskriptoren(), deskriptoren);
 }
 
@@ -193,7 +193,7 @@ void TstKatalogPflege::verwerfenEntferntTempDatei()
 
     Verdichtung::vorbereiten(pfad()).reset();
     QCOMPARE(ordnerInhalt(m_ordner->path()), QStringList{"k.tmd"});
-    QCOMPARE(leseDatei(pfad()), inhalt);
+    QCOMPARE(dateiInhalt(pfad()), inhalt);
 
     std::optional<Verdichtung> verschoben;
     {
@@ -202,7 +202,7 @@ void TstKatalogPflege::verwerfenEntferntTempDatei()
     }
     QCOMPARE(ordnerInhalt(m_ordner->path()).size(), 2);
     verschoben->ersetzen();
-    QCOMPARE(leseDatei(pfad()), rohSaetze(2));
+    QCOMPARE(dateiInhalt(pfad()), rohSaetze(2));
     QCOMPARE(ordnerInhalt(m_ordner->path()), QStringList{"k.tmd"});
 }
 
@@ -218,7 +218,7 @@ void TstKatalogPflege::verdichtenDurchVerknuepfung()
     Verdichtung::vorbereiten(pfad("link.tmd"))->ersetzen();
 
     QVERIFY(QFileInfo(pfad("link.tmd")).isSymLink());
-    QCOMPARE(leseDatei(echt), rohSaetze(1));
+    QCOMPARE(dateiInhalt(echt), rohSaetze(1));
     QCOMPARE(rechteVon(echt), 0640u);
     QCOMPARE(ordnerInhalt(pfad("echt")), QStringList{"k.tmd"});
 }
@@ -244,8 +244,8 @@ void TstKatalogPflege::kopieren()
 
     QVERIFY(KatalogPflege::kopieren(pfad(), pfad("ziel.tmd")));
 
-    QCOMPARE(leseDatei(pfad("ziel.tmd")), inhalt);
-    QCOMPARE(leseDatei(pfad()), inhalt);
+    QCOMPARE(dateiInhalt(pfad("ziel.tmd")), inhalt);
+    QCOMPARE(dateiInhalt(pfad()), inhalt);
     if (zielDa)
         QCOMPARE(rechteVon(pfad("ziel.tmd")), 0604u);
     QCOMPARE(ordnerInhalt(m_ordner->path()), (QStringList{"k.tmd", "ziel.tmd"}));
@@ -280,7 +280,7 @@ void TstKatalogPflege::kopierenAufSichSelbst()
     QVERIFY(!KatalogPflege::kopieren(pfad(), zielPfad));
     QCOMPARE(fs.aufrufe(FehlerDateisystem::NeuErzeugen), 0);
     QCOMPARE(fs.aufrufe(FehlerDateisystem::Schreiben), 0);
-    QCOMPARE(leseDatei(pfad()), inhalt);
+    QCOMPARE(dateiInhalt(pfad()), inhalt);
     QCOMPARE(ordnerInhalt(m_ordner->path()), vorher);
 }
 
@@ -323,8 +323,8 @@ void TstKatalogPflege::kopierenScheitert()
         QVERIFY(!KatalogPflege::kopieren(pfad(quelle), pfad(ziel)));
     }
     QCOMPARE(offeneDeskriptoren(), deskriptoren);
-    QCOMPARE(leseDatei(pfad()), inhalt);
-    QCOMPARE(leseDatei(pfad("ziel.tmd")), alt);
+    QCOMPARE(dateiInhalt(pfad()), inhalt);
+    QCOMPARE(dateiInhalt(pfad("ziel.tmd")), alt);
     QCOMPARE(ordnerInhalt(m_ordner->path()), vorher);
     QVERIFY(ordnerInhalt(pfad("sub")).isEmpty());
 }
@@ -339,7 +339,7 @@ void TstKatalogPflege::kopierenSchreibgeschuetzteQuelle()
         QSKIP("this file system cannot make a file read-only for root");
 
     QVERIFY(KatalogPflege::kopieren(pfad(), pfad("ziel.tmd")));
-    QCOMPARE(leseDatei(pfad("ziel.tmd")), inhalt);
+    QCOMPARE(dateiInhalt(pfad("ziel.tmd")), inhalt);
 }
 
 void TstKatalogPflege::loeschen_data()
@@ -383,7 +383,7 @@ void TstKatalogPflege::kopierenUeberVerknuepfungInsLeere()
 
     QVERIFY(KatalogPflege::kopieren(pfad(), pfad("link.tmd")));
     QCOMPARE(QFileInfo(pfad("link.tmd")).symLinkTarget(), pfad("ziel.tmd"));
-    QCOMPARE(leseDatei(pfad("ziel.tmd")), rohSaetze(2));
+    QCOMPARE(dateiInhalt(pfad("ziel.tmd")), rohSaetze(2));
     QCOMPARE(ordnerInhalt(m_ordner->path()), (QStringList{"k.tmd", "link.tmd", "ziel.tmd"}));
 }
 
@@ -427,7 +427,7 @@ void TstKatalogPflege::ersetzenBehaelt()
     else
         QVERIFY(KatalogPflege::kopieren(pfad(), ziel));
 
-    QCOMPARE(leseDatei(ziel), verdichten ? rohSaetze(2) : rohSaetze(5));
+    QCOMPARE(dateiInhalt(ziel), verdichten ? rohSaetze(2) : rohSaetze(5));
     struct stat info {};
     QVERIFY(::stat(zielNativ.constData(), &info) == 0);
     if (fall == "besitzer") {
@@ -479,9 +479,9 @@ void TstKatalogPflege::ersetzenVerweigert()
     } else {
         QVERIFY(!KatalogPflege::kopieren(pfad(), pfad("z.tmd")));
     }
-    QCOMPARE(leseDatei(pfad("z.tmd")), alt);
+    QCOMPARE(dateiInhalt(pfad("z.tmd")), alt);
     if (fall == "zweiterName")
-        QCOMPARE(leseDatei(pfad("zweiter.tmd")), alt);
+        QCOMPARE(dateiInhalt(pfad("zweiter.tmd")), alt);
     QCOMPARE(ordnerInhalt(m_ordner->path()), vorher);
 }
 

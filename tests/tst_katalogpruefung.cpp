@@ -1,6 +1,8 @@
 #include "cli/KatalogPruefung.h"
 #include "store/DateiFehler.h"
 
+#include "tests/Rohdaten.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,16 +20,7 @@ QByteArray korpus(const char *name)
 // A record by hand; `aendern` sets bytes at offsets after the fact.
 QByteArray satz(const QByteArray &name, const QByteArray &beschreibung, const QByteArray &datum)
 {
-    static const int kapazitaet[] = {30, 30, 255, 30, 15, 30, 15, 10};
-    const QList<QByteArray> felder = {"Tools", name, beschreibung, "Linux", "1.0", "Netz", "0", datum};
-    QByteArray roh;
-    for (int f = 0; f < 8; ++f) {
-        QByteArray teil(1 + kapazitaet[f], '\0');
-        teil[0] = char(felder[f].size());
-        teil.replace(1, felder[f].size(), felder[f]);
-        roh += teil;
-    }
-    return roh;
+    return satzVonHand({"Tools", name, beschreibung, "Linux", "1.0", "Netz", "0", datum});
 }
 
 QStringList laengen(int satz)

@@ -1,13 +1,20 @@
+#include "Fensterelement.h"
 #include "Fensterzugriff.h"
 #include "Katalogbau.h"
 #include "FesteUhr.h"
 #include "TestDialoge.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
+#include <QToolButton>
 
 Q_DECLARE_METATYPE(Dialoge::Antwort)
 
@@ -27,8 +34,7 @@ class TestKatalogwahl : public QObject {
         auto f = std::make_unique<TTLM_Formular>(d, s);
         m_vorher = pfad("vorher.tmd");
         katalogSchreiben(m_vorher, {{"Tools", "Vorher"}});
-        f->DateiName = m_vorher;
-        f->AnzeigeAufbauen(QStringLiteral("Alles"), false);
+        f->katalogOeffnen(m_vorher);
         return f;
     }
 
@@ -71,23 +77,23 @@ private slots:
         QFile::remove(ziel);
         if (existiert)
             katalogSchreiben(ziel, {{"Spiele", "Solitaer"}, {"Spiele", "Schach"}});
-        const QByteArray inhalt = dateiInhalt(ziel);
+        const QByteArray inhalt = existiert ? dateiInhalt(ziel) : QByteArray(); // a new catalogue is empty
         d.dateien = {ziel};
         d.antworten = {antwort};
 
-        (oeffnen ? f->ui->SpeedButtonOeffnen : f->ui->SpeedButtonNeu)->click();
+        (oeffnen ? element<QToolButton>(*f, "SpeedButtonOeffnen") : element<QToolButton>(*f, "SpeedButtonNeu"))->click();
 
         QCOMPARE(d.meldungen.size(), frage.isEmpty() ? 0 : 1);
         if (!frage.isEmpty())
             QCOMPARE(d.letzteMeldung(), frage.arg(ziel));
-        QCOMPARE(f->statusText(0), status);
+        QCOMPARE(f->statusTextVon(0), status);
         QVERIFY(d.stopps.isEmpty());
-        QCOMPARE(f->DateiName, gewechselt ? ziel : m_vorher);
+        QCOMPARE(f->dateiName(), gewechselt ? ziel : m_vorher);
         if (gewechselt) {
             QCOMPARE(dateiInhalt(ziel), inhalt); // opening never empties a catalogue
             QVERIFY(QFile::exists(ziel));
             const QString zaehler = existiert ? "[Sätze:2, Kategorien:1]" : "[Sätze:0, Kategorien:0]";
-            QCOMPARE(f->statusText(1), " Datei: " + ziel + " " + zaehler);
+            QCOMPARE(f->statusTextVon(1), " Datei: " + ziel + " " + zaehler);
         } else {
             QCOMPARE(QFile::exists(ziel), existiert);
             QCOMPARE(listenEintraege(*f), QStringList{"Vorher~~~0"});
@@ -99,10 +105,10 @@ private slots:
         TestDialoge d;
         TestShell s;
         auto f = fensterMitKatalog(d, s);
-        for (QAction *befehl : {f->ui->Neu, f->ui->Oeffnen}) {
+        for (QAction *befehl : {element<QAction>(*f, "Neu"), element<QAction>(*f, "Oeffnen")}) {
             befehl->trigger();
-            QCOMPARE(f->statusText(0), QStringLiteral(" Dialog abgebrochen"));
-            QCOMPARE(f->DateiName, m_vorher);
+            QCOMPARE(f->statusTextVon(0), QStringLiteral(" Dialog abgebrochen"));
+            QCOMPARE(f->dateiName(), m_vorher);
         }
         QVERIFY(d.meldungen.isEmpty());
     }
@@ -128,12 +134,12 @@ private slots:
         auto f = fensterMitKatalog(d, s);
         QDir(m_ordner.path()).mkpath(QStringLiteral("ordner.tmd"));
         d.dateien = {m_ordner.filePath(ziel)};
-        (oeffnen ? f->ui->Oeffnen : f->ui->Neu)->trigger();
+        (oeffnen ? element<QAction>(*f, "Oeffnen") : element<QAction>(*f, "Neu"))->trigger();
 
         QCOMPARE(d.stopps, QStringList{stopp});
-        QCOMPARE(f->DateiName, m_vorher);
+        QCOMPARE(f->dateiName(), m_vorher);
         QCOMPARE(listenEintraege(*f), QStringList{"Vorher~~~0"});
-        QCOMPARE(f->statusText(1), " Datei: " + m_vorher + " [Sätze:1, Kategorien:1]");
+        QCOMPARE(f->statusTextVon(1), " Datei: " + m_vorher + " [Sätze:1, Kategorien:1]");
     }
 
     void oeffnenDialog_ErstProgrammordnerDannLetzterPfad()
@@ -142,14 +148,14 @@ private slots:
         TestShell s;
         QDir::setCurrent(QDir::tempPath());
         TTLM_Formular f(d, s);
-        QCOMPARE(f.OpenDialog->defaultSuffix(), QStringLiteral("tmd"));
-        QCOMPARE(f.OpenDialog->nameFilters(), QStringList{QStringLiteral("TalmiroDatei TMD (*.tmd)")});
-        QCOMPARE(f.OpenDialog->fileMode(), QFileDialog::AnyFile);
+        QCOMPARE(element<QFileDialog>(f, "OpenDialog")->defaultSuffix(), QStringLiteral("tmd"));
+        QCOMPARE(element<QFileDialog>(f, "OpenDialog")->nameFilters(), QStringList{QStringLiteral("TalmiroDatei TMD (*.tmd)")});
+        QCOMPARE(element<QFileDialog>(f, "OpenDialog")->fileMode(), QFileDialog::AnyFile);
 
         const QString erster = pfad("erster.tmd");
         d.dateien = {erster, std::nullopt};
-        f.ui->Oeffnen->trigger();
-        f.ui->Oeffnen->trigger();
+        element<QAction>(f, "Oeffnen")->trigger();
+        element<QAction>(f, "Oeffnen")->trigger();
         QCOMPARE(d.dialogTitel, (QStringList{"Datei öffnen", "Datei öffnen"}));
         QCOMPARE(d.dialogOrdner.first(), QDir(QCoreApplication::applicationDirPath()).absolutePath());
         QCOMPARE(d.dialogVorgaben.last(), erster);
@@ -186,10 +192,10 @@ private slots:
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         d.dateien = {ziel};
-        f.ui->Oeffnen->trigger();
+        element<QAction>(f, "Oeffnen")->trigger();
 
         const QString voll = " Datei: " + ziel + " [Sätze:1, Kategorien:1]";
-        QCOMPARE(f.statusText(1), voll);
+        QCOMPARE(f.statusTextVon(1), voll);
         auto *panel = f.findChild<QLabel *>(QStringLiteral("StatusPanel1"));
         QVERIFY(panel);
         QCOMPARE(panel->textFormat(), Qt::PlainText);
@@ -216,10 +222,10 @@ private slots:
         TestDialoge d;
         TestShell s;
         auto f = fensterMitKatalog(d, s);
-        f->ui->EditSuchText->setText(QStringLiteral("<b>fett</b>"));
-        f->ui->ButtonSuche->click();
-        QCOMPARE(f->ui->PanelOverKategorie->text(), QStringLiteral("<b>fett</b>"));
-        QCOMPARE(f->ui->PanelOverKategorie->textFormat(), Qt::PlainText);
+        element<QLineEdit>(*f, "EditSuchText")->setText(QStringLiteral("<b>fett</b>"));
+        element<QPushButton>(*f, "ButtonSuche")->click();
+        QCOMPARE(element<QLabel>(*f, "PanelOverKategorie")->text(), QStringLiteral("<b>fett</b>"));
+        QCOMPARE(element<QLabel>(*f, "PanelOverKategorie")->textFormat(), Qt::PlainText);
     }
 
     void start_Statuszeile()
@@ -229,9 +235,9 @@ private slots:
         const FesteUhr uhr(QDateTime(QDate(2026, 12, 16), QTime(9, 5, 7)));
         TTLM_Formular f(d, s);
         QCOMPARE(f.windowTitle(), QStringLiteral("   Talmiro (TLM)"));
-        QCOMPARE(f.statusText(0), QStringLiteral(" Programm gestartet"));
-        QCOMPARE(f.statusText(1), QStringLiteral(" keine Datei gewählt"));
-        const QString start = f.statusText(2);
+        QCOMPARE(f.statusTextVon(0), QStringLiteral(" Programm gestartet"));
+        QCOMPARE(f.statusTextVon(1), QStringLiteral(" keine Datei gewählt"));
+        const QString start = f.statusTextVon(2);
         QCOMPARE(start, QStringLiteral(" StartZeit: 09:05:07"));
     }
 
@@ -242,7 +248,7 @@ private slots:
         auto f = fensterMitKatalog(d, s);
         f->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.get()));
-        f->ui->SpeedButtonBeenden->click();
+        element<QToolButton>(*f, "SpeedButtonBeenden")->click();
         QVERIFY(!f->isVisible());
         QVERIFY(d.meldungen.isEmpty());
     }

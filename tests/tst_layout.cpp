@@ -1,14 +1,17 @@
+#include "Fensterelement.h"
 #include "Fensterzugriff.h"
 #include "Katalogbau.h"
 #include "TestDialoge.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFontInfo>
+#include <QFrame>
 #include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
@@ -39,14 +42,6 @@
 // layout written out here by hand.
 
 namespace {
-
-QWidget *teil(const TTLM_Formular &f, const QString &name)
-{
-    auto *w = f.findChild<QWidget *>(name);
-    if (!w)
-        qFatal("part %s missing", qPrintable(name));
-    return w;
-}
 
 // What the user reads on a control: caption, text or the memo's plain text.
 QString beschriftung(const QWidget *w)
@@ -147,6 +142,7 @@ class TstLayout : public QObject {
 
     TestDialoge m_dialoge;
     TestShell m_shell;
+    QTemporaryDir m_ordner;
 
     std::unique_ptr<TTLM_Formular> gezeigtesFenster()
     {
@@ -154,6 +150,16 @@ class TstLayout : public QObject {
         f->show();
         if (!QTest::qWaitForWindowActive(f.get()))
             qWarning("window did not become active");
+        return f;
+    }
+
+    // The same on a catalogue of `saetze`, opened as "Öffnen..." opens it.
+    std::unique_ptr<TTLM_Formular> gezeigtesFenster(const QList<Testsatz> &saetze)
+    {
+        const QString pfad = m_ordner.filePath(QStringLiteral("k.tmd"));
+        katalogSchreiben(pfad, saetze);
+        auto f = gezeigtesFenster();
+        f->katalogOeffnen(pfad);
         return f;
     }
 
@@ -275,9 +281,9 @@ void TstLayout::steuerelemente()
     QFETCH(int, hoechstens);
 
     auto f = gezeigtesFenster();
-    QWidget *w = teil(*f, QString::fromLatin1(QTest::currentDataTag()));
+    QWidget *w = element<QWidget>(*f, QTest::currentDataTag());
     QCOMPARE(w->metaObject()->className(), klasse);
-    QCOMPARE(w->parentWidget(), behaelter.isEmpty() ? f->centralWidget() : teil(*f, behaelter));
+    QCOMPARE(w->parentWidget(), behaelter.isEmpty() ? f->centralWidget() : element<QWidget>(*f, qPrintable(behaelter)));
     QCOMPARE(w->geometry(), lage);
     QCOMPARE(beschriftung(w), text);
     QCOMPARE(w->toolTip(), hinweis);
@@ -318,18 +324,18 @@ void TstLayout::steuerelemente()
 void TstLayout::anfangsinhalte()
 {
     auto f = gezeigtesFenster();
-    QCOMPARE(f->ui->ListBoxProgrammName->model()->rowCount(), 0);
-    QCOMPARE(f->ui->Baum->model()->rowCount(), 0);
-    QCOMPARE(f->ui->ComboBoxKategorie->count(), 0);
-    QCOMPARE(f->ui->ComboBoxKategorie->currentText(), QStringLiteral("Alles"));
-    QCOMPARE(f->ui->PanelOverKategorie->text(), QStringLiteral("Alles"));
+    QCOMPARE(element<QListView>(*f, "ListBoxProgrammName")->model()->rowCount(), 0);
+    QCOMPARE(element<QTreeView>(*f, "Baum")->model()->rowCount(), 0);
+    QCOMPARE(element<QComboBox>(*f, "ComboBoxKategorie")->count(), 0);
+    QCOMPARE(element<QComboBox>(*f, "ComboBoxKategorie")->currentText(), QStringLiteral("Alles"));
+    QCOMPARE(element<QLabel>(*f, "PanelOverKategorie")->text(), QStringLiteral("Alles"));
     // Every control the window names is one of the 44 of the layout, three status panels aside.
     QStringList benannt;
     for (QWidget *w : f->centralWidget()->findChildren<QWidget *>())
         if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"))
             && !w->objectName().startsWith(QLatin1String("StatusPanel")) && w->parentWidget()
-            && (w->parentWidget() == f->centralWidget() || w->parentWidget() == f->ui->ButtonPanel
-                || w->parentWidget() == f->ui->PanelVolltextsuche))
+            && (w->parentWidget() == f->centralWidget() || w->parentWidget() == element<QFrame>(*f, "ButtonPanel")
+                || w->parentWidget() == element<QFrame>(*f, "PanelVolltextsuche")))
             benannt << w->objectName();
     QCOMPARE(benannt.size(), 44);
 }
@@ -378,8 +384,8 @@ void TstLayout::menue()
     QFETCH(QString, knopf);
 
     auto f = gezeigtesFenster();
-    QCOMPARE(f->menuBar(), f->ui->MainMenu);
-    QWidget *traeger = menue.isEmpty() ? static_cast<QWidget *>(f->ui->MainMenu) : f->findChild<QMenu *>(menue);
+    QCOMPARE(f->menuBar(), element<QMenuBar>(*f, "MainMenu"));
+    QWidget *traeger = menue.isEmpty() ? static_cast<QWidget *>(element<QMenuBar>(*f, "MainMenu")) : f->findChild<QMenu *>(menue);
     QVERIFY(traeger);
     const QList<QAction *> eintraege = traeger->actions();
     const QHash<QString, int> anzahl = {{"", 3}, {"Datei", 8}, {"Optionen1", 3}, {"Hilfe1", 2}};
@@ -397,7 +403,7 @@ void TstLayout::menue()
         QVERIFY(!a->text().contains(QLatin1Char('&')));
     // A separator is a line, lower than the rows of commands.
     if (auto *liste = qobject_cast<QMenu *>(traeger); liste && strich)
-        QVERIFY2(liste->actionGeometry(a).height() < liste->actionGeometry(f->ui->Neu).height(),
+        QVERIFY2(liste->actionGeometry(a).height() < liste->actionGeometry(element<QAction>(*f, "Neu")).height(),
                  qPrintable(QString::number(liste->actionGeometry(a).height())));
 
     if (knopf.isEmpty()) {
@@ -416,17 +422,17 @@ void TstLayout::menue()
 void TstLayout::menueHinweiseNirgendsGezeigt()
 {
     auto f = gezeigtesFenster();
-    const QStringList vorher = {f->statusText(0), f->statusText(1), f->statusText(2)};
-    for (QAction *a : {f->ui->Oeffnen, f->ui->TLMHilfe}) {
-        a->showStatusText(f->ui->MainMenu);
-        a->showStatusText(f->ui->Datei);
+    const QStringList vorher = {f->statusTextVon(0), f->statusTextVon(1), f->statusTextVon(2)};
+    for (QAction *a : {element<QAction>(*f, "Oeffnen"), element<QAction>(*f, "TLMHilfe")}) {
+        a->showStatusText(element<QMenuBar>(*f, "MainMenu"));
+        a->showStatusText(element<QMenu>(*f, "Datei"));
         a->showStatusText(f.get());
     }
     QCoreApplication::processEvents();
-    QCOMPARE(f->ui->StatusBar->currentMessage(), QString());
-    const QStringList nachher = {f->statusText(0), f->statusText(1), f->statusText(2)};
+    QCOMPARE(element<QStatusBar>(*f, "StatusBar")->currentMessage(), QString());
+    const QStringList nachher = {f->statusTextVon(0), f->statusTextVon(1), f->statusTextVon(2)};
     QCOMPARE(nachher, vorher);
-    for (QLabel *panel : f->ui->StatusBar->findChildren<QLabel *>())
+    for (QLabel *panel : element<QStatusBar>(*f, "StatusBar")->findChildren<QLabel *>())
         QVERIFY(panel->isVisible());
 }
 
@@ -439,10 +445,10 @@ void TstLayout::disketteZeigtZweitbildNurAmKnopf()
     QCOMPARE(beide.size(), QSize(32, 16));
     const QImage normal = beide.copy(0, 0, 16, 16);
     const QImage gesperrt = beide.copy(16, 0, 16, 16);
-    QCOMPARE(bildVon(f->ui->SpeedButtonSpeichernUnter->icon()), normal);
-    QCOMPARE(bildVon(f->ui->SpeedButtonSpeichernUnter->icon(), QIcon::Disabled), gesperrt);
-    QCOMPARE(bildVon(f->ui->SpeichernUnter->icon()), normal);
-    QVERIFY(bildVon(f->ui->SpeichernUnter->icon(), QIcon::Disabled) != gesperrt);
+    QCOMPARE(bildVon(element<QToolButton>(*f, "SpeedButtonSpeichernUnter")->icon()), normal);
+    QCOMPARE(bildVon(element<QToolButton>(*f, "SpeedButtonSpeichernUnter")->icon(), QIcon::Disabled), gesperrt);
+    QCOMPARE(bildVon(element<QAction>(*f, "SpeichernUnter")->icon()), normal);
+    QVERIFY(bildVon(element<QAction>(*f, "SpeichernUnter")->icon(), QIcon::Disabled) != gesperrt);
 }
 
 // While disabled, a picture button draws its picture greyed.
@@ -455,8 +461,8 @@ void TstLayout::bilderBeiDoppelterDichte()
         QAbstractButton *knopf;
         QAction *eintrag;
         const char *bild;
-    } paare[] = {{f->ui->SpeedButtonNeu, f->ui->Neu, "neu"}, {f->ui->SpeedButtonHilfe, f->ui->TLMHilfe, "hilfe"},
-                 {f->ui->SpeedButtonBeenden, f->ui->Beenden, "beenden"}};
+    } paare[] = {{element<QToolButton>(*f, "SpeedButtonNeu"), element<QAction>(*f, "Neu"), "neu"}, {element<QToolButton>(*f, "SpeedButtonHilfe"), element<QAction>(*f, "TLMHilfe"), "hilfe"},
+                 {element<QToolButton>(*f, "SpeedButtonBeenden"), element<QAction>(*f, "Beenden"), "beenden"}};
     for (const auto &p : paare) {
         const QImage gross = QImage(QStringLiteral(":/bilder/%1@2x.png").arg(QLatin1String(p.bild)))
                                  .convertToFormat(QImage::Format_ARGB32);
@@ -464,7 +470,7 @@ void TstLayout::bilderBeiDoppelterDichte()
             QCOMPARE(icon.pixmap(QSize(16, 16), 2.0).toImage().convertToFormat(QImage::Format_ARGB32), gross);
     }
     const QImage beide = QImage(QStringLiteral(":/bilder/speichernunter@2x.png")).convertToFormat(QImage::Format_ARGB32);
-    const QIcon diskette = f->ui->SpeedButtonSpeichernUnter->icon();
+    const QIcon diskette = element<QToolButton>(*f, "SpeedButtonSpeichernUnter")->icon();
     QCOMPARE(diskette.pixmap(QSize(16, 16), 2.0, QIcon::Normal).toImage().convertToFormat(QImage::Format_ARGB32),
              beide.copy(0, 0, 32, 32));
     QCOMPARE(diskette.pixmap(QSize(16, 16), 2.0, QIcon::Disabled).toImage().convertToFormat(QImage::Format_ARGB32),
@@ -477,7 +483,7 @@ void TstLayout::bilderBeiDoppelterDichte()
 void TstLayout::gesperrteKnoepfeGrau()
 {
     auto f = gezeigtesFenster();
-    for (QToolButton *k : {f->ui->SpeedButtonSpeichern, f->ui->SpeedButtonSpeichernUnter, f->ui->SpeedButtonLoeschen}) {
+    for (QToolButton *k : {element<QToolButton>(*f, "SpeedButtonSpeichern"), element<QToolButton>(*f, "SpeedButtonSpeichernUnter"), element<QToolButton>(*f, "SpeedButtonLoeschen")}) {
         QVERIFY(!k->isEnabled());
         const QImage bild = k->grab().toImage().convertToFormat(QImage::Format_ARGB32);
         int bunt = 0;
@@ -518,7 +524,7 @@ void TstLayout::fokusReihenfolge()
     auto f = gezeigtesFenster();
     if (alleFrei)
         for (const QString &name : fokusReihe)
-            teil(*f, name)->setEnabled(true);
+            element<QWidget>(*f, qPrintable(name))->setEnabled(true);
     QCOMPARE(fokusName(fokusReihe), QStringLiteral("ListBoxProgrammName"));
 
     QStringList erwartet;
@@ -540,7 +546,7 @@ void TstLayout::fenster()
     QCOMPARE(f->centralWidget()->pos().x(), 0);
     QCOMPARE(f->minimumSize(), f->maximumSize());
     QCOMPARE(f->size(), f->minimumSize());
-    QCOMPARE(f->size(), QSize(753, 532 + f->ui->MainMenu->height()));
+    QCOMPARE(f->size(), QSize(753, 532 + element<QMenuBar>(*f, "MainMenu")->height()));
     const Qt::WindowFlags flags = f->windowFlags();
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
     QVERIFY(flags & Qt::WindowMinimizeButtonHint);
@@ -592,34 +598,34 @@ void TstLayout::stapelung()
 {
     auto f = gezeigtesFenster();
     QWidget *flaeche = f->centralWidget();
-    const QRect auswahl = f->ui->ComboBoxKategorie->geometry();
-    const QRect panel = f->ui->PanelOverKategorie->geometry();
+    const QRect auswahl = element<QComboBox>(*f, "ComboBoxKategorie")->geometry();
+    const QRect panel = element<QLabel>(*f, "PanelOverKategorie")->geometry();
 
     // The panel hides the selector's edit part completely ...
     for (int y = auswahl.top(); y <= auswahl.bottom(); ++y)
         for (int x = auswahl.left(); x <= panel.right(); ++x)
-            if (flaeche->childAt(x, y) != f->ui->PanelOverKategorie)
+            if (flaeche->childAt(x, y) != element<QLabel>(*f, "PanelOverKategorie"))
                 QFAIL(qPrintable(QStringLiteral("%1,%2 is not the filter panel").arg(x).arg(y)));
     // ... and leaves its rightmost 16 pixels, the arrow, uncovered.
     QCOMPARE(auswahl.right() - panel.right(), 16);
     QStyleOptionComboBox option;
-    option.initFrom(f->ui->ComboBoxKategorie);
+    option.initFrom(element<QComboBox>(*f, "ComboBoxKategorie"));
     option.editable = true;
     option.subControls = QStyle::SC_All;
     // Inside the selector's two-pixel frame, the strip is all arrow.
     for (int y = auswahl.top() + 2; y <= auswahl.bottom() - 2; ++y)
         for (int x = panel.right() + 1; x <= auswahl.right() - 2; ++x) {
-            if (flaeche->childAt(x, y) != f->ui->ComboBoxKategorie)
+            if (flaeche->childAt(x, y) != element<QComboBox>(*f, "ComboBoxKategorie"))
                 QFAIL(qPrintable(QStringLiteral("%1,%2 is not the selector's arrow").arg(x).arg(y)));
-            const QPoint innen = f->ui->ComboBoxKategorie->mapFrom(flaeche, QPoint(x, y));
-            if (f->ui->ComboBoxKategorie->style()->hitTestComplexControl(QStyle::CC_ComboBox, &option, innen,
-                                                                          f->ui->ComboBoxKategorie)
+            const QPoint innen = element<QComboBox>(*f, "ComboBoxKategorie")->mapFrom(flaeche, QPoint(x, y));
+            if (element<QComboBox>(*f, "ComboBoxKategorie")->style()->hitTestComplexControl(QStyle::CC_ComboBox, &option, innen,
+                                                                          element<QComboBox>(*f, "ComboBoxKategorie"))
                 != QStyle::SC_ComboBoxArrow)
                 QFAIL(qPrintable(QStringLiteral("%1,%2 opens no list").arg(x).arg(y)));
         }
 
     // The column captions lie in front of the tool strip.
-    for (QLabel *kopf : {f->ui->PanelBaum, f->ui->PanelAuswahlKategorie, f->ui->PanelStruktur, f->ui->PanelDatensatz}) {
+    for (QLabel *kopf : {element<QLabel>(*f, "PanelBaum"), element<QLabel>(*f, "PanelAuswahlKategorie"), element<QLabel>(*f, "PanelStruktur"), element<QLabel>(*f, "PanelDatensatz")}) {
         const QRect r = kopf->geometry();
         for (const QPoint &p : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight(), r.center()})
             QCOMPARE(flaeche->childAt(p), kopf);
@@ -631,12 +637,12 @@ void TstLayout::stapelung()
 void TstLayout::strichVerbindetUeberschriften()
 {
     auto f = gezeigtesFenster();
-    const QList<QLabel *> koepfe = {f->ui->PanelBaum, f->ui->PanelAuswahlKategorie, f->ui->PanelStruktur,
-                                    f->ui->PanelDatensatz};
-    const QList<QLabel *> striche = {f->ui->LabelStrich1, f->ui->LabelStrich2, f->ui->LabelStrich3};
+    const QList<QLabel *> koepfe = {element<QLabel>(*f, "PanelBaum"), element<QLabel>(*f, "PanelAuswahlKategorie"), element<QLabel>(*f, "PanelStruktur"),
+                                    element<QLabel>(*f, "PanelDatensatz")};
+    const QList<QLabel *> striche = {element<QLabel>(*f, "LabelStrich1"), element<QLabel>(*f, "LabelStrich2"), element<QLabel>(*f, "LabelStrich3")};
     for (int i = 0; i < striche.size(); ++i) {
         QLabel *strich = striche.at(i);
-        const QRect lage(f->ui->ButtonPanel->mapTo(f->centralWidget(), strich->geometry().topLeft()), strich->size());
+        const QRect lage(element<QFrame>(*f, "ButtonPanel")->mapTo(f->centralWidget(), strich->geometry().topLeft()), strich->size());
         const int ende = lage.left() + qMin(strich->fontMetrics().horizontalAdvance(strich->text()), lage.width());
         QVERIFY2(lage.left() <= koepfe.at(i)->geometry().right() + 1, qPrintable(strich->objectName()));
         QVERIFY2(ende >= koepfe.at(i + 1)->geometry().left(), qPrintable(strich->objectName()));
@@ -649,22 +655,17 @@ void TstLayout::strichVerbindetUeberschriften()
 // A click on the filter panel does nothing; the arrow opens the selector's list.
 void TstLayout::auswahlOeffnetNurMitPfeil()
 {
-    QTemporaryDir ordner;
-    const QString pfad = ordner.filePath(QStringLiteral("k.tmd"));
-    katalogSchreiben(pfad, {{"Tools", "Editor"}, {"Spiele", "Schach"}});
-    auto f = gezeigtesFenster();
-    f->DateiName = pfad;
-    f->AnzeigeAufbauen(QStringLiteral("Alles"), false);
-    QComboBox *auswahl = f->ui->ComboBoxKategorie;
+    auto f = gezeigtesFenster({{"Tools", "Editor"}, {"Spiele", "Schach"}});
+    QComboBox *auswahl = element<QComboBox>(*f, "ComboBoxKategorie");
     QWidget *flaeche = f->centralWidget();
-    const QString status = f->statusText(0);
+    const QString status = f->statusTextVon(0);
 
-    const QPoint aufPanel = f->ui->PanelOverKategorie->geometry().center();
+    const QPoint aufPanel = element<QLabel>(*f, "PanelOverKategorie")->geometry().center();
     QTest::mouseClick(flaeche->childAt(aufPanel), Qt::LeftButton, {},
                       flaeche->childAt(aufPanel)->mapFrom(flaeche, aufPanel));
     QVERIFY(!auswahl->view()->isVisible());
-    QCOMPARE(f->ui->PanelOverKategorie->text(), QStringLiteral("Alles"));
-    QCOMPARE(f->statusText(0), status);
+    QCOMPARE(element<QLabel>(*f, "PanelOverKategorie")->text(), QStringLiteral("Alles"));
+    QCOMPARE(f->statusTextVon(0), status);
 
     const QPoint aufPfeil(auswahl->geometry().right() - 7, auswahl->geometry().center().y());
     QCOMPARE(flaeche->childAt(aufPfeil), auswahl);
@@ -672,30 +673,25 @@ void TstLayout::auswahlOeffnetNurMitPfeil()
     QTRY_VERIFY(auswahl->view()->isVisible());
     QCOMPARE(auswahl->view()->model()->rowCount(), 3);
     auswahl->hidePopup();
-    QCOMPARE(f->ui->PanelOverKategorie->text(), QStringLiteral("Alles"));
+    QCOMPARE(element<QLabel>(*f, "PanelOverKategorie")->text(), QStringLiteral("Alles"));
 }
 
 // Typing into the selector changes only its hidden text: no filter, no rebuild, no status.
 void TstLayout::auswahlTippenOhneWirkung()
 {
-    QTemporaryDir ordner;
-    const QString pfad = ordner.filePath(QStringLiteral("k.tmd"));
-    katalogSchreiben(pfad, {{"Tools", "Editor"}, {"Spiele", "Schach"}});
-    auto f = gezeigtesFenster();
-    f->DateiName = pfad;
-    f->AnzeigeAufbauen(QStringLiteral("Alles"), false);
-    const QString status = f->statusText(0);
+    auto f = gezeigtesFenster({{"Tools", "Editor"}, {"Spiele", "Schach"}});
+    const QString status = f->statusTextVon(0);
     m_dialoge.stopps.clear();
 
-    QComboBox *auswahl = f->ui->ComboBoxKategorie;
+    QComboBox *auswahl = element<QComboBox>(*f, "ComboBoxKategorie");
     auswahl->setFocus();
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Spiele"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // and leaves the field
     QCOMPARE(fokusName(fokusReihe), QStringLiteral("EditSuchText"));
-    QCOMPARE(f->ui->PanelOverKategorie->text(), QStringLiteral("Alles"));
-    QCOMPARE(f->ui->ListBoxProgrammName->model()->rowCount(), 2);
-    QCOMPARE(f->statusText(0), status);
+    QCOMPARE(element<QLabel>(*f, "PanelOverKategorie")->text(), QStringLiteral("Alles"));
+    QCOMPARE(element<QListView>(*f, "ListBoxProgrammName")->model()->rowCount(), 2);
+    QCOMPARE(f->statusTextVon(0), status);
     QCOMPARE(auswahl->count(), 3);
     QVERIFY(m_dialoge.stopps.isEmpty());
 }
@@ -704,15 +700,10 @@ void TstLayout::auswahlTippenOhneWirkung()
 // sideways, not even for a name wider than itself.
 void TstLayout::listeRolltNichtSeitwaerts()
 {
-    QTemporaryDir ordner;
-    const QString pfad = ordner.filePath(QStringLiteral("k.tmd"));
     const QString breit(30, QLatin1Char('W'));
-    katalogSchreiben(pfad, {{"Tools", breit}, {"Tools", "Editor"}});
-    auto f = gezeigtesFenster();
-    f->DateiName = pfad;
-    f->AnzeigeAufbauen(QStringLiteral("Alles"), false);
+    auto f = gezeigtesFenster({{"Tools", breit}, {"Tools", "Editor"}});
 
-    QListView *liste = f->ui->ListBoxProgrammName;
+    QListView *liste = element<QListView>(*f, "ListBoxProgrammName");
     QCOMPARE(liste->selectionMode(), QAbstractItemView::SingleSelection);
     QVERIFY(liste->fontMetrics().horizontalAdvance(breit) > liste->viewport()->width());
     liste->setFocus();
@@ -730,14 +721,14 @@ void TstLayout::listeRolltNichtSeitwaerts()
 void TstLayout::baumUndListe()
 {
     auto f = gezeigtesFenster();
-    QTreeView *baum = f->ui->Baum;
+    QTreeView *baum = element<QTreeView>(*f, "Baum");
     QCOMPARE(baum->editTriggers(), QAbstractItemView::NoEditTriggers);
     QCOMPARE(baum->indentation(), 19);
     QVERIFY(baum->rootIsDecorated());
     QVERIFY(baum->itemsExpandable());
-    QCOMPARE(f->ui->ListBoxProgrammName->editTriggers(), QAbstractItemView::NoEditTriggers);
-    QVERIFY(f->ui->ComboBoxKategorie->isEditable());
-    QCOMPARE(f->ui->ComboBoxKategorie->maxVisibleItems(), 8);
+    QCOMPARE(element<QListView>(*f, "ListBoxProgrammName")->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QVERIFY(element<QComboBox>(*f, "ComboBoxKategorie")->isEditable());
+    QCOMPARE(element<QComboBox>(*f, "ComboBoxKategorie")->maxVisibleItems(), 8);
 }
 
 // The tree's style draws its lines and expand buttons: the branch part of a row is not empty
@@ -756,7 +747,7 @@ void TstLayout::baumZeichnetLinien()
 {
     QFETCH(int, zustand);
     auto f = gezeigtesFenster();
-    QTreeView *baum = f->ui->Baum;
+    QTreeView *baum = element<QTreeView>(*f, "Baum");
     QStyleOption option;
     option.initFrom(baum);
     option.palette = baum->palette();
@@ -808,12 +799,12 @@ void TstLayout::fokusSichtbar()
         return QColor(bild.pixel(r.left(), r.center().y())) == hervor
                && QColor(bild.pixel(r.right(), r.center().y())) == hervor;
     };
-    f->ui->Kategorie->setFocus();
+    element<QLineEdit>(*f, "Kategorie")->setFocus();
     QVERIFY(!amRand());
     w->setFocus();
     QTRY_VERIFY(w->hasFocus());
     QVERIFY(amRand());
-    f->ui->Kategorie->setFocus();
+    element<QLineEdit>(*f, "Kategorie")->setFocus();
     QVERIFY(!amRand());
 }
 
@@ -845,7 +836,7 @@ void TstLayout::tastatur()
     const QString pfad = ordner.filePath(QStringLiteral("k.tmd"));
     auto f = fensterMitKatalog(m_dialoge, m_shell, pfad, {{"Tools", "Editor"}});
     QVERIFY(QTest::qWaitForWindowActive(f.get()));
-    f->ui->EditSuchText->setText(QStringLiteral("Editor"));
+    element<QLineEdit>(*f, "EditSuchText")->setText(QStringLiteral("Editor"));
     QWidget *w = f->findChild<QWidget *>(fokus);
     w->setFocus();
     QTRY_VERIFY(w->hasFocus());
@@ -855,8 +846,8 @@ void TstLayout::tastatur()
         QCOMPARE(QApplication::activePopupWidget()->objectName(), ergebnis.mid(5));
         QApplication::activePopupWidget()->close();
     } else {
-        QCOMPARE(f->statusText(0), ergebnis);
-        QCOMPARE(f->AnzahlSaetze, fokus == QLatin1String("Satz_Neu") ? 2u : 1u);
+        QCOMPARE(f->statusTextVon(0), ergebnis);
+        QCOMPARE(f->anzahlSaetze(), fokus == QLatin1String("Satz_Neu") ? 2u : 1u);
     }
 }
 
@@ -864,7 +855,7 @@ void TstLayout::tastatur()
 void TstLayout::memo()
 {
     auto f = gezeigtesFenster();
-    QPlainTextEdit *memo = f->ui->Beschreibung;
+    QPlainTextEdit *memo = element<QPlainTextEdit>(*f, "Beschreibung");
     QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
@@ -896,7 +887,7 @@ void TstLayout::tippenEndetAnGrenze()
     QFETCH(QString, feld);
     QFETCH(int, grenze);
     auto f = gezeigtesFenster();
-    QWidget *w = teil(*f, feld);
+    QWidget *w = element<QWidget>(*f, qPrintable(feld));
     w->setEnabled(true);
     w->setFocus();
     QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
@@ -916,7 +907,7 @@ void TstLayout::tippenEndetAnGrenze()
 void TstLayout::statusZeile()
 {
     auto f = gezeigtesFenster();
-    QStatusBar *zeile = f->ui->StatusBar;
+    QStatusBar *zeile = element<QStatusBar>(*f, "StatusBar");
     QVERIFY(!zeile->isSizeGripEnabled());
     QList<QLabel *> panels;
     for (QLabel *l : zeile->findChildren<QLabel *>())
@@ -936,7 +927,7 @@ void TstLayout::statusZeile()
              qPrintable(QString::number(panels.at(2)->geometry().right())));
     for (int i = 0; i < 3; ++i) {
         QLabel *panel = panels.at(i);
-        QCOMPARE(panel->text(), f->statusText(i));
+        QCOMPARE(panel->text(), f->statusTextVon(i));
         QVERIFY2(panel->fontMetrics().horizontalAdvance(panel->text()) <= panel->contentsRect().width(),
                  qPrintable(panel->text()));
         QVERIFY(zeile->rect().contains(panel->geometry()));
@@ -956,7 +947,7 @@ void TstLayout::dateiDialoge()
     QFETCH(bool, speichern);
     QFETCH(QString, titel);
     auto f = gezeigtesFenster();
-    QFileDialog *d = speichern ? f->SaveDialog : f->OpenDialog;
+    QFileDialog *d = speichern ? element<QFileDialog>(*f, "SaveDialog") : element<QFileDialog>(*f, "OpenDialog");
     QCOMPARE(d->objectName(), QString::fromLatin1(QTest::currentDataTag()));
     QCOMPARE(d->windowTitle(), titel);
     QCOMPARE(d->nameFilters(), QStringList{QStringLiteral("TalmiroDatei TMD (*.tmd)")});

@@ -1,3 +1,4 @@
+#include "Fensterelement.h"
 #include "TestDialoge.h"
 #include "app/Programmstart.h"
 #include "ui/TTLM_Formular.h"
@@ -58,8 +59,8 @@ private slots:
             TestDialoge d;
             TestShell s;
             TTLM_Formular f(d, s);
-            dialogBenutzen(*f.OpenDialog);
-            dialogBenutzen(*f.SaveDialog);
+            dialogBenutzen(*element<QFileDialog>(f, "OpenDialog"));
+            dialogBenutzen(*element<QFileDialog>(f, "SaveDialog"));
         }
         QCOMPARE(einstellungsDateien().join(QLatin1Char(' ')), QString());
     }
@@ -72,7 +73,7 @@ private slots:
         TestDialoge d;
         TestShell s;
         TTLM_Formular f(d, s);
-        QFileDialog *dialog = f.OpenDialog;
+        QFileDialog *dialog = element<QFileDialog>(f, "OpenDialog");
         QStringList beschriftungen;
         for (const char *name : {"lookInLabel", "fileNameLabel", "fileTypeLabel"})
             beschriftungen << dialog->findChild<QLabel *>(QString::fromLatin1(name))->text();

@@ -1,11 +1,17 @@
+#include "Fensterelement.h"
 #include "Fensterzugriff.h"
 #include "Katalogbau.h"
 #include "TestDialoge.h"
 
 #include "store/Dateisystem.h"
 
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 #include <cerrno>
 #include <unistd.h>
@@ -49,7 +55,7 @@ class TestSatzanzeige : public QObject {
     // n-th of several programs of that name (from 0), the first without it.
     static void baumKlicken(TTLM_Formular &f, const QString &knoten)
     {
-        QTreeView *baum = f.ui->Baum;
+        QTreeView *baum = element<QTreeView>(f, "Baum");
         const QStringList teile = knoten.section(QLatin1Char('#'), 0, 0).split(QLatin1Char('/'));
         int gleiche = knoten.section(QLatin1Char('#'), 1).toInt();
         const QAbstractItemModel *m = baum->model();
@@ -91,26 +97,26 @@ private slots:
         Dateisystem::setzen(nullptr);
 
         QCOMPARE(spion.gelesen, QStringList{QStringLiteral("2961+423")});
-        QCOMPARE(f->ui->Kategorie->text(), QStringLiteral("Tools"));
-        QCOMPARE(f->ui->ProgrammName->text(), QStringLiteral("Prog7"));
-        QCOMPARE(f->ui->Beschreibung->toPlainText(), QStringLiteral("Erste Zeile\nZweite Zeile"));
-        QCOMPARE(f->ui->Betriebssystem->text(), QStringLiteral("Linux"));
-        QCOMPARE(f->ui->Version->text(), QStringLiteral("1.0"));
-        QCOMPARE(f->ui->Quelle->text(), QStringLiteral("Netz"));
-        QCOMPARE(f->ui->Preis->text(), QStringLiteral("0"));
-        QCOMPARE(f->ui->Datum->text(), QStringLiteral("01.02.2003"));
-        QVERIFY(f->ui->Satz_Speichern->isEnabled());
-        QVERIFY(f->ui->Satz_Loeschen->isEnabled());
-        QCOMPARE(f->statusText(0), QStringLiteral(" Satz angezeigt"));
+        QCOMPARE(element<QLineEdit>(*f, "Kategorie")->text(), QStringLiteral("Tools"));
+        QCOMPARE(element<QLineEdit>(*f, "ProgrammName")->text(), QStringLiteral("Prog7"));
+        QCOMPARE(element<QPlainTextEdit>(*f, "Beschreibung")->toPlainText(), QStringLiteral("Erste Zeile\nZweite Zeile"));
+        QCOMPARE(element<QLineEdit>(*f, "Betriebssystem")->text(), QStringLiteral("Linux"));
+        QCOMPARE(element<QLineEdit>(*f, "Version")->text(), QStringLiteral("1.0"));
+        QCOMPARE(element<QLineEdit>(*f, "Quelle")->text(), QStringLiteral("Netz"));
+        QCOMPARE(element<QLineEdit>(*f, "Preis")->text(), QStringLiteral("0"));
+        QCOMPARE(element<QLineEdit>(*f, "Datum")->text(), QStringLiteral("01.02.2003"));
+        QVERIFY(element<QPushButton>(*f, "Satz_Speichern")->isEnabled());
+        QVERIFY(element<QPushButton>(*f, "Satz_Loeschen")->isEnabled());
+        QCOMPARE(f->statusTextVon(0), QStringLiteral(" Satz angezeigt"));
     }
 
     void tastatur_ZeigtAuchAn()
     {
         auto f = fenster({{"Tools", "Alpha", "eins"}, {"Tools", "Beta", "zwei"}});
         zeileKlicken(*f, 0);
-        QTest::keyClick(f->ui->ListBoxProgrammName, Qt::Key_Down);
-        QCOMPARE(f->ui->ProgrammName->text(), QStringLiteral("Beta"));
-        QCOMPARE(f->ui->Beschreibung->toPlainText(), QStringLiteral("zwei"));
+        QTest::keyClick(element<QListView>(*f, "ListBoxProgrammName"), Qt::Key_Down);
+        QCOMPARE(element<QLineEdit>(*f, "ProgrammName")->text(), QStringLiteral("Beta"));
+        QCOMPARE(element<QPlainTextEdit>(*f, "Beschreibung")->toPlainText(), QStringLiteral("zwei"));
     }
 
     // The first Down selects the first entry, also when taking the focus put the list's focus
@@ -127,17 +133,17 @@ private slots:
         auto f = fenster({{"Tools", "Alpha", "eins"}, {"Tools", "Beta", "zwei"}, {"Tools", "Gamma", "drei"}});
         f->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(f.get()));
-        QListView *liste = f->ui->ListBoxProgrammName;
+        QListView *liste = element<QListView>(*f, "ListBoxProgrammName");
         liste->setFocus(Qt::TabFocusReason);
         if (nachAuswahl) {
             QTest::keyClick(liste, Qt::Key_Down);
             QTest::keyClick(liste, Qt::Key_Down);
             QCOMPARE(gewaehlteZeile(*f), 1);
-            f->AnzeigeAufbauen(QStringLiteral("Alles"), false);
+            kategorieWaehlen(*f, QStringLiteral("Alles"));
         }
         QTest::keyClick(liste, Qt::Key_Down);
         QCOMPARE(gewaehlteZeile(*f), 0);
-        QCOMPARE(f->ui->ProgrammName->text(), QStringLiteral("Alpha"));
+        QCOMPARE(element<QLineEdit>(*f, "ProgrammName")->text(), QStringLiteral("Alpha"));
         QTest::keyClick(liste, Qt::Key_Down);
         QCOMPARE(gewaehlteZeile(*f), 1);
     }
@@ -156,9 +162,9 @@ private slots:
     {
         QFETCH(QString, geste);
         auto f = fenster({{"Tools", "Alpha", "eins"}, {"Tools", "Beta", "zwei"}});
-        QListView *liste = f->ui->ListBoxProgrammName;
+        QListView *liste = element<QListView>(*f, "ListBoxProgrammName");
         zeileKlicken(*f, 1);
-        f->ui->Preis->setText(QStringLiteral("getippt"));
+        element<QLineEdit>(*f, "Preis")->setText(QStringLiteral("getippt"));
         if (geste == QLatin1String("daneben")) {
             QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, QPoint(5, liste->viewport()->height() - 5));
         } else if (geste == QLatin1String("strgklick")) {
@@ -171,20 +177,20 @@ private slots:
             zeileKlicken(*f, 1);
         }
         QCOMPARE(gewaehlteZeile(*f), 1);
-        QCOMPARE(f->ui->Preis->text(), QStringLiteral("getippt"));
-        QVERIFY(f->ui->Satz_Speichern->isEnabled() && f->ui->Satz_Loeschen->isEnabled());
+        QCOMPARE(element<QLineEdit>(*f, "Preis")->text(), QStringLiteral("getippt"));
+        QVERIFY(element<QPushButton>(*f, "Satz_Speichern")->isEnabled() && element<QPushButton>(*f, "Satz_Loeschen")->isEnabled());
 
-        QTest::mouseClick(f->ui->Satz_Speichern, Qt::LeftButton);
+        QTest::mouseClick(element<QPushButton>(*f, "Satz_Speichern"), Qt::LeftButton);
         QVERIFY(m_dialoge.stopps.isEmpty());
-        QCOMPARE(dateiInhalt(f->DateiName).mid(423 + 396, 8), QByteArray("\x07getippt"));
+        QCOMPARE(dateiInhalt(f->dateiName()).mid(423 + 396, 8), QByteArray("\x07getippt"));
     }
 
     void befehlsAuswahl_ZeigtNichtAn()
     {
         auto f = fenster({{"Tools", "Alpha"}});
-        f->AnzeigeAufbauen(QStringLiteral("Alles"), false);
-        QCOMPARE(f->ui->ProgrammName->text(), QStringLiteral("ProgrammName"));
-        QCOMPARE(f->statusText(0), QStringLiteral(" Programm gestartet"));
+        kategorieWaehlen(*f, QStringLiteral("Alles"));
+        QCOMPARE(element<QLineEdit>(*f, "ProgrammName")->text(), QStringLiteral("ProgrammName"));
+        QCOMPARE(f->statusTextVon(0), QStringLiteral(" Kategorie gewählt"));
     }
 
     // The file lost the record behind the entry: the view is built anew instead of reading past
@@ -193,14 +199,14 @@ private slots:
     {
         auto f = fenster({{"Tools", "Alpha"}, {"Tools", "Beta"}});
         zeileKlicken(*f, 0);
-        QFile(f->DateiName).resize(423); // Beta's record is gone from the file
+        QFile(f->dateiName()).resize(423); // Beta's record is gone from the file
         zeileKlicken(*f, 1);
         QCOMPARE(m_dialoge.stopps, QStringList());
         QVERIFY(m_dialoge.letzteMeldung().contains(QStringLiteral("außerhalb dieses Fensters geändert")));
         QCOMPARE(listenEintraege(*f), QStringList{QStringLiteral("Alpha~~~0")});
-        QCOMPARE(f->ui->ProgrammName->text(), QStringLiteral("Alpha"));
-        QCOMPARE(f->statusText(0), QStringLiteral(" Datei anderswo geändert"));
-        QVERIFY(!f->ui->Satz_Speichern->isEnabled() && !f->ui->Satz_Loeschen->isEnabled());
+        QCOMPARE(element<QLineEdit>(*f, "ProgrammName")->text(), QStringLiteral("Alpha"));
+        QCOMPARE(f->statusTextVon(0), QStringLiteral(" Datei anderswo geändert"));
+        QVERIFY(!element<QPushButton>(*f, "Satz_Speichern")->isEnabled() && !element<QPushButton>(*f, "Satz_Loeschen")->isEnabled());
     }
 
     // A read that fails leaves the editor as it was, but no longer lets its fields be stored
@@ -214,8 +220,8 @@ private slots:
             zeileKlicken(*f, 1);
         }
         QCOMPARE(m_dialoge.stopps, QStringList{QStringLiteral("E/A-Fehler 5.")});
-        QCOMPARE(f->ui->ProgrammName->text(), QStringLiteral("Alpha"));
-        QVERIFY(!f->ui->Satz_Speichern->isEnabled() && !f->ui->Satz_Loeschen->isEnabled());
+        QCOMPARE(element<QLineEdit>(*f, "ProgrammName")->text(), QStringLiteral("Alpha"));
+        QVERIFY(!element<QPushButton>(*f, "Satz_Speichern")->isEnabled() && !element<QPushButton>(*f, "Satz_Loeschen")->isEnabled());
     }
 
     void baumKlick_data()
@@ -249,7 +255,7 @@ private slots:
                           {"Tools", "Editor", "editor 3"}, {"Buero", "Open Office", "office"},
                           {"Spiele", "Editor", "spiele editor"}, {"Spiele", "Tools", "heisst wie Kategorie"}});
         const bool suche = filter.startsWith(QLatin1Char('?'));
-        f->AnzeigeAufbauen(suche ? filter.mid(1) : filter, suche);
+        ansichtWaehlen(*f, suche ? filter.mid(1) : filter, suche);
 
         LeseSpion spion;
         Dateisystem::setzen(&spion);
@@ -257,20 +263,20 @@ private slots:
         Dateisystem::setzen(nullptr);
 
         QVERIFY(m_dialoge.stopps.isEmpty());
-        QCOMPARE(f->ui->Beschreibung->toPlainText(), gezeigt.isEmpty() ? QStringLiteral("Beschreibung") : gezeigt);
+        QCOMPARE(element<QPlainTextEdit>(*f, "Beschreibung")->toPlainText(), gezeigt.isEmpty() ? QStringLiteral("Beschreibung") : gezeigt);
         if (gezeigt.isEmpty()) {
-            QVERIFY(!f->ui->ListBoxProgrammName->selectionModel()->hasSelection());
-            QVERIFY(!f->ui->Satz_Speichern->isEnabled());
+            QVERIFY(!element<QListView>(*f, "ListBoxProgrammName")->selectionModel()->hasSelection());
+            QVERIFY(!element<QPushButton>(*f, "Satz_Speichern")->isEnabled());
         } else {
             const QString name = knoten.section(QLatin1Char('#'), 0, 0).section(QLatin1Char('/'), 1);
             const int satz = gelesen.last().section(QLatin1Char('+'), 0, 0).toInt() / 423;
-            QCOMPARE(f->statusText(0), QStringLiteral(" Satz angezeigt"));
+            QCOMPARE(f->statusTextVon(0), QStringLiteral(" Satz angezeigt"));
             QCOMPARE(gewaehlteZeile(*f) >= 0 ? listenEintraege(*f).value(gewaehlteZeile(*f)) : QString(),
                      QStringLiteral("%1~~~%2").arg(name).arg(satz));
-            QCOMPARE(f->ui->ProgrammName->text(), name);
+            QCOMPARE(element<QLineEdit>(*f, "ProgrammName")->text(), name);
         }
         if (suche)
-            QCOMPARE(f->AnzahlSaetze, std::size_t(7)); // the click restored the whole catalogue
+            QCOMPARE(f->anzahlSaetze(), std::size_t(7)); // the click restored the whole catalogue
         // A rebuild reads the whole file from 0 in blocks; the rest are single records.
         if (suche)
             spion.gelesen.removeIf([](const QString &r) { return !r.endsWith(QLatin1String("+423")); });
@@ -282,30 +288,30 @@ private slots:
     {
         auto f = fenster({{"Tools", "Zip", "zip"}, {"Spiele", "Tools", "heisst wie Kategorie"}});
         zeileKlicken(*f, 1);
-        QCOMPARE(f->ui->ProgrammName->text(), QStringLiteral("Zip"));
+        QCOMPARE(element<QLineEdit>(*f, "ProgrammName")->text(), QStringLiteral("Zip"));
         baumKlicken(*f, QStringLiteral("Tools"));
-        QCOMPARE(f->ui->ProgrammName->text(), QStringLiteral("Zip"));
+        QCOMPARE(element<QLineEdit>(*f, "ProgrammName")->text(), QStringLiteral("Zip"));
         QCOMPARE(gewaehlteZeile(*f), 1);
     }
 
     void baumKlick_NachLeererSuche_ZweiterKlickZeigt()
     {
         auto f = fenster({{"Tools", "Zip", "zip"}});
-        f->AnzeigeAufbauen(QStringLiteral("nirgends"), true);
+        suchenNach(*f, QStringLiteral("nirgends"));
         baumKlicken(*f, QStringLiteral("Tools/Zip"));
-        QCOMPARE(f->ui->Beschreibung->toPlainText(), QStringLiteral("Beschreibung"));
+        QCOMPARE(element<QPlainTextEdit>(*f, "Beschreibung")->toPlainText(), QStringLiteral("Beschreibung"));
         baumKlicken(*f, QStringLiteral("Tools/Zip"));
-        QCOMPARE(f->ui->Beschreibung->toPlainText(), QStringLiteral("zip"));
+        QCOMPARE(element<QPlainTextEdit>(*f, "Beschreibung")->toPlainText(), QStringLiteral("zip"));
     }
 
     void baumKlick_Lesefehler_Stoppbox()
     {
         auto f = fenster({{"Tools", "Zip", "zip"}});
-        QFile::remove(f->DateiName);
+        QFile::remove(f->dateiName());
         baumKlicken(*f, QStringLiteral("Tools/Zip"));
         QCOMPARE(m_dialoge.stopps, QStringList{QStringLiteral("Datei nicht gefunden.")});
-        QCOMPARE(f->ui->ProgrammName->text(), QStringLiteral("ProgrammName"));
-        QCOMPARE(f->ui->ListBoxProgrammName->selectionMode(), QAbstractItemView::SingleSelection);
+        QCOMPARE(element<QLineEdit>(*f, "ProgrammName")->text(), QStringLiteral("ProgrammName"));
+        QCOMPARE(element<QListView>(*f, "ListBoxProgrammName")->selectionMode(), QAbstractItemView::SingleSelection);
     }
 };
 

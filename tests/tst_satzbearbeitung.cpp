@@ -1,3 +1,4 @@
+#include "Fensterelement.h"
 #include "Fensterzugriff.h"
 #include "Katalogbau.h"
 #include "FesteUhr.h"
@@ -7,6 +8,9 @@
 #include <QClipboard>
 #include <QDate>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,10 +33,21 @@ class TestSatzbearbeitung : public QObject {
         return fensterMitKatalog(m_dialoge, m_shell, m_ordner.filePath(QStringLiteral("k.tmd")), saetze);
     }
 
+    // The same on a catalogue whose records are written byte by byte.
+    std::unique_ptr<TTLM_Formular> fensterAufBytes(const QByteArray &roh)
+    {
+        const QString pfad = m_ordner.filePath(QStringLiteral("k.tmd"));
+        QFile datei(pfad);
+        if (!datei.open(QIODevice::WriteOnly | QIODevice::Truncate) || datei.write(roh) != roh.size())
+            qFatal("cannot write fixture %s", qPrintable(pfad));
+        datei.close();
+        return fensterAufKatalog(m_dialoge, m_shell, pfad);
+    }
+
     static void eingeben(TTLM_Formular &f, const QString &kategorie, const QString &name)
     {
-        f.ui->Kategorie->setText(kategorie);
-        f.ui->ProgrammName->setText(name);
+        element<QLineEdit>(f, "Kategorie")->setText(kategorie);
+        element<QLineEdit>(f, "ProgrammName")->setText(name);
     }
 
     // Types any characters, also those beyond what QTest's key names cover.
@@ -77,13 +92,6 @@ class TestSatzbearbeitung : public QObject {
         satz[feld.offset] = static_cast<char>(text.size());
         satz.replace(feld.offset + 1, text.size(), text);
     }
-    static QByteArray satzBytes(const QList<QByteArray> &texte)
-    {
-        QByteArray satz(423, '\0');
-        for (int i = 0; i < 8; ++i)
-            feldSetzen(satz, Felder[i], texte[i]);
-        return satz;
-    }
     // The day the clock of this test stands at.
     static QByteArray heute() { return QByteArrayLiteral("31.12.2026"); }
 
@@ -121,20 +129,20 @@ private slots:
         QFETCH(QString, fokus);
         auto f = fenster({{"Tools", "Alt", "alter Text"}});
         eintragZeigen(*f, 0); // an entry is selected: a refused store must not re-read it over the input
-        const QByteArray vorher = dateiInhalt(f->DateiName);
+        const QByteArray vorher = dateiInhalt(f->dateiName());
         eingeben(*f, kategorie, name);
-        f->ui->Beschreibung->setPlainText(QStringLiteral("getippt"));
+        element<QPlainTextEdit>(*f, "Beschreibung")->setPlainText(QStringLiteral("getippt"));
 
-        QTest::mouseClick(f->ui->Satz_Neu, Qt::LeftButton);
+        QTest::mouseClick(element<QPushButton>(*f, "Satz_Neu"), Qt::LeftButton);
 
         if (status.isEmpty()) {
-            QCOMPARE(dateiInhalt(f->DateiName).size(), vorher.size() + 423);
-            QCOMPARE(f->statusText(0), QStringLiteral(" Satz angezeigt"));
+            QCOMPARE(dateiInhalt(f->dateiName()).size(), vorher.size() + 423);
+            QCOMPARE(f->statusTextVon(0), QStringLiteral(" Satz angezeigt"));
         } else {
-            QCOMPARE(dateiInhalt(f->DateiName), vorher);
-            QCOMPARE(f->statusText(0), status);
-            QCOMPARE(f->ui->ProgrammName->text(), name);
-            QCOMPARE(f->ui->Beschreibung->toPlainText(), QStringLiteral("getippt"));
+            QCOMPARE(dateiInhalt(f->dateiName()), vorher);
+            QCOMPARE(f->statusTextVon(0), status);
+            QCOMPARE(element<QLineEdit>(*f, "ProgrammName")->text(), name);
+            QCOMPARE(element<QPlainTextEdit>(*f, "Beschreibung")->toPlainText(), QStringLiteral("getippt"));
             QVERIFY(f->focusWidget());
             QCOMPARE(f->focusWidget()->objectName(), fokus);
         }
@@ -161,29 +169,24 @@ private slots:
             texte[feld].clear();
             for (int b = von; b < von + Felder[feld].kapazitaet && b <= 255; ++b)
                 texte[feld].append(static_cast<char>(b));
-            saetze.append(satzBytes(texte));
+            saetze.append(satzVonHand(texte));
         }
-        auto f = fenster({});
-        QFile datei(f->DateiName);
-        QVERIFY(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        datei.write(saetze.join());
-        datei.close();
-        f->AnzeigeAufbauen(QStringLiteral("Alles"), false);
+        auto f = fensterAufBytes(saetze.join());
 
         QByteArray erwartet;
         for (int k = 0; k < saetze.size(); ++k) {
             eintragZeigen(*f, k);
             const QByteArray neu = QByteArray("neu ") + QByteArray::number(k);
             f->findChild<QLineEdit *>(QLatin1String(Felder[anders].name))->setText(QString::fromLatin1(neu));
-            QTest::mouseClick(f->ui->Satz_Speichern, Qt::LeftButton);
-            QCOMPARE(f->statusText(0), QStringLiteral(" Satz angezeigt"));
+            QTest::mouseClick(element<QPushButton>(*f, "Satz_Speichern"), Qt::LeftButton);
+            QCOMPARE(f->statusTextVon(0), QStringLiteral(" Satz angezeigt"));
             QByteArray satz = saetze[k];
             feldSetzen(satz, Felder[anders], neu);
             feldSetzen(satz, Felder[7], heute());
             erwartet.append(satz);
         }
         QVERIFY(m_dialoge.stopps.isEmpty());
-        QCOMPARE(dateiInhalt(f->DateiName), erwartet);
+        QCOMPARE(dateiInhalt(f->dateiName()), erwartet);
     }
 
     // A changed description keeps every character it shows, each line break as CR LF.
@@ -209,18 +212,13 @@ private slots:
         QFETCH(QByteArray, gelesen);
         QFETCH(QString, getippt);
         QFETCH(QByteArray, gespeichert);
-        auto f = fenster({});
-        QFile datei(f->DateiName);
-        QVERIFY(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        datei.write(satzBytes({"Tools", "Name", gelesen, "Linux", "1.0", "Netz", "0", "01.02.2003"}));
-        datei.close();
-        f->AnzeigeAufbauen(QStringLiteral("Alles"), false);
+        auto f = fensterAufBytes(satzVonHand({"Tools", "Name", gelesen, "Linux", "1.0", "Netz", "0", "01.02.2003"}));
         eintragZeigen(*f, 0);
-        amEndeTippen(f->ui->Beschreibung, getippt);
-        QTest::mouseClick(f->ui->Satz_Speichern, Qt::LeftButton);
+        amEndeTippen(element<QPlainTextEdit>(*f, "Beschreibung"), getippt);
+        QTest::mouseClick(element<QPushButton>(*f, "Satz_Speichern"), Qt::LeftButton);
         QVERIFY(m_dialoge.stopps.isEmpty());
-        QCOMPARE(dateiInhalt(f->DateiName),
-                 satzBytes({"Tools", "Name", gespeichert, "Linux", "1.0", "Netz", "0", heute()}));
+        QCOMPARE(dateiInhalt(f->dateiName()),
+                 satzVonHand({"Tools", "Name", gespeichert, "Linux", "1.0", "Netz", "0", heute()}));
     }
 
     // A description that arrived longer than its room once its breaks are CR LF (lone LFs) can
@@ -231,46 +229,41 @@ private slots:
         QByteArray gelesen;
         for (int i = 0; i < 5; ++i)
             gelesen += zeile + '\n'; // 255 bytes; 260 with CR LF
-        auto f = fenster({});
-        QFile datei(f->DateiName);
-        QVERIFY(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        datei.write(satzBytes({"Tools", "Name", gelesen, "Linux", "1.0", "Netz", "0", "01.02.2003"}));
-        datei.close();
-        f->AnzeigeAufbauen(QStringLiteral("Alles"), false);
+        auto f = fensterAufBytes(satzVonHand({"Tools", "Name", gelesen, "Linux", "1.0", "Netz", "0", "01.02.2003"}));
         eintragZeigen(*f, 0);
-        QPlainTextEdit *memo = f->ui->Beschreibung;
+        QPlainTextEdit *memo = element<QPlainTextEdit>(*f, "Beschreibung");
 
         amEndeTippen(memo, QStringLiteral("\u232B")); // the last break: 258
         amEndeTippen(memo, QStringLiteral("y"));     // refused: it would lengthen the text
         QCOMPARE(memo->toPlainText(), QStringList(5, QString::fromLatin1(zeile)).join(QLatin1Char('\n')));
-        const QByteArray vorher = dateiInhalt(f->DateiName);
-        QTest::mouseClick(f->ui->Satz_Speichern, Qt::LeftButton);
-        QCOMPARE(f->statusText(0), QStringLiteral(" Beschreibung zu lang!"));
+        const QByteArray vorher = dateiInhalt(f->dateiName());
+        QTest::mouseClick(element<QPushButton>(*f, "Satz_Speichern"), Qt::LeftButton);
+        QCOMPARE(f->statusTextVon(0), QStringLiteral(" Beschreibung zu lang!"));
         QCOMPARE(f->focusWidget(), memo);
-        QCOMPARE(dateiInhalt(f->DateiName), vorher);
+        QCOMPARE(dateiInhalt(f->dateiName()), vorher);
 
         amEndeTippen(memo, QStringLiteral("\u232B\u232B\u232B")); // 255
-        QTest::mouseClick(f->ui->Satz_Speichern, Qt::LeftButton);
-        QCOMPARE(f->statusText(0), QStringLiteral(" Satz angezeigt"));
+        QTest::mouseClick(element<QPushButton>(*f, "Satz_Speichern"), Qt::LeftButton);
+        QCOMPARE(f->statusTextVon(0), QStringLiteral(" Satz angezeigt"));
         const QByteArray gespeichert = QList<QByteArray>(4, zeile).join("\r\n") + "\r\n" + QByteArray(47, 'x');
-        QCOMPARE(dateiInhalt(f->DateiName),
-                 satzBytes({"Tools", "Name", gespeichert, "Linux", "1.0", "Netz", "0", heute()}));
+        QCOMPARE(dateiInhalt(f->dateiName()),
+                 satzVonHand({"Tools", "Name", gespeichert, "Linux", "1.0", "Netz", "0", heute()}));
     }
 
     void neu_HaengtAnUndZeigtDenNeuenSatz()
     {
         auto f = fenster({{"Tools", "Editor"}, {"Spiele", "Schach"}});
         eingeben(*f, QStringLiteral("Büro"), QStringLiteral("Open Office"));
-        f->ui->Beschreibung->setPlainText(QStringLiteral("Zeile 1\nZeile 2"));
-        f->ui->Betriebssystem->setText(QStringLiteral("Linux"));
-        f->ui->Version->setText(QStringLiteral("7.4"));
-        f->ui->Quelle->setText(QStringLiteral("Debian"));
-        f->ui->Preis->setText(QStringLiteral("0 €"));
-        f->ui->Datum->setText(QStringLiteral("31.12.1999"));
+        element<QPlainTextEdit>(*f, "Beschreibung")->setPlainText(QStringLiteral("Zeile 1\nZeile 2"));
+        element<QLineEdit>(*f, "Betriebssystem")->setText(QStringLiteral("Linux"));
+        element<QLineEdit>(*f, "Version")->setText(QStringLiteral("7.4"));
+        element<QLineEdit>(*f, "Quelle")->setText(QStringLiteral("Debian"));
+        element<QLineEdit>(*f, "Preis")->setText(QStringLiteral("0 €"));
+        element<QLineEdit>(*f, "Datum")->setText(QStringLiteral("31.12.1999"));
 
-        QTest::mouseClick(f->ui->Satz_Neu, Qt::LeftButton);
+        QTest::mouseClick(element<QPushButton>(*f, "Satz_Neu"), Qt::LeftButton);
 
-        const QByteArray datei = dateiInhalt(f->DateiName);
+        const QByteArray datei = dateiInhalt(f->dateiName());
         QCOMPARE(datei.size(), 3 * 423);
         const QByteArray satz = datei.mid(2 * 423);
         auto feld = [&](int offset) { return satz.mid(offset + 1, static_cast<unsigned char>(satz[offset])); };
@@ -284,10 +277,10 @@ private slots:
         QCOMPARE(feld(412), heute());
 
         QCOMPARE(gewaehlterEintrag(*f), QStringLiteral("Open Office~~~2"));
-        QCOMPARE(f->ui->ProgrammName->text(), QStringLiteral("Open Office"));
-        QCOMPARE(f->ui->Datum->text(), QString::fromLatin1(heute()));
-        QCOMPARE(f->statusText(0), QStringLiteral(" Satz angezeigt"));
-        QCOMPARE(f->statusText(1), " Datei: " + f->DateiName + " [Sätze:3, Kategorien:3]");
+        QCOMPARE(element<QLineEdit>(*f, "ProgrammName")->text(), QStringLiteral("Open Office"));
+        QCOMPARE(element<QLineEdit>(*f, "Datum")->text(), QString::fromLatin1(heute()));
+        QCOMPARE(f->statusTextVon(0), QStringLiteral(" Satz angezeigt"));
+        QCOMPARE(f->statusTextVon(1), " Datei: " + f->dateiName() + " [Sätze:3, Kategorien:3]");
     }
 
     // Among records of the same name, the one just stored is selected, not the last entry.
@@ -298,52 +291,52 @@ private slots:
             saetze.append(Testsatz{"Tools", "Editor", QStringLiteral("alt %1").arg(i)});
         auto f = fenster(saetze);
         eingeben(*f, QStringLiteral("Tools"), QStringLiteral("Editor"));
-        f->ui->Beschreibung->setPlainText(QStringLiteral("neu"));
-        QTest::mouseClick(f->ui->Satz_Neu, Qt::LeftButton);
+        element<QPlainTextEdit>(*f, "Beschreibung")->setPlainText(QStringLiteral("neu"));
+        QTest::mouseClick(element<QPushButton>(*f, "Satz_Neu"), Qt::LeftButton);
         QCOMPARE(gewaehlterEintrag(*f), QStringLiteral("Editor~~~10"));
-        QCOMPARE(f->ui->Beschreibung->toPlainText(), QStringLiteral("neu"));
+        QCOMPARE(element<QPlainTextEdit>(*f, "Beschreibung")->toPlainText(), QStringLiteral("neu"));
     }
 
     void speichern_BehaeltDenSchluessel()
     {
         auto f = fenster({{"Tools", "Editor", "eins"}, {"Tools", "Zip", "zwei"}, {"Spiele", "Schach", "drei"}});
-        const QByteArray vorher = dateiInhalt(f->DateiName);
+        const QByteArray vorher = dateiInhalt(f->dateiName());
         eintragZeigen(*f, 1);
-        f->ui->ProgrammName->setText(QStringLiteral("Zip Pro"));
-        f->ui->Beschreibung->setPlainText(QStringLiteral("geändert"));
-        QTest::mouseClick(f->ui->Satz_Speichern, Qt::LeftButton);
+        element<QLineEdit>(*f, "ProgrammName")->setText(QStringLiteral("Zip Pro"));
+        element<QPlainTextEdit>(*f, "Beschreibung")->setPlainText(QStringLiteral("geändert"));
+        QTest::mouseClick(element<QPushButton>(*f, "Satz_Speichern"), Qt::LeftButton);
 
-        const QByteArray nachher = dateiInhalt(f->DateiName);
+        const QByteArray nachher = dateiInhalt(f->dateiName());
         QCOMPARE(nachher.size(), vorher.size());
         QCOMPARE(nachher.left(423), vorher.left(423));
         QCOMPARE(nachher.mid(2 * 423), vorher.mid(2 * 423));
         QCOMPARE(nachher.mid(423 + 31, 8), QByteArray("\x07Zip Pro"));
         QCOMPARE(gewaehlterEintrag(*f), QStringLiteral("Zip Pro~~~1"));
-        QCOMPARE(f->ui->Beschreibung->toPlainText(), QStringLiteral("geändert"));
+        QCOMPARE(element<QPlainTextEdit>(*f, "Beschreibung")->toPlainText(), QStringLiteral("geändert"));
     }
 
     void speichern_OhneAuswahl_Stoppbox()
     {
         auto f = fenster({{"Tools", "Editor"}});
-        const QByteArray vorher = dateiInhalt(f->DateiName);
-        f->ui->Satz_Speichern->setEnabled(true); // as a failed rebuild may leave it
+        const QByteArray vorher = dateiInhalt(f->dateiName());
+        element<QPushButton>(*f, "Satz_Speichern")->setEnabled(true); // as a failed rebuild may leave it
         eingeben(*f, QStringLiteral("Tools"), QStringLiteral("X"));
-        QTest::mouseClick(f->ui->Satz_Speichern, Qt::LeftButton);
+        QTest::mouseClick(element<QPushButton>(*f, "Satz_Speichern"), Qt::LeftButton);
         QCOMPARE(m_dialoge.stopps, QStringList{QStringLiteral("Der Index der Liste überschreitet das Maximum (-1)")});
-        QCOMPARE(dateiInhalt(f->DateiName), vorher);
+        QCOMPARE(dateiInhalt(f->dateiName()), vorher);
     }
 
     void schreibfehler_EingabeBleibt()
     {
         auto f = fenster({{"Tools", "Editor"}});
         eingeben(*f, QStringLiteral("Tools"), QStringLiteral("Neu"));
-        QFile::remove(f->DateiName);
-        const QString status = f->statusText(0);
-        QTest::mouseClick(f->ui->Satz_Neu, Qt::LeftButton);
+        QFile::remove(f->dateiName());
+        const QString status = f->statusTextVon(0);
+        QTest::mouseClick(element<QPushButton>(*f, "Satz_Neu"), Qt::LeftButton);
         QCOMPARE(m_dialoge.stopps, QStringList{QStringLiteral("Datei nicht gefunden.")});
-        QCOMPARE(f->ui->ProgrammName->text(), QStringLiteral("Neu"));
-        QCOMPARE(f->statusText(0), status);
-        QVERIFY(!QFile::exists(f->DateiName));
+        QCOMPARE(element<QLineEdit>(*f, "ProgrammName")->text(), QStringLiteral("Neu"));
+        QCOMPARE(f->statusTextVon(0), status);
+        QVERIFY(!QFile::exists(f->dateiName()));
     }
 
     void loeschen_data()
@@ -357,17 +350,17 @@ private slots:
     {
         QFETCH(Dialoge::Antwort, antwort);
         auto f = fenster({{"Tools", "Editor"}, {"Spiele", "Schach"}, {"Tools", "Zip"}});
-        const QByteArray vorher = dateiInhalt(f->DateiName);
+        const QByteArray vorher = dateiInhalt(f->dateiName());
         eintragZeigen(*f, 1);
-        f->ui->ProgrammName->setText(QStringLiteral("getippt, nicht gespeichert"));
+        element<QLineEdit>(*f, "ProgrammName")->setText(QStringLiteral("getippt, nicht gespeichert"));
         m_dialoge.antworten = {antwort};
-        QTest::mouseClick(f->ui->Satz_Loeschen, Qt::LeftButton);
+        QTest::mouseClick(element<QPushButton>(*f, "Satz_Loeschen"), Qt::LeftButton);
 
         QCOMPARE(m_dialoge.letzteMeldung(), QStringLiteral("Soll der selektierte Satz wirklich gelöscht werden?"));
-        const QByteArray nachher = dateiInhalt(f->DateiName);
+        const QByteArray nachher = dateiInhalt(f->dateiName());
         if (antwort != Dialoge::Antwort::Ja) {
             QCOMPARE(nachher, vorher);
-            QCOMPARE(f->statusText(0), QStringLiteral(" Dialog abgebrochen"));
+            QCOMPARE(f->statusTextVon(0), QStringLiteral(" Dialog abgebrochen"));
             return;
         }
         QCOMPARE(nachher.size(), vorher.size());
@@ -378,25 +371,25 @@ private slots:
         QCOMPARE(listenEintraege(*f), (QStringList{"Editor~~~0", "Zip~~~2"}));
         QCOMPARE(auswahlPunkte(*f), (QStringList{"Alles", "Tools"}));
         QCOMPARE(baumText(*f), QStringLiteral("Tools(Editor,Zip)"));
-        QCOMPARE(f->statusText(0), QStringLiteral(" Satz gelöscht"));
-        QVERIFY(!f->ui->Satz_Loeschen->isEnabled());
+        QCOMPARE(f->statusTextVon(0), QStringLiteral(" Satz gelöscht"));
+        QVERIFY(!element<QPushButton>(*f, "Satz_Loeschen")->isEnabled());
     }
 
     void knopfZustaende()
     {
         TTLM_Formular f(m_dialoge, m_shell);
-        for (QPushButton *k : {f.ui->Satz_Neu, f.ui->Satz_Speichern, f.ui->Satz_Loeschen})
+        for (QPushButton *k : {element<QPushButton>(f, "Satz_Neu"), element<QPushButton>(f, "Satz_Speichern"), element<QPushButton>(f, "Satz_Loeschen")})
             QVERIFY(!k->isEnabled());
         auto g = fenster({{"Tools", "Editor"}});
-        QVERIFY(g->ui->Satz_Neu->isEnabled() && !g->ui->Satz_Speichern->isEnabled());
+        QVERIFY(element<QPushButton>(*g, "Satz_Neu")->isEnabled() && !element<QPushButton>(*g, "Satz_Speichern")->isEnabled());
         eintragZeigen(*g, 0);
-        QVERIFY(g->ui->Satz_Speichern->isEnabled() && g->ui->Satz_Loeschen->isEnabled());
+        QVERIFY(element<QPushButton>(*g, "Satz_Speichern")->isEnabled() && element<QPushButton>(*g, "Satz_Loeschen")->isEnabled());
         // A rebuild abandoned by a failure leaves the list without a selection: nothing for
         // the two buttons to act on.
-        QFile::remove(g->DateiName);
-        QTest::mouseClick(g->ui->EditSuchText, Qt::LeftButton);
+        QFile::remove(g->dateiName());
+        QTest::mouseClick(element<QLineEdit>(*g, "EditSuchText"), Qt::LeftButton);
         QCOMPARE(m_dialoge.stopps, QStringList{QStringLiteral("Datei nicht gefunden.")});
-        QVERIFY(!g->ui->Satz_Speichern->isEnabled() && !g->ui->Satz_Loeschen->isEnabled());
+        QVERIFY(!element<QPushButton>(*g, "Satz_Speichern")->isEnabled() && !element<QPushButton>(*g, "Satz_Loeschen")->isEnabled());
     }
 
     void eingabegrenzen_data()
@@ -432,7 +425,7 @@ private slots:
     void memo_Grenze()
     {
         TTLM_Formular f(m_dialoge, m_shell);
-        QPlainTextEdit *memo = f.ui->Beschreibung;
+        QPlainTextEdit *memo = element<QPlainTextEdit>(f, "Beschreibung");
         memo->clear();
         memo->setFocus();
         QTest::keyClicks(memo, QString(300, QLatin1Char('x')));
@@ -477,7 +470,7 @@ private slots:
         QFETCH(QString, einfuegen);
         QFETCH(QString, danach);
         TTLM_Formular f(m_dialoge, m_shell);
-        QPlainTextEdit *memo = f.ui->Beschreibung;
+        QPlainTextEdit *memo = element<QPlainTextEdit>(f, "Beschreibung");
         memo->setPlainText(vorher);
         QTextCursor cursor = memo->textCursor();
         cursor.setPosition(von);

@@ -107,8 +107,7 @@ class TestSpeichergrenzen : public QObject {
     std::unique_ptr<TTLM_Formular> fenster(const QString &katalog)
     {
         auto f = std::make_unique<TTLM_Formular>(m_dialoge, m_shell);
-        f->DateiName = katalog;
-        f->AnzeigeAufbauen(QStringLiteral("Alles"), false);
+        f->katalogOeffnen(katalog);
         return f;
     }
 
@@ -160,7 +159,7 @@ private slots:
         QCOMPARE(ordnerAbbild(ablage.ordner()), vorher);
 
         QVERIFY(QFile::remove(ablage.pfad(QStringLiteral("fuellung"))));
-        f->AnzeigeAufbauen(QStringLiteral("Alles"), false);
+        kategorieWaehlen(*f, QStringLiteral("Alles"));
         m_dialoge.stopps.clear();
         lauf.vorbereiten(befehl);
         lauf.ausfuehren(befehl);
@@ -258,14 +257,14 @@ private slots:
         QCOMPARE(m_dialoge.stopps, stopp.isEmpty() ? QStringList() : QStringList{stopp});
         if (!meldung.isEmpty())
             QCOMPARE(m_dialoge.letzteMeldung(),
-                     meldung.arg(befehl == Befehl::DateiLoeschen ? f->DateiName : lauf.pfad));
+                     meldung.arg(befehl == Befehl::DateiLoeschen ? f->dateiName() : lauf.pfad));
         const QStringList nachher = ordnerAbbild(wurzel.path());
         if (gelingt) {
             QVERIFY(nachher != vorher);
             QVERIFY(!nachher.join(QLatin1Char('|')).contains(QLatin1String(".tmp-")));
         } else {
             QCOMPARE(nachher, vorher);
-            QCOMPARE(f->DateiName, wurzel.filePath(katalog));
+            QCOMPARE(f->dateiName(), wurzel.filePath(katalog));
         }
     }
 };

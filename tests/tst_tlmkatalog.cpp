@@ -160,7 +160,7 @@ void TstTlmKatalog::aufruf()
     if (!falscherAufruf)
         QCOMPARE(err.size(), zeile);
     QCOMPARE(programm.exitCode(), code);
-    QCOMPARE(leseDatei(m_ordner->filePath("k.tmd")) == katalog(), katalogWieVorher);
+    QCOMPARE(dateiInhalt(m_ordner->filePath("k.tmd")) == katalog(), katalogWieVorher);
 }
 
 QTEST_GUILESS_MAIN(TstTlmKatalog)

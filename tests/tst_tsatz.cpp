@@ -1,23 +1,13 @@
 #include "store/TSatz.h"
 
+#include "tests/Rohdaten.h"
+
 #include <QTest>
 
 #include <cstring>
 #include <new>
 
 namespace {
-
-QByteArray bytesVon(const TSatz &satz)
-{
-    return QByteArray(reinterpret_cast<const char *>(&satz), int(sizeof satz));
-}
-
-TSatz satzAus(const QByteArray &roh)
-{
-    TSatz satz;
-    std::memcpy(&satz, roh.constData(), sizeof satz);
-    return satz;
-}
 
 // Field number (1 to 8, in record order) → the field, so that a table can name it.
 void feldSetzen(TSatz &s, int feld, const QString &text)

@@ -1,9 +1,13 @@
+#include "Fensterelement.h"
 #include "Fensterzugriff.h"
 #include "Katalogbau.h"
 #include "StoreTestHilfe.h"
 #include "TestDialoge.h"
 
+#include <QAction>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -103,53 +107,53 @@ private slots:
 
         auto bSpeichertBerta = [&](const QString &preis) {
             eintragZeigen(*b, 2);
-            b->ui->Preis->setText(preis);
+            element<QLineEdit>(*b, "Preis")->setText(preis);
         };
         auto neu = [](TTLM_Formular &f, const QString &name) {
-            f.ui->Kategorie->setText(QStringLiteral("Tools"));
-            f.ui->ProgrammName->setText(name);
-            f.ui->Preis->setText(QStringLiteral("0"));
-            f.ui->Satz_Neu->click();
+            element<QLineEdit>(f, "Kategorie")->setText(QStringLiteral("Tools"));
+            element<QLineEdit>(f, "ProgrammName")->setText(name);
+            element<QLineEdit>(f, "Preis")->setText(QStringLiteral("0"));
+            element<QPushButton>(f, "Satz_Neu")->click();
         };
 
         if (fall == "verdichtenSpeichern" || fall == "verdichtenLoeschen") {
             bSpeichertBerta(QStringLiteral("99"));
-            a->ui->Speichern->trigger();
+            element<QAction>(*a, "Speichern")->trigger();
             if (fall == "verdichtenSpeichern")
-                b->ui->Satz_Speichern->click();
+                element<QPushButton>(*b, "Satz_Speichern")->click();
             else
-                b->ui->Satz_Loeschen->click();
+                element<QPushButton>(*b, "Satz_Loeschen")->click();
         } else if (fall == "ersetztSpeichern") {
             bSpeichertBerta(QStringLiteral("99"));
             katalogSchreiben(pfad("anders.tmd"), {{"X", "Null"}, {"X", "Eins"}, {"X", "Zwei"}});
             QVERIFY(::rename(QFile::encodeName(pfad("anders.tmd")).constData(), QFile::encodeName(pfad()).constData()) == 0);
-            b->ui->Satz_Speichern->click();
+            element<QPushButton>(*b, "Satz_Speichern")->click();
         } else if (fall == "gekuerztSpeichern") {
             bSpeichertBerta(QStringLiteral("99"));
             QVERIFY(QFile(pfad()).resize(423));
-            b->ui->Satz_Speichern->click();
+            element<QPushButton>(*b, "Satz_Speichern")->click();
         } else if (fall == "geloeschtSpeichern") {
             eintragZeigen(*b, 2);
             eintragZeigen(*a, 2);
-            a->ui->Satz_Loeschen->click();
-            b->ui->Satz_Speichern->click();
+            element<QPushButton>(*a, "Satz_Loeschen")->click();
+            element<QPushButton>(*b, "Satz_Speichern")->click();
         } else if (fall == "beideAendern") {
             eintragZeigen(*b, 2);
             eintragZeigen(*a, 2);
-            a->ui->Preis->setText(QStringLiteral("1"));
-            a->ui->Satz_Speichern->click();
-            b->ui->Preis->setText(QStringLiteral("2"));
-            b->ui->Satz_Speichern->click();
+            element<QLineEdit>(*a, "Preis")->setText(QStringLiteral("1"));
+            element<QPushButton>(*a, "Satz_Speichern")->click();
+            element<QLineEdit>(*b, "Preis")->setText(QStringLiteral("2"));
+            element<QPushButton>(*b, "Satz_Speichern")->click();
         } else if (fall == "anhaengenSpeichern") {
             bSpeichertBerta(QStringLiteral("2"));
             neu(*a, QStringLiteral("Dora"));
-            b->ui->Satz_Speichern->click();
+            element<QPushButton>(*b, "Satz_Speichern")->click();
         } else if (fall == "anhaengenBeimVerdichten") {
             m_dialogeA.beiMeldung = [&](const QString &) {
                 m_dialogeA.beiMeldung = nullptr;
                 neu(*b, QStringLiteral("Dora"));
             };
-            a->ui->Speichern->trigger();
+            element<QAction>(*a, "Speichern")->trigger();
         }
 
         QCOMPARE(m_dialogeA.stopps, QStringList());
@@ -160,11 +164,11 @@ private slots:
         if (abgewiesen) {
             // B shows the file as it is now and still holds what the user typed.
             QCOMPARE(listenEintraege(*b), frischeListe());
-            QCOMPARE(b->statusText(0), QStringLiteral(" Datei anderswo geändert"));
+            QCOMPARE(b->statusTextVon(0), QStringLiteral(" Datei anderswo geändert"));
             if (fall != "geloeschtSpeichern" && fall != "beideAendern")
-                QCOMPARE(b->ui->Preis->text(), QStringLiteral("99"));
+                QCOMPARE(element<QLineEdit>(*b, "Preis")->text(), QStringLiteral("99"));
             if (fall == "beideAendern")
-                QCOMPARE(b->ui->Preis->text(), QStringLiteral("2"));
+                QCOMPARE(element<QLineEdit>(*b, "Preis")->text(), QStringLiteral("2"));
         }
     }
 
@@ -178,12 +182,12 @@ private slots:
             m_dialogeA.beiMeldung = nullptr;
             katalogSchreiben(pfad("neu.tmd"), {{"Tools", "Emil"}});
         };
-        a->ui->Oeffnen->trigger();
+        element<QAction>(*a, "Oeffnen")->trigger();
         QCOMPARE(m_dialogeA.stopps, QStringList());
         QCOMPARE(saetzeInDatei(pfad("neu.tmd")), QStringList{"Tools/Emil/0"});
-        QCOMPARE(a->DateiName, pfad("neu.tmd"));
+        QCOMPARE(a->dateiName(), pfad("neu.tmd"));
         QCOMPARE(listenEintraege(*a), QStringList{"Emil~~~0"});
-        QCOMPARE(a->statusText(0), QStringLiteral(" Datei geöffnet"));
+        QCOMPARE(a->statusTextVon(0), QStringLiteral(" Datei geöffnet"));
     }
 
     // Two programs appending at once: every record arrives, each at an index of its own.
@@ -193,9 +197,9 @@ private slots:
         QProcess eins, zwei;
         eins.start(QStringLiteral(SCHREIBKIND), {QStringLiteral("anhaengen"), pfad(), QStringLiteral("300"), QStringLiteral("E")});
         zwei.start(QStringLiteral(SCHREIBKIND), {QStringLiteral("anhaengen"), pfad(), QStringLiteral("300"), QStringLiteral("Z")});
-        b->ui->ProgrammName->setText(QStringLiteral("Fenster"));
+        element<QLineEdit>(*b, "ProgrammName")->setText(QStringLiteral("Fenster"));
         for (int i = 0; i < 20; ++i)
-            b->ui->Satz_Neu->click();
+            element<QPushButton>(*b, "Satz_Neu")->click();
         QVERIFY(eins.waitForFinished(60000) && zwei.waitForFinished(60000));
         QCOMPARE(eins.exitCode(), 0);
         QCOMPARE(zwei.exitCode(), 0);
@@ -234,8 +238,8 @@ private slots:
         QCOMPARE(halter.readLine().trimmed(), QByteArray("gesperrt"));
 
         eintragZeigen(*b, 2);
-        b->ui->Preis->setText(QStringLiteral("5"));
-        b->ui->Satz_Speichern->click();
+        element<QLineEdit>(*b, "Preis")->setText(QStringLiteral("5"));
+        element<QPushButton>(*b, "Satz_Speichern")->click();
         QVERIFY(halter.waitForFinished(10000));
 
         if (geschrieben) {
@@ -244,7 +248,7 @@ private slots:
         } else {
             QCOMPARE(m_dialogeB.stopps, QStringList{QStringLiteral("E/A-Fehler 32.")});
             QCOMPARE(dateiInhalt(pfad()), vorher);
-            QCOMPARE(b->ui->Preis->text(), QStringLiteral("5"));
+            QCOMPARE(element<QLineEdit>(*b, "Preis")->text(), QStringLiteral("5"));
         }
     }
 };

@@ -7,8 +7,8 @@
 #include <QKeyEvent>
 #include <QPalette>
 
-TInfoForm::TInfoForm(QWidget *parent)
-    : QDialog(parent), ui(new Ui::TInfoForm)
+TInfoForm::TInfoForm(QWidget *eltern)
+    : QDialog(eltern), ui(new Ui::TInfoForm)
 {
     ui->setupUi(this);
     fensterEinrichten();

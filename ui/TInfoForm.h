@@ -16,7 +16,7 @@ public:
     // Top-left corner of the window frame, the same each time the dialog is shown.
     static constexpr QPoint Platz{321, 245};
 
-    explicit TInfoForm(QWidget *parent = nullptr);
+    explicit TInfoForm(QWidget *eltern = nullptr);
     ~TInfoForm() override;
 
 public slots:

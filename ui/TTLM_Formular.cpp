@@ -9,75 +9,44 @@
 #include "store/KatalogDatei.h"
 #include "store/KatalogPflege.h"
 #include "store/Verdichtung.h"
+#include "ui/Ansichtsanzeige.h"
+#include "ui/Dateidialoge.h"
 #include "ui/Dialoge.h"
-#include "ui/Baumlinien.h"
 #include "ui/Fensteraussehen.h"
 #include "ui/Fokusrahmen.h"
-#include "ui/MemoBegrenzung.h"
+#include "ui/Satzeditor.h"
 #include "ui/Shell.h"
-#include "ui/SpeicherbarValidator.h"
 #include "ui/Statuspanel.h"
-#include "ui/Wartezeiger.h"
-#include "view/AnsichtsAufbau.h"
-#include "view/AnsichtsNachtrag.h"
-#include "view/AuswahlHalter.h"
-#include "view/KategorieBaumModell.h"
-#include "view/Listeneintrag.h"
-#include "view/ProgrammListeModell.h"
+#include "view/Ansicht.h"
 #include "view/SchluesselFehlt.h"
 #include "view/Uhrzeit.h"
 
 #include <QCloseEvent>
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDate>
-#include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QShortcut>
 
 #include <limits>
-#include <utility>
 
 namespace {
 
 const QString KeineDatei = QStringLiteral(" keine Datei gewählt");
-constexpr int BeschreibungGrenze = 255;
-// From about this size on (some 80 000 records) a rebuild may take longer than a tenth of a
-// second on a slow machine: the user sees the busy cursor while it runs.
-constexpr qint64 GrosseDatei = 32 * 1024 * 1024;
 
 } // namespace
 
-TTLM_Formular::TTLM_Formular(Dialoge &dialoge, Shell &shell, QWidget *parent)
-    : QMainWindow(parent), ui(new Ui::TTLM_Formular), m_dialoge(dialoge), m_shell(shell),
-      m_liste(new ProgrammListeModell(this)), m_baum(new KategorieBaumModell(this))
+TTLM_Formular::TTLM_Formular(Dialoge &dialoge, Shell &shell, QWidget *eltern)
+    : QMainWindow(eltern), ui(new Ui::TTLM_Formular), m_dialoge(dialoge), m_shell(shell)
 {
     ui->setupUi(this);
     ui->Strich1->setSeparator(true);
     ui->Strich2->setSeparator(true);
-    ui->ListBoxProgrammName->setModel(m_liste);
-    QItemSelectionModel *qtAuswahl = ui->ListBoxProgrammName->selectionModel();
-    ui->ListBoxProgrammName->setSelectionModel(new AuswahlHalter(m_liste, ui->ListBoxProgrammName));
-    delete qtAuswahl;
+    m_anzeige = std::make_unique<Ansichtsanzeige>(*ui, this);
     ui->ListBoxProgrammName->installEventFilter(this);
-    ui->Baum->setModel(m_baum);
-    auto *linien = new Baumlinien;
-    linien->setParent(ui->Baum);
-    ui->Baum->setStyle(linien);
     ui->Baum->viewport()->installEventFilter(this);
     ui->Baum->installEventFilter(this);
-    ui->ComboBoxKategorie->setEditText(Ansicht::Alles);
-    // Typing changes only the selector's text, hidden under the filter panel: neither Enter nor
-    // leaving the field may choose the item that text names. Only its list and the arrow keys do.
-    disconnect(ui->ComboBoxKategorie->lineEdit(), &QLineEdit::returnPressed, ui->ComboBoxKategorie, nullptr);
-    disconnect(ui->ComboBoxKategorie->lineEdit(), &QLineEdit::editingFinished, ui->ComboBoxKategorie, nullptr);
-    m_memo = new MemoBegrenzung(ui->Beschreibung, BeschreibungGrenze);
-    for (QLineEdit *feld : {ui->Kategorie, ui->ProgrammName, ui->Betriebssystem, ui->Version, ui->Quelle,
-                            ui->Preis, ui->Datum}) {
-        feld->setValidator(new SpeicherbarValidator(feld));
-        // A character no catalogue can hold, or one beyond the field's length, is refused audibly.
-        connect(feld, &QLineEdit::inputRejected, this, [] { QApplication::beep(); });
-    }
+    m_editor = std::make_unique<Satzeditor>(*ui);
 
     // The filter panel shows a search text or a category as it is written, never as rich text.
     ui->PanelOverKategorie->setTextFormat(Qt::PlainText);
@@ -86,8 +55,7 @@ TTLM_Formular::TTLM_Formular(Dialoge &dialoge, Shell &shell, QWidget *parent)
     Fensteraussehen::statusZeileAnlegen(ui->StatusBar, m_statusPanel);
     Fensteraussehen::farbenUndSchriftSetzen(*this, *ui);
     Fensteraussehen::bilderSetzen(*this, *ui);
-    OpenDialog = Fensteraussehen::dateiDialog(this, QStringLiteral("OpenDialog"), QStringLiteral("Datei öffnen"), false);
-    SaveDialog = Fensteraussehen::dateiDialog(this, QStringLiteral("SaveDialog"), QStringLiteral("Datei speichern"), true);
+    m_dateidialoge = std::make_unique<Dateidialoge>(*this, m_dialoge);
     Fensteraussehen::festeGroesse(*this);
 
     verbinden();
@@ -179,7 +147,7 @@ bool TTLM_Formular::eventFilter(QObject *objekt, QEvent *ereignis)
 {
     const bool klick = ereignis->type() == QEvent::MouseButtonRelease
                        && static_cast<QMouseEvent *>(ereignis)->button() == Qt::LeftButton;
-    if (objekt == ui->ListBoxProgrammName && ersterEintragPerTaste(ereignis))
+    if (objekt == ui->ListBoxProgrammName && m_anzeige->ersterEintragPerTaste(ereignis))
         return true;
     if (objekt == ui->Baum->viewport() && klick) {
         sicher([this] { BaumClick(); });
@@ -207,8 +175,7 @@ void TTLM_Formular::closeEvent(QCloseEvent *event)
 void TTLM_Formular::FormCreate()
 {
     const QString programmOrdner = Dateiwahl::startordner(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
-    OpenDialog->setDirectory(programmOrdner);
-    SaveDialog->setDirectory(programmOrdner);
+    m_dateidialoge->startordnerSetzen(programmOrdner);
     AnzahlKategorien = 0;
     AnzahlKnoten = 0;
     setzeStatus(0, QStringLiteral(" Programm gestartet"));
@@ -221,7 +188,7 @@ void TTLM_Formular::setzeStatus(int panel, const QString &text)
     m_statusPanel[panel]->setzen(text);
 }
 
-QString TTLM_Formular::statusText(int panel) const
+QString TTLM_Formular::statusTextVon(int panel) const
 {
     return m_statusPanel[panel]->vollerText();
 }
@@ -240,21 +207,16 @@ void TTLM_Formular::AnzeigeAufbauen(const QString &Auswahl, bool Suche)
     AnzahlKnoten = 0;
     KategorienZuruecksetzen();
     ui->PanelOverKategorie->setText(Auswahl);
-
-    // The busy cursor from the moment the opened file proves large, up to the view shown:
-    // decided by the file actually read, whatever path leads here and whatever the file grew to.
-    std::optional<Wartezeiger> wartezeiger;
-    AnsichtsAufbau aufbau(Auswahl, Suche);
     try {
-        aufbau.ausDatei(DateiName, [&](std::uint64_t bytes) {
-            if (bytes >= static_cast<std::uint64_t>(GrosseDatei))
-                wartezeiger.emplace(true);
-        });
+        m_anzeige->aufbauen(DateiName, Auswahl, Suche);
     } catch (...) {
-        ansichtUebernehmen(aufbau.ergebnis());
+        // The view shows what was read up to the failure.
+        satzKnoepfeNachAuswahl();
+        zaehlerUebernehmen();
         throw;
     }
-    ansichtUebernehmen(aufbau.ergebnis());
+    satzKnoepfeNachAuswahl();
+    zaehlerUebernehmen();
     ansichtFertig();
 }
 
@@ -272,77 +234,35 @@ void TTLM_Formular::ansichtFertig()
                              QStringLiteral(" [Sätze:%1, Kategorien:%2]").arg(AnzahlSaetze).arg(AnzahlKategorien - 1));
 }
 
-void TTLM_Formular::ansichtUebernehmen(std::shared_ptr<Ansicht> ansicht)
+void TTLM_Formular::zaehlerUebernehmen()
 {
-    m_ansicht = std::move(ansicht);
-    m_auswahlDurchProgramm = true;
-    m_liste->setzen(m_ansicht);
-    m_auswahlDurchProgramm = false;
-    satzKnoepfeNachAuswahl();
-    m_baum->setzen(m_ansicht);
-    QComboBox *auswahl = ui->ComboBoxKategorie;
-    auswahl->clear();
-    auswahl->addItems(m_ansicht->auswahlTexte());
-    // Filling the selector leaves its text empty, as emptying it did.
-    auswahl->setCurrentIndex(-1);
-    auswahl->setEditText(QString());
-    AnzahlSaetze = m_ansicht->anzahlSaetze();
-    AnzahlKategorien = m_ansicht->anzahlKategorien();
-    AnzahlKnoten = m_ansicht->anzahlKnoten();
+    AnzahlSaetze = m_anzeige->ansicht()->anzahlSaetze();
+    AnzahlKategorien = m_anzeige->ansicht()->anzahlKategorien();
+    AnzahlKnoten = m_anzeige->ansicht()->anzahlKnoten();
 }
 
-// A store that found the file as the view last saw it, on a view of the whole file: the view
-// takes the one record in place, ending as a rebuild would (nothing selected in list or tree,
-// the tree closed, the selector's text empty), and knows the file as the store left it.
-// False: the view must be rebuilt.
+// A store on a view of the whole file that found the file as the view last saw it: the view
+// takes the one record in place (see Ansichtsanzeige::nachtragen). False: it must be rebuilt.
 bool TTLM_Formular::ansichtNachtragen(const Schreibfolge &folge, std::uint64_t index, const TSatz *alt,
                                       const TSatz &neu)
 {
-    if (!m_ansicht || !folge.vorherGleich || !AnsichtsNachtrag::moeglich(*m_ansicht) || index > UINT32_MAX)
+    if (!m_anzeige->nachtragen(folge, index, alt, neu))
         return false;
-    m_auswahlDurchProgramm = true;
-    static_cast<AuswahlHalter *>(ui->ListBoxProgrammName->selectionModel())->leeren();
-    m_auswahlDurchProgramm = false;
-    ui->Baum->collapseAll();
-    ui->Baum->selectionModel()->clear();
-    AnsichtsNachtrag nachtrag(*m_ansicht, *m_liste, *m_baum);
-    if (!nachtrag.satzGeaendert(static_cast<std::uint32_t>(index), alt, neu))
-        return false;
-    QComboBox *auswahl = ui->ComboBoxKategorie;
-    for (const AnsichtsNachtrag::Auswahlschritt &schritt : nachtrag.auswahlSchritte()) {
-        if (schritt.einfuegen)
-            auswahl->insertItem(static_cast<int>(schritt.zeile), schritt.text);
-        else
-            auswahl->removeItem(static_cast<int>(schritt.zeile));
-    }
-    auswahl->setCurrentIndex(-1);
-    auswahl->setEditText(QString());
-    ui->PanelOverKategorie->setText(Ansicht::Alles);
-    m_ansicht->stand = folge.nachher;
-    AnzahlSaetze = m_ansicht->anzahlSaetze();
-    AnzahlKategorien = m_ansicht->anzahlKategorien();
-    AnzahlKnoten = m_ansicht->anzahlKnoten();
+    zaehlerUebernehmen();
     ansichtFertig();
     return true;
 }
 
 void TTLM_Formular::ansichtLeeren()
 {
-    m_auswahlDurchProgramm = true;
-    m_liste->leeren();
-    m_auswahlDurchProgramm = false;
+    m_anzeige->leeren();
     satzKnoepfeNachAuswahl();
-    m_baum->leeren();
-    m_ansicht.reset();
 }
 
 void TTLM_Formular::KategorienZuruecksetzen()
 {
-    ui->ComboBoxKategorie->clear();
+    m_anzeige->kategorienZuruecksetzen();
     AnzahlKategorien = 1;
-    ui->ComboBoxKategorie->addItem(Ansicht::Alles);
-    ui->ComboBoxKategorie->setCurrentIndex(-1);
-    ui->ComboBoxKategorie->setEditText(QString());
 }
 
 void TTLM_Formular::DateiSteuerungFreigeben(bool Wert)
@@ -358,24 +278,14 @@ void TTLM_Formular::DateiSteuerungFreigeben(bool Wert)
 
 void TTLM_Formular::FelderZuruecksetzen()
 {
-    m_gezeigt = GezeigterSatz();
-    ui->Kategorie->setText(QStringLiteral("Kategorie"));
-    ui->ProgrammName->setText(QStringLiteral("ProgrammName"));
-    m_memo->textSetzen(QStringLiteral("Beschreibung"));
-    ui->Betriebssystem->setText(QStringLiteral("Betriebssystem"));
-    ui->Version->setText(QStringLiteral("Version"));
-    ui->Quelle->setText(QStringLiteral("Quelle"));
-    ui->Preis->setText(QStringLiteral("Preis"));
-    ui->Datum->setText(QStringLiteral("Datum"));
+    m_editor->zuruecksetzen();
 }
 
 void TTLM_Formular::ComboBoxKategorieClick(int item)
 {
     const QString kategorie = ui->ComboBoxKategorie->itemText(item);
     AnzeigeAufbauen(kategorie, false);
-    // The rebuilt selector points at the chosen category again (its text stays hidden under
-    // the filter panel), so that the next arrow key moves on from there.
-    ui->ComboBoxKategorie->setCurrentIndex(ui->ComboBoxKategorie->findText(kategorie, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    m_anzeige->kategorieZeigen(kategorie);
     setzeStatus(0, QStringLiteral(" Kategorie gewählt"));
 }
 
@@ -397,10 +307,7 @@ void TTLM_Formular::EditSuchTextChange(const QString &text)
 
 std::uint64_t TTLM_Formular::SchluesselErmitteln() const
 {
-    const QModelIndexList gewaehlt = ui->ListBoxProgrammName->selectionModel()->selectedIndexes();
-    if (gewaehlt.isEmpty())
-        throw Fehler(QStringLiteral("Der Index der Liste überschreitet das Maximum (-1)"));
-    return Listeneintrag::schluessel(gewaehlt.first().data(ProgrammListeModell::EintragRolle).toString());
+    return m_anzeige->gewaehlterSchluessel();
 }
 
 void TTLM_Formular::ListBoxProgrammNameClick()
@@ -410,11 +317,11 @@ void TTLM_Formular::ListBoxProgrammNameClick()
 
 void TTLM_Formular::SatzAnzeigen()
 {
-    if (!ui->ListBoxProgrammName->selectionModel()->hasSelection())
+    if (!m_anzeige->eintragGewaehlt())
         return;
     std::optional<TSatz> satz;
     try {
-        satz = KatalogDatei::satzLesen(DateiName, SchluesselErmitteln(), angezeigteDatei());
+        satz = KatalogDatei::satzLesen(DateiName, SchluesselErmitteln(), m_anzeige->stand());
     } catch (...) {
         // The editor keeps the record it showed, which is no longer the selected entry's:
         // storing or deleting it there would hit another record.
@@ -427,131 +334,65 @@ void TTLM_Formular::SatzAnzeigen()
         return;
     }
     Satz = *satz;
-    felderZeigen(Satz);
+    m_editor->zeigen(Satz);
     ui->Satz_Speichern->setEnabled(true);
     ui->Satz_Loeschen->setEnabled(true);
     setzeStatus(0, QStringLiteral(" Satz angezeigt"));
-}
-
-void TTLM_Formular::felderZeigen(const TSatz &satz)
-{
-    editorSetzen(Editorfelder::aus(satz));
-    // What the fields hold now is what the user sees: a field still holding it stores its bytes.
-    m_gezeigt = GezeigterSatz(satz, editorTexte());
-}
-
-void TTLM_Formular::editorSetzen(const Editorfelder &f)
-{
-    ui->Kategorie->setText(f.Kategorie);
-    ui->ProgrammName->setText(f.ProgrammName);
-    m_memo->textSetzen(f.Beschreibung);
-    ui->Betriebssystem->setText(f.Betriebssystem);
-    ui->Version->setText(f.Version);
-    ui->Quelle->setText(f.Quelle);
-    ui->Preis->setText(f.Preis);
-    ui->Datum->setText(f.Datum);
-}
-
-Editorfelder TTLM_Formular::editorTexte() const
-{
-    return {ui->Kategorie->text(), ui->ProgrammName->text(), m_memo->text(),   ui->Betriebssystem->text(),
-            ui->Version->text(),   ui->Quelle->text(),       ui->Preis->text(), ui->Datum->text()};
-}
-
-QWidget *TTLM_Formular::feldVon(SatzPruefung::Feld feld) const
-{
-    switch (feld) {
-    case SatzPruefung::Feld::Kategorie:
-        return ui->Kategorie;
-    case SatzPruefung::Feld::Beschreibung:
-        return ui->Beschreibung;
-    case SatzPruefung::Feld::ProgrammName:
-        break;
-    }
-    return ui->ProgrammName;
 }
 
 // The user changed the list's selection (or a command did, which shows no record itself).
 void TTLM_Formular::auswahlGeaendert()
 {
     satzKnoepfeNachAuswahl();
-    if (!m_auswahlDurchProgramm)
+    if (!m_anzeige->auswahlDurchProgramm())
         sicher([this] { ListBoxProgrammNameClick(); });
 }
 
 // "Speichern" and "Loeschen" act on the selected entry: without one they are disabled.
 void TTLM_Formular::satzKnoepfeNachAuswahl()
 {
-    if (ui->ListBoxProgrammName->selectionModel()->hasSelection())
+    if (m_anzeige->eintragGewaehlt())
         return;
     ui->Satz_Speichern->setEnabled(false);
     ui->Satz_Loeschen->setEnabled(false);
-}
-
-// With nothing selected the keyboard starts at the top: the first Down selects the first entry,
-// wherever the list's focus frame stands (taking the focus puts it on the first entry already).
-bool TTLM_Formular::ersterEintragPerTaste(QEvent *ereignis)
-{
-    if (ereignis->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(ereignis)->key() != Qt::Key_Down
-        || static_cast<QKeyEvent *>(ereignis)->modifiers() != Qt::NoModifier || m_liste->rowCount() == 0
-        || ui->ListBoxProgrammName->selectionModel()->hasSelection())
-        return false;
-    ui->ListBoxProgrammName->selectionModel()->setCurrentIndex(m_liste->index(0), QItemSelectionModel::ClearAndSelect);
-    return true;
-}
-
-void TTLM_Formular::eintragWaehlen(std::size_t zeile)
-{
-    const QModelIndex index = m_liste->index(static_cast<int>(zeile));
-    m_auswahlDurchProgramm = true;
-    ui->ListBoxProgrammName->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-    m_auswahlDurchProgramm = false;
-    ui->ListBoxProgrammName->scrollTo(index);
 }
 
 void TTLM_Formular::BaumClick()
 {
     if (AnzahlSaetze == 0)
         AnzeigeAufbauen(Ansicht::Alles, false);
-    if (AnzahlKnoten == 0 || !m_ansicht)
+    if (AnzahlKnoten == 0 || !m_anzeige->ansicht())
         return;
     // A program node names its own record: its entry, if the list shows it, is selected and
     // that record shown. A category node names none.
-    const QModelIndexList knoten = ui->Baum->selectionModel()->selectedIndexes();
-    if (knoten.isEmpty())
-        return;
-    const QVariant satz = knoten.first().data(KategorieBaumModell::SatzRolle);
-    if (!satz.isValid())
-        return;
-    const long long zeile = m_ansicht->zeileVonSatz(satz.toUInt());
-    if (zeile < 0)
-        return;
-    eintragWaehlen(static_cast<std::size_t>(zeile));
-    SatzAnzeigen();
+    if (const std::optional<std::size_t> zeile = m_anzeige->zeileDesKnotens()) {
+        m_anzeige->eintragWaehlen(*zeile);
+        SatzAnzeigen();
+    }
 }
 
 // ---- Record editor ---------------------------------------------------------------------
 
 bool TTLM_Formular::SatzSchreiben(char Modus)
 {
-    const Editorfelder felder = editorTexte();
+    const Editorfelder felder = m_editor->texte();
     if (const auto befund =
-            SatzPruefung::fehler(felder.Kategorie, felder.ProgrammName, m_gezeigt.beschreibungLaenge(felder))) {
+            SatzPruefung::fehler(felder.Kategorie, felder.ProgrammName, m_editor->gezeigt().beschreibungLaenge(felder))) {
         setzeStatus(0, befund->status);
-        feldVon(befund->feld)->setFocus();
+        m_editor->feldVon(befund->feld)->setFocus();
         return false;
     }
     // The buffer takes the new record only once it is in the file: until then it holds the
     // record shown, which marking as deleted writes back.
-    const TSatz neu = m_gezeigt.satz(felder, Uhr::jetzt().date());
+    const TSatz neu = m_editor->gezeigt().satz(felder, Uhr::jetzt().date());
     const bool anhaengen = Modus == 'N';
     std::uint64_t index = 0;
     Schreibfolge folge;
     if (anhaengen) {
-        index = KatalogDatei::anhaengen(DateiName, neu, angezeigteDatei(), folge);
+        index = KatalogDatei::anhaengen(DateiName, neu, m_anzeige->stand(), folge);
     } else {
         index = SchluesselErmitteln();
-        if (!KatalogDatei::satzSchreiben(DateiName, index, Satz, neu, angezeigteDatei(), folge)) {
+        if (!KatalogDatei::satzSchreiben(DateiName, index, Satz, neu, m_anzeige->stand(), folge)) {
             nachAenderungAnderswo(QStringLiteral(" Der Satz wurde nicht gespeichert."));
             return false;
         }
@@ -561,8 +402,7 @@ bool TTLM_Formular::SatzSchreiben(char Modus)
 
     if (!ansichtNachtragen(folge, index, anhaengen ? nullptr : &alt, neu))
         AnzeigeAufbauen(Ansicht::Alles, false);
-    if (const long long zeile = m_ansicht->zeileVonSatz(index); zeile >= 0)
-        eintragWaehlen(static_cast<std::size_t>(zeile));
+    m_anzeige->satzWaehlen(index);
     setzeStatus(0, anhaengen ? QStringLiteral(" Satz neu eingefügt") : QStringLiteral(" Satz gespeichert"));
     return true;
 }
@@ -587,7 +427,7 @@ void TTLM_Formular::Satz_LoeschenClick()
     markiert.Kategorie.setzenBytes(TSatz::Loeschmarke);
     const std::uint64_t index = SchluesselErmitteln();
     Schreibfolge folge;
-    if (!KatalogDatei::satzSchreiben(DateiName, index, Satz, markiert, angezeigteDatei(), folge)) {
+    if (!KatalogDatei::satzSchreiben(DateiName, index, Satz, markiert, m_anzeige->stand(), folge)) {
         nachAenderungAnderswo(QStringLiteral(" Der Satz wurde nicht gelöscht."));
         return;
     }
@@ -605,19 +445,14 @@ void TTLM_Formular::Satz_LoeschenClick()
 // editor holds stays there, so that it can be stored again.
 void TTLM_Formular::nachAenderungAnderswo(const QString &folge)
 {
-    const Editorfelder eingaben = editorTexte();
+    const Editorfelder eingaben = m_editor->texte();
     m_dialoge.meldung(QStringLiteral("Datei %1\r wurde inzwischen außerhalb dieses Fensters geändert!\r%2"
                                      " Die Ansicht wird neu aufgebaut.")
                           .arg(DateiName, folge),
                       Dialoge::Art::Information);
     AnzeigeAufbauen(Ansicht::Alles, false);
-    editorSetzen(eingaben);
+    m_editor->setzen(eingaben);
     setzeStatus(0, QStringLiteral(" Datei anderswo geändert"));
-}
-
-Dateistand TTLM_Formular::angezeigteDatei() const
-{
-    return m_ansicht ? m_ansicht->stand : Dateistand{};
 }
 
 // The chosen path becomes the current catalogue only once its file is there and opens:
@@ -640,10 +475,8 @@ void TTLM_Formular::katalogUebernehmen(const QString &pfad, bool erzeugen)
 // Runs the open dialog; the chosen path is preset for the next run. Cancelled: nothing.
 std::optional<QString> TTLM_Formular::pfadWaehlen()
 {
-    const std::optional<QString> gewaehlt = m_dialoge.dateiWaehlen(*OpenDialog);
-    if (gewaehlt)
-        OpenDialog->selectFile(*gewaehlt);
-    else
+    const std::optional<QString> gewaehlt = m_dateidialoge->oeffnenWaehlen();
+    if (!gewaehlt)
         setzeStatus(0, QStringLiteral(" Dialog abgebrochen"));
     return gewaehlt;
 }
@@ -689,7 +522,7 @@ void TTLM_Formular::pfadOeffnen(const QString &pfad)
 
 void TTLM_Formular::katalogOeffnen(const QString &pfad)
 {
-    OpenDialog->selectFile(pfad);
+    m_dateidialoge->oeffnenVorgeben(pfad);
     sicher([this, &pfad] { pfadOeffnen(pfad); });
 }
 
@@ -720,8 +553,7 @@ void TTLM_Formular::SpeichernClick()
 
 void TTLM_Formular::SpeichernUnterClick()
 {
-    SaveDialog->selectFile(DateiName);
-    const std::optional<QString> gewaehlt = m_dialoge.dateiWaehlen(*SaveDialog);
+    const std::optional<QString> gewaehlt = m_dateidialoge->speichernWaehlen(DateiName);
     if (!gewaehlt) {
         setzeStatus(0, QStringLiteral(" Dialog abgebrochen"));
         return;

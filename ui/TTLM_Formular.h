@@ -1,29 +1,25 @@
 #pragma once
 
-#include "editor/Editorfelder.h"
-#include "editor/GezeigterSatz.h"
-#include "editor/SatzPruefung.h"
-#include "store/Dateistand.h"
 #include "store/Schreibfolge.h"
 #include "store/TSatz.h"
-#include "view/Ansicht.h"
 
 #include <QMainWindow>
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
 namespace Ui {
 class TTLM_Formular;
 }
+class Ansichtsanzeige;
+class Dateidialoge;
 class Dialoge;
+class Satzeditor;
 class Shell;
 class QDialog;
-class QFileDialog;
 class Statuspanel;
-class KategorieBaumModell;
-class MemoBegrenzung;
-class ProgrammListeModell;
 
 // The main window: browse controls, record editor, file commands. It holds the state that all
 // commands share; every command runs to its end inside one handler, and a failure in it ends
@@ -33,7 +29,7 @@ class TTLM_Formular : public QMainWindow {
 public:
     // Boxes and file dialogs go through `dialoge`, the help document through `shell`; tests
     // pass stand-ins that answer them.
-    TTLM_Formular(Dialoge &dialoge, Shell &shell, QWidget *parent = nullptr);
+    TTLM_Formular(Dialoge &dialoge, Shell &shell, QWidget *eltern = nullptr);
     ~TTLM_Formular() override;
 
     // The info dialog, created after the window and shown by InfoClick.
@@ -45,15 +41,20 @@ public:
     // command line.
     void katalogOeffnen(const QString &pfad);
 
-    // Shared state
-    QString DateiName;
-    TSatz Satz{};
-    std::size_t AnzahlSaetze = 0;
-    std::size_t AnzahlKategorien = 0;
-    std::size_t AnzahlKnoten = 0;
+    // What the window stands on, read by tests and the benchmark: the current catalogue, the
+    // counts of the view shown (the file line's "Sätze" and, one less, "Kategorien"; the tree's
+    // nodes), and the full text of a status line panel (0 to 2), also where it is cut short.
+    const QString &dateiName() const { return DateiName; }
+    std::size_t anzahlSaetze() const { return AnzahlSaetze; }
+    std::size_t anzahlKategorien() const { return AnzahlKategorien; }
+    std::size_t anzahlKnoten() const { return AnzahlKnoten; }
+    QString statusTextVon(int panel) const;
 
-    QString statusText(int panel) const;
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *objekt, QEvent *ereignis) override;
 
+private:
     // View
     void AnzeigeAufbauen(const QString &Auswahl, bool Suche);
     void KategorienZuruecksetzen();
@@ -86,50 +87,40 @@ public:
     void Satz_LoeschenClick();
     bool SatzSchreiben(char Modus);
 
-    Ui::TTLM_Formular *ui;
-    QFileDialog *OpenDialog;
-    QFileDialog *SaveDialog;
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *objekt, QEvent *ereignis) override;
-
-private:
     template <typename Handler>
     void sicher(Handler &&handler);
     void verbinden();
     void tastaturEinrichten();
 
     void setzeStatus(int panel, const QString &text);
-    void ansichtUebernehmen(std::shared_ptr<Ansicht> ansicht);
+    void zaehlerUebernehmen();
     bool ansichtNachtragen(const Schreibfolge &folge, std::uint64_t index, const TSatz *alt, const TSatz &neu);
     void ansichtFertig();
     void ansichtLeeren();
-    void eintragWaehlen(std::size_t zeile);
-    void felderZeigen(const TSatz &satz);
-    Editorfelder editorTexte() const;
-    void editorSetzen(const Editorfelder &felder);
-    QWidget *feldVon(SatzPruefung::Feld feld) const;
     void auswahlGeaendert();
     void satzKnoepfeNachAuswahl();
-    bool ersterEintragPerTaste(QEvent *ereignis);
     void nachAenderungAnderswo(const QString &folge);
-    Dateistand angezeigteDatei() const;
     std::optional<QString> pfadWaehlen();
     bool bestaetigt(const QString &frage);
     void pfadOeffnen(const QString &pfad);
     void hilfeFehler();
     void katalogUebernehmen(const QString &pfad, bool erzeugen);
 
+    Ui::TTLM_Formular *ui;
+
+    // Shared state
+    QString DateiName;
+    TSatz Satz{};
+    std::size_t AnzahlSaetze = 0;
+    std::size_t AnzahlKategorien = 0;
+    std::size_t AnzahlKnoten = 0;
+
     Dialoge &m_dialoge;
     Shell &m_shell;
     QDialog *m_infoForm = nullptr;
     QString m_eigeneHilfe;
-    ProgrammListeModell *m_liste;
-    KategorieBaumModell *m_baum;
-    MemoBegrenzung *m_memo;
     Statuspanel *m_statusPanel[3];
-    std::shared_ptr<Ansicht> m_ansicht;
-    GezeigterSatz m_gezeigt; // the record the editor shows, for storing it back
-    bool m_auswahlDurchProgramm = false;
+    std::unique_ptr<Ansichtsanzeige> m_anzeige; // list, tree and selector with the view they show
+    std::unique_ptr<Satzeditor> m_editor;       // the record's fields and the record they show
+    std::unique_ptr<Dateidialoge> m_dateidialoge;
 };

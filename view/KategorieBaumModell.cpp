@@ -8,7 +8,7 @@ constexpr quintptr KategorieId = 0;
 
 } // namespace
 
-KategorieBaumModell::KategorieBaumModell(QObject *parent) : QAbstractItemModel(parent) {}
+KategorieBaumModell::KategorieBaumModell(QObject *eltern) : QAbstractItemModel(eltern) {}
 
 void KategorieBaumModell::setzen(std::shared_ptr<const Ansicht> ansicht)
 {

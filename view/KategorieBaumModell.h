@@ -15,7 +15,7 @@ class KategorieBaumModell : public QAbstractItemModel {
 public:
     static constexpr int SatzRolle = Qt::UserRole + 1;
 
-    explicit KategorieBaumModell(QObject *parent = nullptr);
+    explicit KategorieBaumModell(QObject *eltern = nullptr);
 
     void setzen(std::shared_ptr<const Ansicht> ansicht);
     void leeren();

@@ -1,6 +1,6 @@
 #include "view/ProgrammListeModell.h"
 
-ProgrammListeModell::ProgrammListeModell(QObject *parent) : QAbstractListModel(parent) {}
+ProgrammListeModell::ProgrammListeModell(QObject *eltern) : QAbstractListModel(eltern) {}
 
 void ProgrammListeModell::setzen(std::shared_ptr<const Ansicht> ansicht)
 {

@@ -15,7 +15,7 @@ class ProgrammListeModell : public QAbstractListModel {
 public:
     static constexpr int EintragRolle = Qt::UserRole + 1;
 
-    explicit ProgrammListeModell(QObject *parent = nullptr);
+    explicit ProgrammListeModell(QObject *eltern = nullptr);
 
     void setzen(std::shared_ptr<const Ansicht> ansicht);
     void leeren();

@@ -1,0 +1,185 @@
+#include "ui/Ansichtsanzeige.h"
+#include "ui_TTLM_Formular.h"
+
+#include "store/Fehler.h"
+#include "ui/Baumlinien.h"
+#include "ui/Wartezeiger.h"
+#include "view/AnsichtsAufbau.h"
+#include "view/AnsichtsNachtrag.h"
+#include "view/AuswahlHalter.h"
+#include "view/KategorieBaumModell.h"
+#include "view/Listeneintrag.h"
+#include "view/ProgrammListeModell.h"
+
+#include <QKeyEvent>
+
+#include <optional>
+#include <utility>
+
+namespace {
+
+// From about this size on (some 80 000 records) a rebuild may take longer than a tenth of a
+// second on a slow machine: the user sees the busy cursor while it runs.
+constexpr qint64 GrosseDatei = 32 * 1024 * 1024;
+
+} // namespace
+
+Ansichtsanzeige::Ansichtsanzeige(Ui::TTLM_Formular &ui, QObject *eltern)
+    : m_ui(ui), m_liste(new ProgrammListeModell(eltern)), m_baum(new KategorieBaumModell(eltern))
+{
+    m_ui.ListBoxProgrammName->setModel(m_liste);
+    QItemSelectionModel *qtAuswahl = m_ui.ListBoxProgrammName->selectionModel();
+    m_ui.ListBoxProgrammName->setSelectionModel(new AuswahlHalter(m_liste, m_ui.ListBoxProgrammName));
+    delete qtAuswahl;
+    m_ui.Baum->setModel(m_baum);
+    auto *linien = new Baumlinien;
+    linien->setParent(m_ui.Baum);
+    m_ui.Baum->setStyle(linien);
+    m_ui.ComboBoxKategorie->setEditText(Ansicht::Alles);
+    // Typing changes only the selector's text, hidden under the filter panel: neither Enter nor
+    // leaving the field may choose the item that text names. Only its list and the arrow keys do.
+    QObject::disconnect(m_ui.ComboBoxKategorie->lineEdit(), &QLineEdit::returnPressed, m_ui.ComboBoxKategorie, nullptr);
+    QObject::disconnect(m_ui.ComboBoxKategorie->lineEdit(), &QLineEdit::editingFinished, m_ui.ComboBoxKategorie,
+                        nullptr);
+}
+
+Dateistand Ansichtsanzeige::stand() const
+{
+    return m_ansicht ? m_ansicht->stand : Dateistand{};
+}
+
+void Ansichtsanzeige::aufbauen(const QString &pfad, const QString &auswahl, bool suche)
+{
+    // The busy cursor from the moment the opened file proves large, up to the view shown:
+    // decided by the file actually read, whatever path leads here and whatever the file grew to.
+    std::optional<Wartezeiger> wartezeiger;
+    AnsichtsAufbau aufbau(auswahl, suche);
+    try {
+        aufbau.ausDatei(pfad, [&](std::uint64_t bytes) {
+            if (bytes >= static_cast<std::uint64_t>(GrosseDatei))
+                wartezeiger.emplace(true);
+        });
+    } catch (...) {
+        uebernehmen(aufbau.ergebnis());
+        throw;
+    }
+    uebernehmen(aufbau.ergebnis());
+}
+
+void Ansichtsanzeige::uebernehmen(std::shared_ptr<Ansicht> ansicht)
+{
+    m_ansicht = std::move(ansicht);
+    m_auswahlDurchProgramm = true;
+    m_liste->setzen(m_ansicht);
+    m_auswahlDurchProgramm = false;
+    m_baum->setzen(m_ansicht);
+    QComboBox *auswahl = m_ui.ComboBoxKategorie;
+    auswahl->clear();
+    auswahl->addItems(m_ansicht->auswahlTexte());
+    // Filling the selector leaves its text empty, as emptying it did.
+    auswahl->setCurrentIndex(-1);
+    auswahl->setEditText(QString());
+}
+
+bool Ansichtsanzeige::nachtragen(const Schreibfolge &folge, std::uint64_t index, const TSatz *alt, const TSatz &neu)
+{
+    if (!m_ansicht || !folge.vorherGleich || !AnsichtsNachtrag::moeglich(*m_ansicht) || index > UINT32_MAX)
+        return false;
+    m_auswahlDurchProgramm = true;
+    static_cast<AuswahlHalter *>(m_ui.ListBoxProgrammName->selectionModel())->leeren();
+    m_auswahlDurchProgramm = false;
+    m_ui.Baum->collapseAll();
+    m_ui.Baum->selectionModel()->clear();
+    AnsichtsNachtrag nachtrag(*m_ansicht, *m_liste, *m_baum);
+    if (!nachtrag.satzGeaendert(static_cast<std::uint32_t>(index), alt, neu))
+        return false;
+    QComboBox *auswahl = m_ui.ComboBoxKategorie;
+    for (const AnsichtsNachtrag::Auswahlschritt &schritt : nachtrag.auswahlSchritte()) {
+        if (schritt.einfuegen)
+            auswahl->insertItem(static_cast<int>(schritt.zeile), schritt.text);
+        else
+            auswahl->removeItem(static_cast<int>(schritt.zeile));
+    }
+    auswahl->setCurrentIndex(-1);
+    auswahl->setEditText(QString());
+    m_ui.PanelOverKategorie->setText(Ansicht::Alles);
+    m_ansicht->stand = folge.nachher;
+    return true;
+}
+
+void Ansichtsanzeige::leeren()
+{
+    m_auswahlDurchProgramm = true;
+    m_liste->leeren();
+    m_auswahlDurchProgramm = false;
+    m_baum->leeren();
+    m_ansicht.reset();
+}
+
+void Ansichtsanzeige::kategorienZuruecksetzen()
+{
+    m_ui.ComboBoxKategorie->clear();
+    m_ui.ComboBoxKategorie->addItem(Ansicht::Alles);
+    m_ui.ComboBoxKategorie->setCurrentIndex(-1);
+    m_ui.ComboBoxKategorie->setEditText(QString());
+}
+
+void Ansichtsanzeige::kategorieZeigen(const QString &kategorie)
+{
+    m_ui.ComboBoxKategorie->setCurrentIndex(
+        m_ui.ComboBoxKategorie->findText(kategorie, Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+void Ansichtsanzeige::eintragWaehlen(std::size_t zeile)
+{
+    const QModelIndex index = m_liste->index(static_cast<int>(zeile));
+    m_auswahlDurchProgramm = true;
+    m_ui.ListBoxProgrammName->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    m_auswahlDurchProgramm = false;
+    m_ui.ListBoxProgrammName->scrollTo(index);
+}
+
+// With nothing selected the keyboard starts at the top: the first Down selects the first entry,
+// wherever the list's focus frame stands (taking the focus puts it on the first entry already).
+bool Ansichtsanzeige::ersterEintragPerTaste(QEvent *ereignis)
+{
+    if (ereignis->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(ereignis)->key() != Qt::Key_Down
+        || static_cast<QKeyEvent *>(ereignis)->modifiers() != Qt::NoModifier || m_liste->rowCount() == 0
+        || eintragGewaehlt())
+        return false;
+    m_ui.ListBoxProgrammName->selectionModel()->setCurrentIndex(m_liste->index(0), QItemSelectionModel::ClearAndSelect);
+    return true;
+}
+
+std::optional<std::size_t> Ansichtsanzeige::zeileDesKnotens() const
+{
+    const QModelIndexList knoten = m_ui.Baum->selectionModel()->selectedIndexes();
+    if (knoten.isEmpty() || !m_ansicht)
+        return std::nullopt;
+    const QVariant satz = knoten.first().data(KategorieBaumModell::SatzRolle);
+    if (!satz.isValid())
+        return std::nullopt;
+    const long long zeile = m_ansicht->zeileVonSatz(satz.toUInt());
+    if (zeile < 0)
+        return std::nullopt;
+    return static_cast<std::size_t>(zeile);
+}
+
+void Ansichtsanzeige::satzWaehlen(std::uint64_t index)
+{
+    if (const long long zeile = m_ansicht ? m_ansicht->zeileVonSatz(index) : -1; zeile >= 0)
+        eintragWaehlen(static_cast<std::size_t>(zeile));
+}
+
+std::uint64_t Ansichtsanzeige::gewaehlterSchluessel() const
+{
+    const QModelIndexList gewaehlt = m_ui.ListBoxProgrammName->selectionModel()->selectedIndexes();
+    if (gewaehlt.isEmpty())
+        throw Fehler(QStringLiteral("Der Index der Liste überschreitet das Maximum (-1)"));
+    return Listeneintrag::schluessel(gewaehlt.first().data(ProgrammListeModell::EintragRolle).toString());
+}
+
+bool Ansichtsanzeige::eintragGewaehlt() const
+{
+    return m_ui.ListBoxProgrammName->selectionModel()->hasSelection();
+}

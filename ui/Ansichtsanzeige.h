@@ -1,0 +1,74 @@
+#pragma once
+
+#include "store/Dateistand.h"
+#include "store/Schreibfolge.h"
+#include "store/TSatz.h"
+#include "view/Ansicht.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace Ui {
+class TTLM_Formular;
+}
+class KategorieBaumModell;
+class ProgrammListeModell;
+class QEvent;
+class QObject;
+class QString;
+
+// The view the browse controls show, the list of names, the category tree and the category
+// selector, with the models behind list and tree. It fills them from a rebuilt view, takes one
+// stored record in place, and selects entries on behalf of the window's commands.
+class Ansichtsanzeige {
+public:
+    // The models belong to `eltern`, the window.
+    Ansichtsanzeige(Ui::TTLM_Formular &ui, QObject *eltern);
+
+    // The view shown; none after leeren().
+    const Ansicht *ansicht() const { return m_ansicht.get(); }
+    // The file the view was read from, as it stood then or after the view's last write.
+    Dateistand stand() const;
+    // True while a command, not the user, changes the list's selection: no record is shown for it.
+    bool auswahlDurchProgramm() const { return m_auswahlDurchProgramm; }
+
+    // Reads the view of the catalogue at `pfad` under `auswahl` ("Alles", a category or, with
+    // `suche`, a search text) and shows it in list, tree and selector, nothing selected, the
+    // selector's text empty. On a failure it shows what was read up to it, and throws.
+    void aufbauen(const QString &pfad, const QString &auswahl, bool suche);
+    // A store that found the file as the view last saw it, on a view of the whole file: the
+    // view takes the one record in place, ending as a rebuild would (nothing selected in list
+    // or tree, the tree closed, the selector's text empty), and knows the file as the store
+    // left it. False: the view must be rebuilt.
+    bool nachtragen(const Schreibfolge &folge, std::uint64_t index, const TSatz *alt, const TSatz &neu);
+    // Empties list and tree and forgets the view.
+    void leeren();
+    // The rebuilt selector points at the chosen `kategorie` again (its text stays hidden under
+    // the filter panel), so that the next arrow key moves on from there.
+    void kategorieZeigen(const QString &kategorie);
+    // The selector holds "Alles" alone, nothing chosen, its text empty.
+    void kategorienZuruecksetzen();
+    // Selects the list's entry in `zeile` and scrolls it into sight, showing no record.
+    void eintragWaehlen(std::size_t zeile);
+    // The list row of the record the selected tree node names (a program node), if the list
+    // shows it.
+    std::optional<std::size_t> zeileDesKnotens() const;
+    // Selects the entry of the record at `index`, if the list shows it.
+    void satzWaehlen(std::uint64_t index);
+    // With nothing selected the first Down selects the first entry (see the definition).
+    bool ersterEintragPerTaste(QEvent *ereignis);
+    // The record index of the selected entry; a failure without one.
+    std::uint64_t gewaehlterSchluessel() const;
+    bool eintragGewaehlt() const;
+
+private:
+    void uebernehmen(std::shared_ptr<Ansicht> ansicht);
+
+    Ui::TTLM_Formular &m_ui;
+    ProgrammListeModell *m_liste;
+    KategorieBaumModell *m_baum;
+    std::shared_ptr<Ansicht> m_ansicht;
+    bool m_auswahlDurchProgramm = false;
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "editor/Editorfelder.h"
+#include "editor/GezeigterSatz.h"
+#include "editor/SatzPruefung.h"
+#include "store/TSatz.h"
+
+namespace Ui {
+class TTLM_Formular;
+}
+class MemoBegrenzung;
+class QWidget;
+
+// The record editor of the main window: its eight fields, the description memo's limit, and
+// the record the fields show, so that a field left as shown stores the bytes it was read with.
+// Each line field takes only what a catalogue can hold and beeps at anything else.
+class Satzeditor {
+public:
+    explicit Satzeditor(Ui::TTLM_Formular &ui);
+
+    // The fields' placeholders (their names), no record shown.
+    void zuruecksetzen();
+    // Shows `satz`: what the fields hold then is what the user sees of it.
+    void zeigen(const TSatz &satz);
+    // Puts texts into the fields, the record shown staying the same.
+    void setzen(const Editorfelder &felder);
+    // What the fields hold now.
+    Editorfelder texte() const;
+    // The field a check's finding names.
+    QWidget *feldVon(SatzPruefung::Feld feld) const;
+    const GezeigterSatz &gezeigt() const { return m_gezeigt; }
+
+private:
+    Ui::TTLM_Formular &m_ui;
+    MemoBegrenzung *m_memo;
+    GezeigterSatz m_gezeigt;
+};
