@@ -52,8 +52,8 @@ private:
     void zusammenfuehren();
     void listeOrdnen(const Kollation::Raenge &rang);
     void auswahlOrdnen();
-    void knotenAnlegen();
-    void baumFuellen(const Kollation::Raenge *rang);
+    std::size_t knotenAnlegen();
+    void baumFuellen(const Kollation::Raenge *rang, Programmknoten *puffer);
     void knotenOrdnen();
 
     std::shared_ptr<Ansicht> m_ansicht = std::make_shared<Ansicht>();
