@@ -194,7 +194,7 @@ void AnsichtsAufbau::zusammenfuehren()
 void AnsichtsAufbau::ordnen(bool mitBaum)
 {
     zusammenfuehren();
-    const Kollation::Raenge rang = Kollation::deutsch().raenge(m_ansicht->namen);
+    const Kollation::Raenge rang = Kollation::deutsch().raenge(m_ansicht->namen, static_cast<std::size_t>(m_teilenAb));
     // List and tree are independent of each other: with two halves, the tree is filled on a
     // thread of its own, into room made here, so that it takes no memory of its own.
     const std::size_t groesster = knotenAnlegen();

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <numeric>
+#include <thread>
 
 Kollation::Kollation()
     : m_ohneGrossKlein(QLocale(QLocale::German, QLocale::Germany)),
@@ -16,6 +18,9 @@ Kollation::Kollation()
 {
     m_ohneGrossKlein.setCaseSensitivity(Qt::CaseInsensitive);
     m_mitGrossKlein.setCaseSensitivity(Qt::CaseSensitive);
+    // A collator sets itself up at its first comparison: here, before two threads may compare.
+    m_ohneGrossKlein.compare(u"a", u"b");
+    m_mitGrossKlein.compare(u"a", u"b");
 }
 
 const Kollation &Kollation::deutsch()
@@ -178,6 +183,19 @@ void einmischen(Eintrag *anfang, Eintrag *rest, Eintrag *ende, Eintrag *puffer, 
 
 constexpr std::size_t KleinsteGruppe = 16; // below, sorting outright is cheaper than grouping
 
+// Stable, and without the buffer std::stable_sort would ask for: for the many small groups.
+template <typename Kleiner>
+void einfuegendSortieren(Eintrag *anfang, Eintrag *ende, Kleiner kleiner)
+{
+    for (Eintrag *i = anfang + 1; i < ende; ++i) {
+        const Eintrag e = *i;
+        Eintrag *j = i;
+        for (; j > anfang && kleiner(e, j[-1]); --j)
+            *j = j[-1];
+        *j = e;
+    }
+}
+
 // Sorts by groups of the character at `stelle`: each known group in itself, one after the
 // other, the rest merged in. Few comparisons, and each within a small piece of memory.
 template <typename Kleiner>
@@ -185,7 +203,7 @@ void gruppenweiseSortieren(Eintrag *anfang, Eintrag *ende, std::size_t stelle, E
 {
     const auto n = static_cast<std::size_t>(ende - anfang);
     if (n < KleinsteGruppe) {
-        std::stable_sort(anfang, ende, kleiner);
+        einfuegendSortieren(anfang, ende, kleiner);
         return;
     }
     std::array<std::size_t, Klassen + 1> grenze{};
@@ -209,7 +227,7 @@ void gruppenweiseSortieren(Eintrag *anfang, Eintrag *ende, std::size_t stelle, E
 
 } // namespace
 
-Kollation::Raenge Kollation::raenge(const Namensverzeichnis &texte) const
+Kollation::Raenge Kollation::raenge(const Namensverzeichnis &texte, std::size_t zweiFaedenAb) const
 {
     const std::size_t n = texte.anzahl();
     const auto kleiner = [this](const Eintrag &a, const Eintrag &b) {
@@ -249,7 +267,43 @@ Kollation::Raenge Kollation::raenge(const Namensverzeichnis &texte) const
     }
     {
         std::vector<Eintrag> puffer(n);
-        gruppenweiseSortieren(sortiert.data(), sortiert.data() + n, 0, puffer.data(), kleiner);
+        if (n < std::max<std::size_t>(zweiFaedenAb, 2)) {
+            gruppenweiseSortieren(sortiert.data(), sortiert.data() + n, 0, puffer.data(), kleiner);
+        } else {
+            // What gruppenweiseSortieren does at the first character, its groups already in
+            // place: the known groups each sorted by itself, those before about the middle text
+            // on a thread of its own, then the rest merged in.
+            const auto gruppen = [&](std::size_t von, std::size_t bis) {
+                for (std::size_t g = von; g < bis; ++g)
+                    gruppenweiseSortieren(sortiert.data() + gruppenEnde[g], sortiert.data() + gruppenEnde[g + 1], 1,
+                                          puffer.data() + gruppenEnde[g], kleiner);
+            };
+            std::size_t mitte = 0;
+            while (mitte + 1 < Klassen - 1 && gruppenEnde[mitte + 1] < n / 2)
+                ++mitte;
+            std::exception_ptr fehler;
+            std::thread faden([&] {
+                try {
+                    gruppen(0, mitte);
+                } catch (...) {
+                    fehler = std::current_exception();
+                }
+            });
+            try {
+                gruppen(mitte, Klassen - 1);
+            } catch (...) {
+                faden.join();
+                throw;
+            }
+            faden.join();
+            if (fehler)
+                std::rethrow_exception(fehler);
+            Eintrag *const rest = sortiert.data() + gruppenEnde[Klassen - 1];
+            if (rest != sortiert.data() + n) {
+                std::stable_sort(rest, sortiert.data() + n, kleiner);
+                einmischen(sortiert.data(), rest, sortiert.data() + n, puffer.data(), kleiner);
+            }
+        }
     }
 
     // Runs of texts the list holds equal share a list rank; within a run, the tree's order.
