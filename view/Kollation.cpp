@@ -1,6 +1,7 @@
 #include "view/Kollation.h"
 
 #include "store/Zeichensatz.h"
+#include "view/GrosseSeiten.h"
 #include "view/Namensverzeichnis.h"
 
 #include <QLocale>
@@ -289,8 +290,8 @@ Kollation::Raenge Kollation::raenge(const Namensverzeichnis &texte, std::size_t 
     }
     std::partial_sum(gruppenEnde.begin(), gruppenEnde.end(), gruppenEnde.begin());
     std::partial_sum(zeichenEnde.begin(), zeichenEnde.end(), zeichenEnde.begin());
-    std::vector<char> zeichen(zeichenEnde[Klassen]);
-    std::vector<Eintrag> sortiert(n);
+    std::vector<char, GrosseSeiten<char>> zeichen(zeichenEnde[Klassen]);
+    std::vector<Eintrag, GrosseSeiten<Eintrag>> sortiert(n);
     const auto verteilen = [&](std::uint32_t von, std::uint32_t bis, std::size_t teil) {
         std::array<std::size_t, Klassen> platz, zeichenPlatz;
         for (std::size_t g = 0; g < Klassen; ++g) {
@@ -311,7 +312,7 @@ Kollation::Raenge Kollation::raenge(const Namensverzeichnis &texte, std::size_t 
         verteilen(0, static_cast<std::uint32_t>(n), 0);
 
     {
-        std::vector<Eintrag> puffer(n);
+        std::vector<Eintrag, GrosseSeiten<Eintrag>> puffer(n);
         if (!zwei) {
             gruppenweiseSortieren(sortiert.data(), sortiert.data() + n, 0, puffer.data(), kleiner);
         } else {

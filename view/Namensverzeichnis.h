@@ -1,5 +1,7 @@
 #pragma once
 
+#include "view/GrosseSeiten.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -46,5 +48,5 @@ private:
 
     std::string m_zeichen;
     std::vector<std::uint32_t> m_anfang{0}; // id -> start in m_zeichen; one more for the end
-    std::vector<Platz> m_plaetze;           // a power of two, at most three quarters full
+    std::vector<Platz, GrosseSeiten<Platz>> m_plaetze; // a power of two, at most three quarters full
 };
