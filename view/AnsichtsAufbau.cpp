@@ -234,7 +234,7 @@ void AnsichtsAufbau::ordnen(bool mitBaum)
 // keeps file order within a rank. Only entries of equal names are then put in key order.
 void AnsichtsAufbau::listeOrdnen(const Kollation::Raenge &rang)
 {
-    std::vector<std::uint32_t> ende(rang.listenAnzahl + 1, 0);
+    std::vector<std::uint32_t, GrosseSeiten<std::uint32_t>> ende(rang.listenAnzahl + 1, 0);
     std::size_t anzahl = 0;
     fuerJedenSatz([&](std::uint32_t, std::uint32_t name, std::uint32_t kategorie) {
         if (trittEin(kategorie)) {

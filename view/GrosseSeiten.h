@@ -6,7 +6,7 @@
 
 #include <sys/mman.h>
 
-// An allocator for large arrays that are written all over: from 4 MiB on, the room is aligned to
+// An allocator for large arrays that are written all over: from 2 MiB on, the room is aligned to
 // 2 MiB and its whole 2 MiB pieces offered to the kernel for transparent huge pages, so that
 // filling it costs a few page faults instead of one per 4 KiB, and looking up at random places
 // fewer TLB misses. Only for arrays that are used to their end: a huge page is taken as soon as
@@ -68,5 +68,5 @@ private:
 
     static constexpr std::size_t Kachel = 4096;
     static constexpr std::size_t Seite = std::size_t{2} << 20;
-    static constexpr std::size_t Ab = std::size_t{4} << 20;
+    static constexpr std::size_t Ab = Seite;
 };
