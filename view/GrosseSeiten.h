@@ -6,11 +6,23 @@
 
 #include <sys/mman.h>
 
-// An allocator for large arrays that are written all over: from 2 MiB on, the room is aligned to
-// 2 MiB and its whole 2 MiB pieces offered to the kernel for transparent huge pages, so that
-// filling it costs a few page faults instead of one per 4 KiB, and looking up at random places
-// fewer TLB misses. Only for arrays that are used to their end: a huge page is taken as soon as
-// one byte of it is touched.
+#if defined(__SANITIZE_ADDRESS__)
+#define TLM_GROSSE_SEITEN 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TLM_GROSSE_SEITEN 0
+#endif
+#endif
+#ifndef TLM_GROSSE_SEITEN
+#define TLM_GROSSE_SEITEN 1
+#endif
+
+// An allocator for large arrays: from 2 MiB on, the room is mapped on its own, aligned to 2 MiB,
+// and its whole 2 MiB pieces offered to the kernel for transparent huge pages, so that filling
+// it costs a few page faults instead of one per 4 KiB, and looking up at random places fewer TLB
+// misses; freeing unmaps it. Only for arrays filled from their start: a huge page is taken as
+// soon as one byte of it is touched, so a reserve used in part costs at most one more.
+// Under AddressSanitizer everything comes from the heap, where it is checked.
 template <typename T>
 class GrosseSeiten {
 public:
@@ -68,5 +80,5 @@ private:
 
     static constexpr std::size_t Kachel = 4096;
     static constexpr std::size_t Seite = std::size_t{2} << 20;
-    static constexpr std::size_t Ab = Seite;
+    static constexpr std::size_t Ab = TLM_GROSSE_SEITEN ? Seite : SIZE_MAX;
 };
