@@ -11,6 +11,52 @@
 #include <thread>
 #include <utility>
 
+namespace {
+
+// Below this many programs a node is sorted by comparisons; counting out a digit's values
+// would cost more.
+constexpr std::size_t ZaehlenAb = 256;
+
+// Puts the programs in the order of their ranks, those of equal rank in the order they had:
+// digit by digit from the lowest, each digit counted out, through `puffer` (room for as many).
+// A digit has no more values than the node has programs, and at most 2048.
+void nachRangZaehlen(std::vector<Programmknoten> &programme, const std::vector<std::uint32_t> &rang,
+                     std::uint32_t raenge, Programmknoten *puffer)
+{
+    constexpr unsigned HoechstensBits = 11;
+    const auto breite = [](std::uint64_t x) {
+        unsigned b = 1;
+        while (b < 64 && x >> b != 0)
+            ++b;
+        return b;
+    };
+    const unsigned bits = breite(raenge - 1);
+    const unsigned hoechstens = std::min(HoechstensBits, breite(programme.size()) - 1);
+    const unsigned durchlaeufe = (bits + hoechstens - 1) / hoechstens;
+    const unsigned ziffer = (bits + durchlaeufe - 1) / durchlaeufe;
+    const std::uint32_t maske = (1u << ziffer) - 1;
+    const std::size_t n = programme.size();
+    Programmknoten *von = programme.data();
+    Programmknoten *nach = puffer;
+    std::uint32_t platz[1u << HoechstensBits];
+    for (unsigned d = 0; d < durchlaeufe; ++d) {
+        const unsigned schieben = d * ziffer;
+        std::fill(platz, platz + maske + 1, 0u);
+        for (std::size_t i = 0; i < n; ++i)
+            ++platz[(rang[von[i].name] >> schieben) & maske];
+        std::uint32_t summe = 0;
+        for (std::uint32_t z = 0; z <= maske; ++z)
+            summe += std::exchange(platz[z], summe);
+        for (std::size_t i = 0; i < n; ++i)
+            nach[platz[(rang[von[i].name] >> schieben) & maske]++] = von[i];
+        std::swap(von, nach);
+    }
+    if (von != programme.data())
+        std::copy(von, von + n, programme.data());
+}
+
+} // namespace
+
 AnsichtsAufbau::AnsichtsAufbau(const QString &auswahl, bool suche)
 {
     if (suche) {
@@ -148,14 +194,15 @@ void AnsichtsAufbau::zusammenfuehren()
 void AnsichtsAufbau::ordnen(bool mitBaum)
 {
     zusammenfuehren();
-    const Kollation::Raenge rang = Kollation::deutsch().raenge(m_ansicht->namen);
+    const Kollation::Raenge rang = Kollation::deutsch().raenge(m_ansicht->namen, static_cast<std::size_t>(m_teilenAb));
     // List and tree are independent of each other: with two halves, the tree is filled on a
     // thread of its own, into room made here, so that it takes no memory of its own.
-    knotenAnlegen();
+    const std::size_t groesster = knotenAnlegen();
+    std::vector<Programmknoten> puffer(mitBaum && groesster >= ZaehlenAb ? groesster : 0);
     std::exception_ptr baumFehler;
     const auto baum = [&] {
         try {
-            baumFuellen(mitBaum ? &rang : nullptr);
+            baumFuellen(mitBaum ? &rang : nullptr, puffer.data());
         } catch (...) {
             baumFehler = std::current_exception();
         }
@@ -187,7 +234,7 @@ void AnsichtsAufbau::ordnen(bool mitBaum)
 // keeps file order within a rank. Only entries of equal names are then put in key order.
 void AnsichtsAufbau::listeOrdnen(const Kollation::Raenge &rang)
 {
-    std::vector<std::uint32_t> ende(rang.listenAnzahl + 1, 0);
+    std::vector<std::uint32_t, GrosseSeiten<std::uint32_t>> ende(rang.listenAnzahl + 1, 0);
     std::size_t anzahl = 0;
     fuerJedenSatz([&](std::uint32_t, std::uint32_t name, std::uint32_t kategorie) {
         if (trittEin(kategorie)) {
@@ -229,8 +276,8 @@ void AnsichtsAufbau::auswahlOrdnen()
 }
 
 // One node per category in the order the categories first appear, "Alles" left out; each with
-// room for exactly its programs.
-void AnsichtsAufbau::knotenAnlegen()
+// room for exactly its programs. The size of the largest.
+std::size_t AnsichtsAufbau::knotenAnlegen()
 {
     Ansicht &a = *m_ansicht;
     const std::size_t kategorien = a.kategorien.anzahl();
@@ -240,18 +287,21 @@ void AnsichtsAufbau::knotenAnlegen()
     });
     a.baum.clear();
     a.knotenZeile.assign(kategorien, -1);
+    std::size_t groesster = 0;
     for (std::uint32_t id = Ansicht::AllesId + 1; id < kategorien; ++id) {
         if (groesse[id] == 0)
             continue;
         a.knotenZeile[id] = static_cast<long long>(a.baum.size());
         a.baum.push_back({id, {}});
         a.baum.back().programme.reserve(groesse[id]);
+        groesster = std::max<std::size_t>(groesster, groesse[id]);
     }
+    return groesster;
 }
 
 // The programs in file order; with ranks then in the tree's order, equal names in the order of
-// their records. Allocates nothing.
-void AnsichtsAufbau::baumFuellen(const Kollation::Raenge *rang)
+// their records. Allocates nothing: `puffer` has room for the largest node.
+void AnsichtsAufbau::baumFuellen(const Kollation::Raenge *rang, Programmknoten *puffer)
 {
     Ansicht &a = *m_ansicht;
     fuerJedenSatz([&](std::uint32_t index, std::uint32_t name, std::uint32_t kategorie) {
@@ -261,10 +311,14 @@ void AnsichtsAufbau::baumFuellen(const Kollation::Raenge *rang)
     if (!rang)
         return;
     const std::vector<std::uint32_t> &r = rang->baum;
-    for (Kategorieknoten &knoten : a.baum)
-        std::sort(knoten.programme.begin(), knoten.programme.end(), [&](const Programmknoten &x, const Programmknoten &y) {
-            return r[x.name] != r[y.name] ? r[x.name] < r[y.name] : x.index < y.index;
-        });
+    for (Kategorieknoten &knoten : a.baum) {
+        if (knoten.programme.size() >= ZaehlenAb)
+            nachRangZaehlen(knoten.programme, r, rang->baumAnzahl, puffer);
+        else
+            std::sort(knoten.programme.begin(), knoten.programme.end(), [&](const Programmknoten &x, const Programmknoten &y) {
+                return r[x.name] != r[y.name] ? r[x.name] < r[y.name] : x.index < y.index;
+            });
+    }
 }
 
 void AnsichtsAufbau::knotenOrdnen()

@@ -36,7 +36,8 @@ public:
 
     std::shared_ptr<Ansicht> ergebnis() const { return m_ansicht; }
 
-    // From this many records on, a file is read in two halves at once.
+    // From this many records on, a file is read in two halves at once; from as many distinct
+    // names on, they are ranked on two threads.
     void teilenAb(std::uint64_t saetze) { m_teilenAb = saetze; }
 
 private:
@@ -52,8 +53,8 @@ private:
     void zusammenfuehren();
     void listeOrdnen(const Kollation::Raenge &rang);
     void auswahlOrdnen();
-    void knotenAnlegen();
-    void baumFuellen(const Kollation::Raenge *rang);
+    std::size_t knotenAnlegen();
+    void baumFuellen(const Kollation::Raenge *rang, Programmknoten *puffer);
     void knotenOrdnen();
 
     std::shared_ptr<Ansicht> m_ansicht = std::make_shared<Ansicht>();
@@ -62,7 +63,7 @@ private:
     std::string m_kategorie;         // the filter's bytes
     bool m_kategorieMoeglich = true; // false when the filter holds characters no file can
     std::uint32_t m_filter = Namensverzeichnis::Fehlt; // the filter's category id, once merged
-    std::uint64_t m_teilenAb = 1u << 15;
+    std::uint64_t m_teilenAb = Kollation::ZweiFaedenAb;
     std::vector<Teilaufbau> m_teile; // the first, and the second half if the file was split
     std::vector<std::uint32_t> m_namenZweiter;      // the second half's name ids, merged
     std::vector<std::uint32_t> m_kategorienZweiter; // the second half's category ids, merged

@@ -1,6 +1,7 @@
 #include "view/Kollation.h"
 
 #include "store/Zeichensatz.h"
+#include "view/GrosseSeiten.h"
 #include "view/Namensverzeichnis.h"
 
 #include <QLocale>
@@ -8,7 +9,9 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <numeric>
+#include <thread>
 
 Kollation::Kollation()
     : m_ohneGrossKlein(QLocale(QLocale::German, QLocale::Germany)),
@@ -16,6 +19,9 @@ Kollation::Kollation()
 {
     m_ohneGrossKlein.setCaseSensitivity(Qt::CaseInsensitive);
     m_mitGrossKlein.setCaseSensitivity(Qt::CaseSensitive);
+    // A collator sets itself up at its first comparison: here, before two threads may compare.
+    m_ohneGrossKlein.compare(u"a", u"b");
+    m_mitGrossKlein.compare(u"a", u"b");
 }
 
 const Kollation &Kollation::deutsch()
@@ -178,6 +184,19 @@ void einmischen(Eintrag *anfang, Eintrag *rest, Eintrag *ende, Eintrag *puffer, 
 
 constexpr std::size_t KleinsteGruppe = 16; // below, sorting outright is cheaper than grouping
 
+// Stable, and without the buffer std::stable_sort would ask for: for the many small groups.
+template <typename Kleiner>
+void einfuegendSortieren(Eintrag *anfang, Eintrag *ende, Kleiner kleiner)
+{
+    for (Eintrag *i = anfang + 1; i < ende; ++i) {
+        const Eintrag e = *i;
+        Eintrag *j = i;
+        for (; j > anfang && kleiner(e, j[-1]); --j)
+            *j = j[-1];
+        *j = e;
+    }
+}
+
 // Sorts by groups of the character at `stelle`: each known group in itself, one after the
 // other, the rest merged in. Few comparisons, and each within a small piece of memory.
 template <typename Kleiner>
@@ -185,7 +204,7 @@ void gruppenweiseSortieren(Eintrag *anfang, Eintrag *ende, std::size_t stelle, E
 {
     const auto n = static_cast<std::size_t>(ende - anfang);
     if (n < KleinsteGruppe) {
-        std::stable_sort(anfang, ende, kleiner);
+        einfuegendSortieren(anfang, ende, kleiner);
         return;
     }
     std::array<std::size_t, Klassen + 1> grenze{};
@@ -207,9 +226,33 @@ void gruppenweiseSortieren(Eintrag *anfang, Eintrag *ende, std::size_t stelle, E
     einmischen(anfang, rest, ende, puffer, kleiner);
 }
 
+// Runs `dort` on a thread of its own and `hier` on this one; a failure of either is thrown
+// once both have ended.
+template <typename Dort, typename Hier>
+void zugleich(Dort dort, Hier hier)
+{
+    std::exception_ptr fehler;
+    std::thread faden([&] {
+        try {
+            dort();
+        } catch (...) {
+            fehler = std::current_exception();
+        }
+    });
+    try {
+        hier();
+    } catch (...) {
+        faden.join();
+        throw;
+    }
+    faden.join();
+    if (fehler)
+        std::rethrow_exception(fehler);
+}
+
 } // namespace
 
-Kollation::Raenge Kollation::raenge(const Namensverzeichnis &texte) const
+Kollation::Raenge Kollation::raenge(const Namensverzeichnis &texte, std::size_t zweiFaedenAb) const
 {
     const std::size_t n = texte.anzahl();
     const auto kleiner = [this](const Eintrag &a, const Eintrag &b) {
@@ -220,36 +263,77 @@ Kollation::Raenge Kollation::raenge(const Namensverzeichnis &texte) const
         return nachKlassen(a, b) == 0 && m_ohneGrossKlein.compare(Dekodiert(a).text(), Dekodiert(b).text()) == 0;
     };
 
-    // The texts decoded next to each other by their first character's group, so that sorting
-    // a group stays within a small piece of memory.
+    // The texts lie next to each other by their first character's group, so that sorting a
+    // group stays within a small piece of memory. With two threads, each takes half the ids;
+    // within a group the first half's texts come first, so the texts keep their id order.
+    const bool zwei = n >= std::max<std::size_t>(zweiFaedenAb, 2);
+    const std::uint32_t haelfte = zwei ? static_cast<std::uint32_t>(n / 2) : static_cast<std::uint32_t>(n);
     std::vector<std::uint8_t> ersteGruppe(n);
+    std::array<std::array<std::size_t, Klassen + 1>, 2> anzahl{}, zeichenAnzahl{};
+    const auto zaehlen = [&](std::uint32_t von, std::uint32_t bis, std::size_t teil) {
+        for (std::uint32_t i = von; i < bis; ++i) {
+            const std::string_view roh = texte.bytes(i);
+            const Eintrag probe{roh.data(), roh.empty() ? 0u : 1u, i};
+            ersteGruppe[i] = static_cast<std::uint8_t>(gruppe(probe, 0));
+            ++anzahl[teil][ersteGruppe[i] + 1];
+            zeichenAnzahl[teil][ersteGruppe[i] + 1] += roh.size();
+        }
+    };
+    if (zwei)
+        zugleich([&] { zaehlen(0, haelfte, 0); }, [&] { zaehlen(haelfte, static_cast<std::uint32_t>(n), 1); });
+    else
+        zaehlen(0, static_cast<std::uint32_t>(n), 0);
     std::array<std::size_t, Klassen + 1> gruppenEnde{}, zeichenEnde{};
-    for (std::uint32_t i = 0; i < n; ++i) {
-        const std::string_view roh = texte.bytes(i);
-        const Eintrag probe{roh.data(), roh.empty() ? 0u : 1u, i};
-        ersteGruppe[i] = static_cast<std::uint8_t>(gruppe(probe, 0));
-        ++gruppenEnde[ersteGruppe[i] + 1];
-        zeichenEnde[ersteGruppe[i] + 1] += roh.size();
+    for (std::size_t g = 0; g <= Klassen; ++g) {
+        gruppenEnde[g] = anzahl[0][g] + anzahl[1][g];
+        zeichenEnde[g] = zeichenAnzahl[0][g] + zeichenAnzahl[1][g];
     }
     std::partial_sum(gruppenEnde.begin(), gruppenEnde.end(), gruppenEnde.begin());
     std::partial_sum(zeichenEnde.begin(), zeichenEnde.end(), zeichenEnde.begin());
-    std::vector<char> zeichen(zeichenEnde[Klassen]);
-    std::vector<Eintrag> sortiert(n);
-    {
+    std::vector<char, GrosseSeiten<char>> zeichen(zeichenEnde[Klassen]);
+    std::vector<Eintrag, GrosseSeiten<Eintrag>> sortiert(n);
+    const auto verteilen = [&](std::uint32_t von, std::uint32_t bis, std::size_t teil) {
         std::array<std::size_t, Klassen> platz, zeichenPlatz;
-        std::copy(gruppenEnde.begin(), gruppenEnde.end() - 1, platz.begin());
-        std::copy(zeichenEnde.begin(), zeichenEnde.end() - 1, zeichenPlatz.begin());
-        for (std::uint32_t i = 0; i < n; ++i) {
+        for (std::size_t g = 0; g < Klassen; ++g) {
+            platz[g] = gruppenEnde[g] + (teil == 1 ? anzahl[0][g + 1] : 0);
+            zeichenPlatz[g] = zeichenEnde[g] + (teil == 1 ? zeichenAnzahl[0][g + 1] : 0);
+        }
+        for (std::uint32_t i = von; i < bis; ++i) {
             const std::string_view roh = texte.bytes(i);
             char *ziel = zeichen.data() + zeichenPlatz[ersteGruppe[i]];
             std::copy(roh.begin(), roh.end(), ziel);
             zeichenPlatz[ersteGruppe[i]] += roh.size();
             sortiert[platz[ersteGruppe[i]]++] = {ziel, static_cast<std::uint32_t>(roh.size()), i};
         }
-    }
+    };
+    if (zwei)
+        zugleich([&] { verteilen(0, haelfte, 0); }, [&] { verteilen(haelfte, static_cast<std::uint32_t>(n), 1); });
+    else
+        verteilen(0, static_cast<std::uint32_t>(n), 0);
+
     {
-        std::vector<Eintrag> puffer(n);
-        gruppenweiseSortieren(sortiert.data(), sortiert.data() + n, 0, puffer.data(), kleiner);
+        std::vector<Eintrag, GrosseSeiten<Eintrag>> puffer(n);
+        if (!zwei) {
+            gruppenweiseSortieren(sortiert.data(), sortiert.data() + n, 0, puffer.data(), kleiner);
+        } else {
+            // What gruppenweiseSortieren does at the first character, its groups already in
+            // place: the known groups each sorted by itself, those before about the middle text
+            // on a thread of its own, then the rest merged in.
+            const auto gruppen = [&](std::size_t von, std::size_t bis) {
+                for (std::size_t g = von; g < bis; ++g)
+                    gruppenweiseSortieren(sortiert.data() + gruppenEnde[g], sortiert.data() + gruppenEnde[g + 1], 1,
+                                          puffer.data() + gruppenEnde[g], kleiner);
+            };
+            std::size_t mitte = 0;
+            while (mitte + 1 < Klassen - 1 && gruppenEnde[mitte + 1] < n / 2)
+                ++mitte;
+            zugleich([&] { gruppen(0, mitte); }, [&] { gruppen(mitte, Klassen - 1); });
+            Eintrag *const rest = sortiert.data() + gruppenEnde[Klassen - 1];
+            if (rest != sortiert.data() + n) {
+                std::stable_sort(rest, sortiert.data() + n, kleiner);
+                einmischen(sortiert.data(), rest, sortiert.data() + n, puffer.data(), kleiner);
+            }
+        }
     }
 
     // Runs of texts the list holds equal share a list rank; within a run, the tree's order.

@@ -5,6 +5,7 @@
 
 class Namensverzeichnis;
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -30,8 +31,10 @@ public:
     };
     // The tree's order only refines the list's, so the texts are sorted once, in the list's
     // order, and then only each run of texts the list holds equal is sorted again for the tree.
-    // n texts cost about n log n comparisons. Indexed by the texts' ids.
-    Raenge raenge(const Namensverzeichnis &texte) const;
+    // n texts cost about n log n comparisons. Indexed by the texts' ids. From `zweiFaedenAb`
+    // texts on, the sort runs on two threads.
+    static constexpr std::size_t ZweiFaedenAb = 1u << 15;
+    Raenge raenge(const Namensverzeichnis &texte, std::size_t zweiFaedenAb = ZweiFaedenAb) const;
 
 private:
     Kollation();

@@ -41,7 +41,7 @@ std::size_t Namensverzeichnis::platzVon(std::string_view roh, std::uint32_t wert
 
 void Namensverzeichnis::umbauen(std::size_t plaetze)
 {
-    std::vector<Platz> alt = std::move(m_plaetze);
+    std::vector<Platz, GrosseSeiten<Platz>> alt = std::move(m_plaetze);
     m_plaetze.assign(plaetze, Platz{0, Fehlt});
     const std::size_t maske = m_plaetze.size() - 1;
     for (const Platz &platz : alt) {

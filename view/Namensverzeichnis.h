@@ -1,5 +1,7 @@
 #pragma once
 
+#include "view/GrosseSeiten.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -44,7 +46,7 @@ private:
     std::size_t platzVon(std::string_view roh, std::uint32_t streuwert) const;
     void umbauen(std::size_t plaetze);
 
-    std::string m_zeichen;
-    std::vector<std::uint32_t> m_anfang{0}; // id -> start in m_zeichen; one more for the end
-    std::vector<Platz> m_plaetze;           // a power of two, at most three quarters full
+    std::basic_string<char, std::char_traits<char>, GrosseSeiten<char>> m_zeichen;
+    std::vector<std::uint32_t, GrosseSeiten<std::uint32_t>> m_anfang{0}; // id -> start in m_zeichen; one more for the end
+    std::vector<Platz, GrosseSeiten<Platz>> m_plaetze; // a power of two, at most three quarters full
 };

@@ -105,4 +105,6 @@ void Teilaufbau::lesen(KatalogDatei &datei, std::uint64_t bis, std::mutex &datei
     } catch (...) {
         fehler = std::current_exception();
     }
+    // Not needed any more; freed before the names are ranked, when memory use is highest.
+    m_block.reset();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/TSatz.h"
+#include "view/GrosseSeiten.h"
 #include "view/Namensverzeichnis.h"
 #include "view/Volltextsuche.h"
 
@@ -41,8 +42,8 @@ public:
 
     Namensverzeichnis namen;
     Namensverzeichnis kategorien; // id 0 is "Alles"
-    std::vector<std::uint32_t> name;      // per record of the run
-    std::vector<std::uint32_t> kategorie; // per record: Geloescht, or the id with Treffer
+    std::vector<std::uint32_t, GrosseSeiten<std::uint32_t>> name;      // per record of the run
+    std::vector<std::uint32_t, GrosseSeiten<std::uint32_t>> kategorie; // per record: Geloescht, or the id with Treffer
     std::exception_ptr fehler;
 
 private:

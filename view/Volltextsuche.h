@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <string>
 
 // The full-text search of the view: a text found in any of a record's eight fields, with only
@@ -16,7 +17,14 @@ public:
     bool trifft(const char *satz) const;
 
 private:
-    std::string m_muster; // Windows-1252 bytes, a-z raised
-    bool m_moeglich;      // false for an empty text or one with characters no file can hold
-    char m_trenner = 0;   // a byte the pattern does not hold
+    // Whether the pattern starts within the first `laenge` - m + 1 bytes of `text`; `lesbar`
+    // bytes from `text` on may be read.
+    bool imFeld(const char *text, std::size_t laenge, std::size_t lesbar) const;
+    bool gleichAb(const char *text) const;
+
+    // Per pattern byte: a text byte b matches it when (b | m_oder[i]) == m_gleich[i]. A letter
+    // A-Z has 0x20 in m_oder and its lower case in m_gleich; every other byte must be equal.
+    std::string m_oder;
+    std::string m_gleich;
+    bool m_moeglich; // false for an empty text or one with characters no file can hold
 };
