@@ -14,6 +14,14 @@ void ProgrammListeModell::leeren()
     setzen(nullptr);
 }
 
+QModelIndex ProgrammListeModell::index(int row, int column, const QModelIndex &parent) const
+{
+    if (row < 0 || column != 0 || parent.isValid() || !m_ansicht
+        || static_cast<std::size_t>(row) >= m_ansicht->anzahlSaetze())
+        return {};
+    return createIndex(row, 0);
+}
+
 int ProgrammListeModell::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid() || !m_ansicht)

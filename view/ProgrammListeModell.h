@@ -25,6 +25,9 @@ public:
     const Ansicht *ansicht() const { return m_ansicht.get(); }
 
     int rowCount(const QModelIndex &parent = {}) const override;
+    // Without the two virtual calls of the general check: a list view asks for the index of
+    // every row each time it lays out, which is after every entry put in or taken out.
+    QModelIndex index(int row, int column = 0, const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
 
 private:
