@@ -58,11 +58,10 @@ Befehlszeile::Ergebnis Befehlszeile::auswerten(const QStringList &argumente)
 
     if (!leser.parse(argumente)) {
         const QStringList unbekannt = leser.unknownOptionNames();
-        const QString grund = unbekannt.isEmpty()
-                                  ? QStringLiteral("Ungültiger Aufruf: ") + leser.errorText()
-                                  : QStringLiteral("Unbekannte Option: ") + unbekannt.first();
-        return beenden(Aufruffehler, QString(), programm + QStringLiteral(": ") + grund + QLatin1String("\n\n")
-                                                    + aufruf(programm));
+        const QString grund = unbekannt.isEmpty() ? QStringLiteral("Ungültiger Aufruf: ") + leser.errorText()
+                                                  : QStringLiteral("Unbekannte Option: ") + unbekannt.first();
+        return beenden(Aufruffehler, QString(),
+                       programm + QStringLiteral(": ") + grund + QLatin1String("\n\n") + aufruf(programm));
     }
     if (leser.isSet(hilfe))
         return beenden(0, aufruf(programm), QString());

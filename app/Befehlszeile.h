@@ -14,9 +14,9 @@ public:
     struct Ergebnis {
         bool fensterOeffnen = true; // false: the program ends at once with `rueckgabe`
         int rueckgabe = 0;
-        QString katalog;            // absolute path to open as "Öffnen..." would; empty: none
-        QString ausgabe;            // for standard output
-        QString fehler;             // for standard error
+        QString katalog; // absolute path to open as "Öffnen..." would; empty: none
+        QString ausgabe; // for standard output
+        QString fehler;  // for standard error
     };
 
     // `argumente` as QCoreApplication::arguments() gives them, the program's name first.

@@ -15,8 +15,9 @@
 #include <stdexcept>
 
 Austauschmessung::Austauschmessung(const QString &katalog, const QString &ordner, int wiederholungen)
-    : m_katalog(katalog), m_export(ordner + QStringLiteral("/export.csv")), m_quelle(ordner + QStringLiteral("/quelle.csv")),
-      m_ziel(ordner + QStringLiteral("/importiert.tmd")), m_wiederholungen(wiederholungen)
+    : m_katalog(katalog), m_export(ordner + QStringLiteral("/export.csv")),
+      m_quelle(ordner + QStringLiteral("/quelle.csv")), m_ziel(ordner + QStringLiteral("/importiert.tmd")),
+      m_wiederholungen(wiederholungen)
 {
 }
 

@@ -89,7 +89,8 @@ std::vector<Ergebnistabelle::Zelle> Ergebnistabelle::wachstum(const QString &sch
     return zellen;
 }
 
-std::vector<Ergebnistabelle::Zelle> Ergebnistabelle::einfach(const QString &schluessel, double faktor, int stellen) const
+std::vector<Ergebnistabelle::Zelle> Ergebnistabelle::einfach(const QString &schluessel, double faktor,
+                                                             int stellen) const
 {
     std::vector<Zelle> zellen;
     for (const std::size_t n : m_groessen) {
@@ -112,8 +113,8 @@ QString Ergebnistabelle::text() const
 {
     std::vector<Zelle> kopf, strich;
     for (const std::size_t n : m_groessen) {
-        kopf.push_back({deutsch().toString(static_cast<qulonglong>(n)) + QStringLiteral(" Sätze"),
-                        QStringLiteral("Verhältnis")});
+        kopf.push_back(
+            {deutsch().toString(static_cast<qulonglong>(n)) + QStringLiteral(" Sätze"), QStringLiteral("Verhältnis")});
         strich.push_back({QString(ZellenBreite - 1, QLatin1Char('-')) + QLatin1Char(':'),
                           QString(ZellenBreite - 1, QLatin1Char('-')) + QLatin1Char(':')});
     }

@@ -13,8 +13,8 @@
 namespace Grenze {
 
 struct Ergebnis {
-    std::size_t saetze;      // live records seen
-    std::uint64_t summe;     // of what was touched, so that the work shows in the result
+    std::size_t saetze;  // live records seen
+    std::uint64_t summe; // of what was touched, so that the work shows in the result
 };
 
 // Both throw std::runtime_error when the file cannot be read.

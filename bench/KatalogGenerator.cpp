@@ -24,6 +24,7 @@ std::vector<std::string> kodiert(std::initializer_list<const char *> woerter)
 
 const std::vector<std::string> &kategorien()
 {
+    // clang-format off
     static const std::vector<std::string> k = kodiert({
         "Werkzeuge", "Spiele", "Büro", "Grafik", "Internet", "Multimedia", "System", "Programmierung",
         "Lernen", "Datenbanken", "Sicherheit", "Musik", "Video", "Foto", "Textverarbeitung",
@@ -32,6 +33,7 @@ const std::vector<std::string> &kategorien()
         "Archivierung", "Brennen", "Netzwerk", "Virenschutz", "Emulatoren", "Kinder", "Hobby", "Kochen",
         "Gesundheit", "Astronomie", "CAD", "Treiber", "Sport",
     });
+    // clang-format on
     return k;
 }
 
@@ -53,6 +55,7 @@ const std::vector<double> &kategorieSummen()
 // None of these pieces holds "zeit" or "reise", so that the search word stays rare.
 const std::vector<std::string> &silben()
 {
+    // clang-format off
     static const std::vector<std::string> s = kodiert({
         "ko", "ma", "ri", "tex", "pro", "gra", "fix", "zip", "lo", "bau", "zie", "chen", "bü", "ro",
         "fen", "ster", "kalk", "net", "web", "fo", "to", "mal", "sound", "disk", "da", "tei", "spiel",
@@ -60,20 +63,24 @@ const std::vector<std::string> &silben()
         "ware", "data", "plan", "ord", "ner", "wör", "ter", "buch", "haus", "geld", "stadt", "land",
         "kar", "ten", "schach", "flug", "auto", "ö", "ko", "ä", "ra", "ß", "max", "vi", "sion",
     });
+    // clang-format on
     return s;
 }
 
 const std::vector<std::string> &zusaetze()
 {
+    // clang-format off
     static const std::vector<std::string> z = kodiert({
         "Pro", "Plus", "Deluxe", "2000", "XP", "Gold", "Lite", "Studio", "3D", "für Kinder", "32",
         "Home", "Professional", "98", "Version 2", "Suite",
     });
+    // clang-format on
     return z;
 }
 
 const std::vector<std::string> &woerter()
 {
+    // clang-format off
     static const std::vector<std::string> w = kodiert({
         "Programm", "zum", "Verwalten", "von", "Dateien", "und", "Ordnern", "mit", "vielen", "Funktionen",
         "einfache", "Bedienung", "für", "Anfänger", "Profis", "schnell", "zuverlässig", "kostenlos",
@@ -84,33 +91,40 @@ const std::vector<std::string> &woerter()
         "Filme", "Texte", "Tabellen", "Adressen", "Termine", "Notizen", "Spaß", "Familie", "Büro",
         "Schule", "Lizenz", "Schlüssel", "im", "Karton", "ältere", "Rechner", "geeignet", "Maus",
     });
+    // clang-format on
     return w;
 }
 
 const std::vector<std::string> &betriebssysteme()
 {
+    // clang-format off
     static const std::vector<std::string> b = kodiert({
         "Windows 10", "Windows 11", "Windows 7", "Windows XP", "Windows 98", "Linux", "macOS 13",
         "MS-DOS 6.22", "Android", "Windows 3.11",
     });
+    // clang-format on
     return b;
 }
 
 const std::vector<std::string> &quellen()
 {
+    // clang-format off
     static const std::vector<std::string> q = kodiert({
         "Internet", "Heft-CD 05/2021", "Händler", "Freeware-Sammlung", "Kollege", "Messe", "Versand",
         "Heft-DVD 11/2019", "Hersteller", "Tauschbörse",
     });
+    // clang-format on
     return q;
 }
 
 const std::vector<std::string> &preise()
 {
+    // clang-format off
     static const std::vector<std::string> p = kodiert({
         "0,00 €", "19,99 €", "49,00 €", "Freeware", "Shareware", "9,95 €", "129,00 €", "Open Source",
         "29,90 DM", "99,- €",
     });
+    // clang-format on
     return p;
 }
 

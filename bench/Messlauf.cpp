@@ -7,13 +7,12 @@
 #include "bench/KuerzesteZeiten.h"
 #include "bench/Prozessspeicher.h"
 #include "store/KatalogPflege.h"
-#include "store/Zeichensatz.h"
 #include "store/Verdichtung.h"
+#include "store/Zeichensatz.h"
 #include "ui/TTLM_Formular.h"
 
 #include "Fensterzugriff.h"
 #include "TestDialoge.h"
-
 
 #include <QApplication>
 #include <QFile>
@@ -54,8 +53,11 @@ void mitteGezeigt(TTLM_Formular &f)
         || !element<QListView>(f, "ListBoxProgrammName")->selectionModel()->hasSelection()) {
         if (element<QLabel>(f, "PanelOverKategorie")->text() != QLatin1String("Alles"))
             kategorieWaehlen(f, QStringLiteral("Alles"));
-        const QModelIndex mitte = element<QListView>(f, "ListBoxProgrammName")->model()->index(static_cast<int>(f.anzahlSaetze() / 2), 0);
-        element<QListView>(f, "ListBoxProgrammName")->selectionModel()->setCurrentIndex(mitte, QItemSelectionModel::ClearAndSelect);
+        const QModelIndex mitte
+            = element<QListView>(f, "ListBoxProgrammName")->model()->index(static_cast<int>(f.anzahlSaetze() / 2), 0);
+        element<QListView>(f, "ListBoxProgrammName")
+            ->selectionModel()
+            ->setCurrentIndex(mitte, QItemSelectionModel::ClearAndSelect);
         zeichnen();
     }
 }

@@ -67,8 +67,7 @@ int main(int argc, char **argv)
     }
     if (aufruf.lauf == 0) {
         QCoreApplication app(argc, argv);
-        return Messreihe(QCoreApplication::applicationFilePath(), aufruf.groessen, aufruf.wiederholungen,
-                         aufruf.ordner)
+        return Messreihe(QCoreApplication::applicationFilePath(), aufruf.groessen, aufruf.wiederholungen, aufruf.ordner)
             .ausfuehren();
     }
 

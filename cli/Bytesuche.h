@@ -48,14 +48,17 @@ inline std::size_t bisEinemVon(const char *p, const char *ende, char a, char b, 
     const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b), vc = _mm_set1_epi8(c);
     for (; ende - q >= 16; q += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(q));
-        const __m128i t = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)), _mm_cmpeq_epi8(v, vc));
+        const __m128i t
+            = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)), _mm_cmpeq_epi8(v, vc));
         if (const int maske = _mm_movemask_epi8(t))
-            return static_cast<std::size_t>(q - p) + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(maske)));
+            return static_cast<std::size_t>(q - p)
+                   + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(maske)));
     }
 #endif
     for (; ende - q >= 8; q += 8) {
         const std::uint64_t w = laden(q);
-        const auto ua = static_cast<unsigned char>(a), ub = static_cast<unsigned char>(b), uc = static_cast<unsigned char>(c);
+        const auto ua = static_cast<unsigned char>(a), ub = static_cast<unsigned char>(b),
+                   uc = static_cast<unsigned char>(c);
         if (const std::uint64_t treffer = gleich(w, ua) | gleich(w, ub) | gleich(w, uc))
             return static_cast<std::size_t>(q - p) + erstes(treffer);
     }
@@ -71,7 +74,8 @@ inline std::size_t ascii(const char *p, const char *ende)
 #if defined(__SSE2__)
     for (; ende - q >= 16; q += 16)
         if (const int maske = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(q))))
-            return static_cast<std::size_t>(q - p) + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(maske)));
+            return static_cast<std::size_t>(q - p)
+                   + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(maske)));
 #endif
     for (; ende - q >= 8; q += 8)
         if (const std::uint64_t hoch = laden(q) & Hoch)

@@ -152,7 +152,8 @@ void CsvImport::kopfLesen()
     if (m_leser.zeile(m_zeile) != CsvLeser::Ergebnis::Zeile)
         return;
     m_breite = m_zeile.size();
-    if (m_kodierung == Kodierung::Utf8 && !Textumsetzung::gueltigesUtf8(m_text.fenster().substr(0, m_leser.position()))) {
+    if (m_kodierung == Kodierung::Utf8
+        && !Textumsetzung::gueltigesUtf8(m_text.fenster().substr(0, m_leser.position()))) {
         if (m_bom)
             throw Fehler(QStringLiteral("Zeile 1: Die Kopfzeile ist kein gültiges UTF-8"));
         throw KeinUtf8{};
@@ -164,7 +165,8 @@ void CsvImport::kopfLesen()
             continue;
         int &spalte = f == int(Satzfelder::Anzahl) ? index : m_spalten[std::size_t(f)];
         if (spalte >= 0)
-            throw Fehler(QStringLiteral("Zeile 1: Spalte „%1“ steht zweimal in der Kopfzeile").arg(spaltenname(m_zeile[s])));
+            throw Fehler(
+                QStringLiteral("Zeile 1: Spalte „%1“ steht zweimal in der Kopfzeile").arg(spaltenname(m_zeile[s])));
         spalte = int(s);
     }
 }
@@ -222,9 +224,8 @@ QString CsvImport::feldUmsetzen(std::string_view feld, std::size_t nummer)
 {
     Kodierung kodierung = m_kodierung;
     if (nummer == Satzfelder::Beschreibung && umbruecheAnders(feld)) {
-        const QString text = kodierung == Kodierung::Utf8
-                                 ? QString::fromUtf8(feld.data(), qsizetype(feld.size()))
-                                 : Zeichensatz::dekodieren(feld);
+        const QString text = kodierung == Kodierung::Utf8 ? QString::fromUtf8(feld.data(), qsizetype(feld.size()))
+                                                          : Zeichensatz::dekodieren(feld);
         m_umbrochen = Memotext::fuerDatei(text).toStdString();
         feld = m_umbrochen;
         kodierung = Kodierung::Utf8;
@@ -257,7 +258,8 @@ QString CsvImport::satzBilden(TSatz &satz)
     using namespace Satzfelder;
     for (std::size_t f = 0; f < Anzahl; ++f) {
         const int s = m_spalten[f];
-        const std::string_view feld = s >= 0 && std::size_t(s) < m_zeile.size() ? m_zeile[std::size_t(s)] : std::string_view();
+        const std::string_view feld
+            = s >= 0 && std::size_t(s) < m_zeile.size() ? m_zeile[std::size_t(s)] : std::string_view();
         if (QString grund = feldUmsetzen(feld, f); !grund.isEmpty())
             return grund;
     }
@@ -269,7 +271,9 @@ QString CsvImport::satzBilden(TSatz &satz)
     if (const auto befund = SatzPruefung::fehler(m_kategorie, m_name, m_felder[Beschreibung].size())) {
         QString grund = befund->status.trimmed();
         if (befund->feld == SatzPruefung::Feld::Beschreibung)
-            grund += QStringLiteral(" (%1 Zeichen, höchstens %2)").arg(m_felder[Beschreibung].size()).arg(Kapazitaet[Beschreibung]);
+            grund += QStringLiteral(" (%1 Zeichen, höchstens %2)")
+                         .arg(m_felder[Beschreibung].size())
+                         .arg(Kapazitaet[Beschreibung]);
         return grund;
     }
     for (std::size_t f = 0; f < Anzahl; ++f)
@@ -319,8 +323,9 @@ std::vector<TSatz> CsvImport::saetze(std::string_view daten, const QDate &heute)
 {
     CsvImport import(Quelltext::text(daten), heute);
     std::vector<TSatz> saetze;
-    import.lesen([&saetze](const TSatz &satz) { saetze.push_back(satz); });
-    return saetze;
+    import.lesen([&saetze](const TSatz &satz) { saetze.push_back(satz);
+});
+return saetze;
 }
 
 // One pass: each row is checked and converted straight into the append's block. A refused row

@@ -24,8 +24,8 @@ QStringList zeilen(const QString &pfad, const QString &auswahl, bool suche)
     for (std::uint32_t index = 0; !datei.amEnde(); ++index) {
         datei.naechsterLesen(satz);
         aufbau.satzAufnehmen(satz, index);
-        const auto [stelle, neu] = nummerVon.try_emplace(std::string(satz.Kategorie.bytes()),
-                                                         static_cast<std::uint32_t>(kategorien.size()));
+        const auto [stelle, neu]
+            = nummerVon.try_emplace(std::string(satz.Kategorie.bytes()), static_cast<std::uint32_t>(kategorien.size()));
         if (neu)
             kategorien << satz.Kategorie.text();
         kategorie.push_back(stelle->second);

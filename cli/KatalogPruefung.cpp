@@ -31,8 +31,8 @@ QString KatalogPruefung::Ergebnis::zusammenfassung() const
     const QString saetzeText = saetze == 1 ? QStringLiteral("1 Satz") : QStringLiteral("%1 Sätze").arg(saetze);
     if (befunde.isEmpty())
         return QStringLiteral("%1 geprüft, keine Befunde.").arg(saetzeText);
-    const QString befundText =
-        befunde.size() == 1 ? QStringLiteral("1 Befund") : QStringLiteral("%1 Befunde").arg(befunde.size());
+    const QString befundText
+        = befunde.size() == 1 ? QStringLiteral("1 Befund") : QStringLiteral("%1 Befunde").arg(befunde.size());
     return QStringLiteral("%1 geprüft, %2.").arg(saetzeText, befundText);
 }
 
@@ -48,10 +48,14 @@ void KatalogPruefung::satzPruefen(const TSatz &satz, std::uint64_t index, QStrin
                                  .arg(Satzfelder::Kapazitaet[f]);
     }
     if (satz.ProgrammName.text().contains(Listeneintrag::Schluesseltrenner))
-        befunde << satzText + QStringLiteral("ProgrammName „%1“ enthält „%2“").arg(satz.ProgrammName.text(), Listeneintrag::Schluesseltrenner);
+        befunde << satzText
+                       + QStringLiteral("ProgrammName „%1“ enthält „%2“")
+                             .arg(satz.ProgrammName.text(), Listeneintrag::Schluesseltrenner);
     for (std::size_t f = 0; f < Satzfelder::Anzahl; ++f) {
         if (const QString bytes = undefinierteBytes(Satzfelder::bytes(satz, f)); !bytes.isEmpty())
-            befunde << satzText + QStringLiteral("%1 enthält in Windows-1252 undefinierte Bytes: %2").arg(feldname(f), bytes);
+            befunde
+                << satzText
+                       + QStringLiteral("%1 enthält in Windows-1252 undefinierte Bytes: %2").arg(feldname(f), bytes);
     }
     if (!Datumstext::gueltig(satz.Datum.bytes()))
         befunde << satzText + QStringLiteral("Datum „%1“ hat nicht die Form TT.MM.JJJJ").arg(satz.Datum.text());

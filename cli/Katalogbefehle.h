@@ -13,7 +13,7 @@ class Katalogbefehle {
 public:
     // Exit codes.
     static constexpr int Erfolg = 0;
-    static constexpr int Fehlschlag = 1; // also: pruefen found something
+    static constexpr int Fehlschlag = 1;   // also: pruefen found something
     static constexpr int Aufruffehler = 2; // also: pruefen could not read the file
 
     Katalogbefehle(std::ostream &fehler, QDate heute) : m_fehler(fehler), m_heute(heute) {}

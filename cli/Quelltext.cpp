@@ -13,8 +13,7 @@ Quelltext::Quelltext(QString pfad, int fd, std::string_view text)
 
 Quelltext::Quelltext(Quelltext &&anderes) noexcept
     : m_pfad(std::move(anderes.m_pfad)), m_fd(anderes.m_fd), m_text(anderes.m_text),
-      m_puffer(std::move(anderes.m_puffer)), m_anfang(anderes.m_anfang), m_ende(anderes.m_ende),
-      m_ganz(anderes.m_ganz)
+      m_puffer(std::move(anderes.m_puffer)), m_anfang(anderes.m_anfang), m_ende(anderes.m_ende), m_ganz(anderes.m_ganz)
 {
     anderes.m_fd = -1;
 }
@@ -27,7 +26,8 @@ Quelltext::~Quelltext()
 
 void Quelltext::fehler(long long rc) const
 {
-    throw Lesefehler(QStringLiteral("%1: %2").arg(m_pfad, DateiFehler::ausSystemfehler(static_cast<int>(-rc), m_pfad).text()));
+    throw Lesefehler(
+        QStringLiteral("%1: %2").arg(m_pfad, DateiFehler::ausSystemfehler(static_cast<int>(-rc), m_pfad).text()));
 }
 
 Quelltext Quelltext::text(std::string_view text)

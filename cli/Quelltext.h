@@ -50,8 +50,8 @@ private:
     void fuellen();
 
     QString m_pfad;
-    int m_fd = -1;            // -1 for a text at hand
-    std::string_view m_text;  // a text at hand
+    int m_fd = -1;           // -1 for a text at hand
+    std::string_view m_text; // a text at hand
     std::vector<char> m_puffer;
     std::size_t m_anfang = 0; // the window in the buffer, or in the text
     std::size_t m_ende = 0;

@@ -60,8 +60,7 @@ std::size_t dekodieren(const unsigned char *p, const unsigned char *ende, char32
         return c >= 0x800 && (c < 0xD800 || c > 0xDFFF) ? 3 : 0;
     }
     if (b >= 0xF0 && b <= 0xF4 && rest >= 4 && folgebyte(p[1]) && folgebyte(p[2]) && folgebyte(p[3])) {
-        c = (char32_t(b & 0x07) << 18) | (char32_t(p[1] & 0x3F) << 12) | (char32_t(p[2] & 0x3F) << 6)
-            | (p[3] & 0x3F);
+        c = (char32_t(b & 0x07) << 18) | (char32_t(p[1] & 0x3F) << 12) | (char32_t(p[2] & 0x3F) << 6) | (p[3] & 0x3F);
         return c >= 0x10000 && c <= 0x10FFFF ? 4 : 0;
     }
     return 0;

@@ -11,8 +11,8 @@ struct Auftrag {
     enum class Befehl { Hilfe, Version, Export, Import, Pruefen, Verdichten, Liste };
 
     Befehl befehl = Befehl::Hilfe;
-    QString datei;   // the catalogue
-    QString quelle;  // import: the CSV file
+    QString datei;  // the catalogue
+    QString quelle; // import: the CSV file
     Katalogexport::Format format = Katalogexport::Format::Csv;
     QString ausgabe; // export: the target, empty for standard output
     bool mitGeloeschten = false;

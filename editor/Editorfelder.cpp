@@ -4,8 +4,9 @@
 
 Editorfelder Editorfelder::aus(const TSatz &s)
 {
-    return {s.Kategorie.text(),  s.ProgrammName.text(), Memotext::ausDatei(s.Beschreibung.text()),
-            s.Betriebssystem.text(), s.Version.text(), s.Quelle.text(), s.Preis.text(), s.Datum.text()};
+    return {s.Kategorie.text(),      s.ProgrammName.text(), Memotext::ausDatei(s.Beschreibung.text()),
+            s.Betriebssystem.text(), s.Version.text(),      s.Quelle.text(),
+            s.Preis.text(),          s.Datum.text()};
 }
 
 TSatz Editorfelder::satz(const QDate &heute) const

@@ -2,8 +2,7 @@
 
 #include "editor/Memotext.h"
 
-GezeigterSatz::GezeigterSatz(const TSatz &gelesen, const Editorfelder &gezeigt)
-    : m_gelesen(gelesen), m_gezeigt(gezeigt)
+GezeigterSatz::GezeigterSatz(const TSatz &gelesen, const Editorfelder &gezeigt) : m_gelesen(gelesen), m_gezeigt(gezeigt)
 {
 }
 

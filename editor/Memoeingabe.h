@@ -7,8 +7,8 @@
 namespace Memoeingabe {
 
 struct Ergebnis {
-    QString text;          // the memo's text after the edit
-    qsizetype cursor = -1; // where the cursor goes when `text` differs from the edited text
+    QString text;            // the memo's text after the edit
+    qsizetype cursor = -1;   // where the cursor goes when `text` differs from the edited text
     bool abgewiesen = false; // something of the edit was refused: the user hears a beep
 };
 

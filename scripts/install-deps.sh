@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages needed to build, run and test Talmiro, but only those missing.
 set -euo pipefail
-pakete=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev libbenchmark-dev clang libclang-rt-14-dev fonts-liberation
+pakete=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev libbenchmark-dev clang clang-format libclang-rt-14-dev fonts-liberation
         qt6-translations-l10n xdg-utils desktop-file-utils shared-mime-info)
 fehlend=()
 for p in "${pakete[@]}"; do

@@ -7,6 +7,10 @@ scripts/install-deps.sh
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
+# One format for all the code, the one .clang-format describes: a file that differs fails here.
+find app bench cli editor fuzz store tests ui view -name '*.cpp' -o -name '*.h' | sort \
+  | xargs clang-format --dry-run --Werror
+
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"

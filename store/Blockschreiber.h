@@ -32,7 +32,7 @@ private:
 
     static constexpr std::int64_t Ausschreibschritt = 8 << 20;
     const int m_fd;
-    std::int64_t m_position;     // of the next block
+    std::int64_t m_position;       // of the next block
     std::int64_t m_ausgeschrieben; // up to here on its way to the disk
     std::mutex m_sperre;
     std::condition_variable m_signal;

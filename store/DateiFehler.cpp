@@ -16,10 +16,7 @@ bool ordnerFehlt(const QString &pfad)
 
 } // namespace
 
-DateiFehler::DateiFehler(int nummer, QString text)
-    : Fehler(std::move(text)), m_nummer(nummer)
-{
-}
+DateiFehler::DateiFehler(int nummer, QString text) : Fehler(std::move(text)), m_nummer(nummer) {}
 
 QString DateiFehler::textFuer(int nummer)
 {
@@ -30,7 +27,7 @@ QString DateiFehler::textFuer(int nummer)
     case 5: return QStringLiteral("Dateizugriff verweigert");
     case LesenHinterEnde: return QStringLiteral("Versuch hinter dem Dateiende zu lesen");
     case ZuWenigSpeicher: return QStringLiteral("Zu wenig Speicherplatz");
-        case 106: return QStringLiteral("Ungültige numerische Eingabe");
+    case 106: return QStringLiteral("Ungültige numerische Eingabe");
     default: return QStringLiteral("E/A-Fehler %1").arg(nummer);
     }
 }

@@ -78,8 +78,14 @@ int flockBelegt(int fd)
 
 } // namespace
 
-int Dateisystem::oeffnen(const QString &pfad) { return offen(pfad, O_RDWR); }
-int Dateisystem::lesendOeffnen(const QString &pfad) { return offen(pfad, O_RDONLY); }
+int Dateisystem::oeffnen(const QString &pfad)
+{
+    return offen(pfad, O_RDWR);
+}
+int Dateisystem::lesendOeffnen(const QString &pfad)
+{
+    return offen(pfad, O_RDONLY);
+}
 
 int Dateisystem::neuErzeugen(const QString &pfad, unsigned rechte)
 {
@@ -90,7 +96,8 @@ int Dateisystem::neuErzeugen(const QString &pfad, unsigned rechte)
 long long Dateisystem::lesen(int fd, void *ziel, std::size_t anzahl)
 {
     long long n;
-    do n = ::read(fd, ziel, anzahl);
+    do
+        n = ::read(fd, ziel, anzahl);
     while (n < 0 && errno == EINTR);
     return ergebnis(n);
 }
@@ -98,7 +105,8 @@ long long Dateisystem::lesen(int fd, void *ziel, std::size_t anzahl)
 long long Dateisystem::schreiben(int fd, const void *quelle, std::size_t anzahl)
 {
     long long n;
-    do n = ::write(fd, quelle, anzahl);
+    do
+        n = ::write(fd, quelle, anzahl);
     while (n < 0 && errno == EINTR);
     return ergebnis(n);
 }

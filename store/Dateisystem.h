@@ -16,10 +16,10 @@ public:
 
         Dateistand stand;
         Art art = Art::Anderes;
-        unsigned rechte = 0;      // permission bits
+        unsigned rechte = 0; // permission bits
         unsigned besitzer = 0;
         unsigned gruppe = 0;
-        std::uint64_t namen = 0;  // hard links: names that lead to this file
+        std::uint64_t namen = 0; // hard links: names that lead to this file
 
         bool normaleDatei() const { return art == Art::Datei; }
         bool gleicheDatei(const Eigenschaften &andere) const { return stand.gleicheDatei(andere.stand); }

@@ -36,8 +36,8 @@ KatalogDatei::KatalogDatei(QString pfad, int fd) : m_pfad(std::move(pfad)), m_fd
 KatalogDatei::KatalogDatei(KatalogDatei &&anderes) noexcept
     : m_pfad(std::move(anderes.m_pfad)), m_fd(anderes.m_fd), m_position(anderes.m_position),
       m_groesse(anderes.m_groesse), m_stand(anderes.m_stand), m_geschrieben(anderes.m_geschrieben),
-      m_puffer(std::move(anderes.m_puffer)), m_pufferAnfang(anderes.m_pufferAnfang),
-      m_pufferEnde(anderes.m_pufferEnde), m_nachSprung(anderes.m_nachSprung)
+      m_puffer(std::move(anderes.m_puffer)), m_pufferAnfang(anderes.m_pufferAnfang), m_pufferEnde(anderes.m_pufferEnde),
+      m_nachSprung(anderes.m_nachSprung)
 {
     anderes.m_fd = -1;
 }
@@ -302,14 +302,15 @@ std::size_t KatalogDatei::saetzeLesen(char *ziel, std::size_t hoechstens)
 void KatalogDatei::positionieren(std::uint64_t index)
 {
     offenPruefen();
-    if (const long long rc = Dateisystem::aktuell().suchen(m_fd, static_cast<std::int64_t>(index * SatzGroesse)); rc < 0)
+    if (const long long rc = Dateisystem::aktuell().suchen(m_fd, static_cast<std::int64_t>(index * SatzGroesse));
+        rc < 0)
         fehler(rc);
     m_nachSprung = true;
     m_position = static_cast<std::int64_t>(index * SatzGroesse);
 }
 
 std::optional<DateiFehler> KatalogDatei::satzBytesSchreiben(std::int64_t stelle, const TSatz &satz,
-                                                          std::size_t &geschrieben)
+                                                            std::size_t &geschrieben)
 {
     Dateisystem &fs = Dateisystem::aktuell();
     geschrieben = 0;

@@ -17,8 +17,21 @@
 
 // The commands of the main window that touch a file.
 enum class Befehl {
-    DateiNeu, DateiNeuVorhanden, OeffnenVorhanden, OeffnenNeu, SatzZeigen, BaumProgramm, BaumNachLeererSuche,
-    KategorieWaehlen, Suche, SatzNeu, SatzSpeichern, SatzLoeschen, Verdichten, Kopieren, DateiLoeschen
+    DateiNeu,
+    DateiNeuVorhanden,
+    OeffnenVorhanden,
+    OeffnenNeu,
+    SatzZeigen,
+    BaumProgramm,
+    BaumNachLeererSuche,
+    KategorieWaehlen,
+    Suche,
+    SatzNeu,
+    SatzSpeichern,
+    SatzLoeschen,
+    Verdichten,
+    Kopieren,
+    DateiLoeschen
 };
 Q_DECLARE_METATYPE(Befehl)
 
@@ -29,10 +42,10 @@ class Befehlslauf {
 public:
     Befehlslauf(TTLM_Formular &fenster, TestDialoge &dialoge) : m_f(fenster), m_d(dialoge) {}
 
-    QString pfad;                  // what the open or save dialog chooses
-    int zeile = 0;                 // the list entry shown, stored over or marked
-    QString kategorie = "Tools";   // the category chosen, and the tree node's parent
-    QString programm;              // the tree node clicked
+    QString pfad;                // what the open or save dialog chooses
+    int zeile = 0;               // the list entry shown, stored over or marked
+    QString kategorie = "Tools"; // the category chosen, and the tree node's parent
+    QString programm;            // the tree node clicked
 
     // What the command needs before it runs; this may read the catalogue.
     void vorbereiten(Befehl befehl)
@@ -73,7 +86,10 @@ public:
         case Befehl::SatzZeigen: zeileWaehlen(zeile); break;
         case Befehl::BaumProgramm:
         case Befehl::BaumNachLeererSuche: QTest::keyClick(element<QTreeView>(m_f, "Baum"), Qt::Key_Return); break;
-        case Befehl::KategorieWaehlen: element<QComboBox>(m_f, "ComboBoxKategorie")->activated(element<QComboBox>(m_f, "ComboBoxKategorie")->findText(kategorie)); break;
+        case Befehl::KategorieWaehlen:
+            element<QComboBox>(m_f, "ComboBoxKategorie")
+                ->activated(element<QComboBox>(m_f, "ComboBoxKategorie")->findText(kategorie));
+            break;
         case Befehl::Suche: element<QPushButton>(m_f, "ButtonSuche")->click(); break;
         case Befehl::SatzNeu: element<QPushButton>(m_f, "Satz_Neu")->click(); break;
         case Befehl::SatzSpeichern: element<QPushButton>(m_f, "Satz_Speichern")->click(); break;

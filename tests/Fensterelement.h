@@ -12,7 +12,6 @@ T *element(const QWidget &fenster, const char *name)
 {
     T *gefunden = fenster.findChild<T *>(QString::fromLatin1(name));
     if (!gefunden)
-        qFatal("%s \"%s\" missing in %s", T::staticMetaObject.className(), name,
-               qPrintable(fenster.objectName()));
+        qFatal("%s \"%s\" missing in %s", T::staticMetaObject.className(), name, qPrintable(fenster.objectName()));
     return gefunden;
 }

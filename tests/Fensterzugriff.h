@@ -26,7 +26,8 @@ inline QStringList listenEintraege(const TTLM_Formular &f)
     const QAbstractItemModel *m = element<QListView>(f, "ListBoxProgrammName")->model();
     for (int z = 0; z < m->rowCount(); ++z) {
         const QString e = m->index(z, 0).data(ProgrammListeModell::EintragRolle).toString();
-        ergebnis << Listeneintrag::namensTeil(e) + QStringLiteral("~~~") + QString::number(Listeneintrag::schluessel(e));
+        ergebnis << Listeneintrag::namensTeil(e) + QStringLiteral("~~~")
+                        + QString::number(Listeneintrag::schluessel(e));
     }
     return ergebnis;
 }
@@ -117,7 +118,8 @@ inline void zeileKlicken(TTLM_Formular &f, int zeile)
 {
     QListView *liste = element<QListView>(f, "ListBoxProgrammName");
     liste->scrollTo(liste->model()->index(zeile, 0));
-    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualRect(liste->model()->index(zeile, 0)).center());
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {},
+                      liste->visualRect(liste->model()->index(zeile, 0)).center());
 }
 
 // Shows the record with key `schluessel` as a click on its entry would.

@@ -23,8 +23,11 @@ inline QStringList ordnerAbbild(const QString &ordner)
         }
         QFile f(pfad);
         const QByteArray inhalt = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unlesbar>");
-        zeilen << QStringLiteral("%1 %2 %3").arg(name).arg(inhalt.size()).arg(
-            QString::fromLatin1(QCryptographicHash::hash(inhalt, QCryptographicHash::Sha1).toHex().left(12)));
+        zeilen << QStringLiteral("%1 %2 %3")
+                      .arg(name)
+                      .arg(inhalt.size())
+                      .arg(QString::fromLatin1(
+                          QCryptographicHash::hash(inhalt, QCryptographicHash::Sha1).toHex().left(12)));
     }
     zeilen.sort();
     return zeilen;

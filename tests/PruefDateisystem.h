@@ -13,21 +13,54 @@
 class PruefDateisystem : public Dateisystem {
 public:
     enum Op {
-        Oeffnen, LesendOeffnen, NeuErzeugen, Lesen, Schreiben, Suchen, Status, Kuerzen, Synchronisieren,
-        Schliessen, RechteSetzen, BesitzerSetzen, AttributeUebertragen, Sperren, Eigenschaft,
-        VerknuepfungLesen, Umbenennen, Loeschen, OrdnerSynchronisieren, AusschreibenAnstossen,
+        Oeffnen,
+        LesendOeffnen,
+        NeuErzeugen,
+        Lesen,
+        Schreiben,
+        Suchen,
+        Status,
+        Kuerzen,
+        Synchronisieren,
+        Schliessen,
+        RechteSetzen,
+        BesitzerSetzen,
+        AttributeUebertragen,
+        Sperren,
+        Eigenschaft,
+        VerknuepfungLesen,
+        Umbenennen,
+        Loeschen,
+        OrdnerSynchronisieren,
+        AusschreibenAnstossen,
         Alle, // every kind of operation at once
         Keine // no operation
     };
 
     static const char *name(Op op)
     {
-        static const char *const namen[] = {
-            "oeffnen", "lesendOeffnen", "neuErzeugen", "lesen", "schreiben", "suchen", "status", "kuerzen",
-            "synchronisieren", "schliessen", "rechteSetzen", "besitzerSetzen", "attributeUebertragen", "sperren",
-            "eigenschaften", "verknuepfungLesen", "umbenennen", "loeschen", "ordnerSynchronisieren",
-            "ausschreibenAnstossen", "alle",
-            "keine"};
+        static const char *const namen[] = {"oeffnen",
+                                            "lesendOeffnen",
+                                            "neuErzeugen",
+                                            "lesen",
+                                            "schreiben",
+                                            "suchen",
+                                            "status",
+                                            "kuerzen",
+                                            "synchronisieren",
+                                            "schliessen",
+                                            "rechteSetzen",
+                                            "besitzerSetzen",
+                                            "attributeUebertragen",
+                                            "sperren",
+                                            "eigenschaften",
+                                            "verknuepfungLesen",
+                                            "umbenennen",
+                                            "loeschen",
+                                            "ordnerSynchronisieren",
+                                            "ausschreibenAnstossen",
+                                            "alle",
+                                            "keine"};
         return namen[op];
     }
 
@@ -56,7 +89,10 @@ public:
     {
         return gezaehlt(Schreiben) ? -m_fehler : Dateisystem::schreiben(fd, q, n < m_hoechstens ? n : m_hoechstens);
     }
-    long long suchen(int fd, std::int64_t p) override { return gezaehlt(Suchen) ? -m_fehler : Dateisystem::suchen(fd, p); }
+    long long suchen(int fd, std::int64_t p) override
+    {
+        return gezaehlt(Suchen) ? -m_fehler : Dateisystem::suchen(fd, p);
+    }
     int status(int fd, Eigenschaften &z) override { return gezaehlt(Status) ? -m_fehler : Dateisystem::status(fd, z); }
     int kuerzen(int fd, std::int64_t l) override { return gezaehlt(Kuerzen) ? -m_fehler : Dateisystem::kuerzen(fd, l); }
     int synchronisieren(int fd) override

@@ -15,8 +15,8 @@
 #include <QStringList>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <linux/fs.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,8 +53,7 @@ inline bool schreibeDatei(const QString &pfad, const QByteArray &inhalt)
 
 inline QStringList ordnerInhalt(const QString &ordner)
 {
-    return QDir(ordner).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                  QDir::Name);
+    return QDir(ordner).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 inline int offeneDeskriptoren()

@@ -24,9 +24,9 @@ public:
     QList<std::optional<QString>> dateien; // for file dialogs, in order; cancelled when empty
     QList<Gezeigt> meldungen;
     QStringList stopps;
-    QStringList dialogTitel;   // window title of each file dialog run
-    QStringList dialogOrdner;  // its folder at the moment it ran
-    QStringList dialogVorgaben;// its preset file (the first selected file), if any
+    QStringList dialogTitel;    // window title of each file dialog run
+    QStringList dialogOrdner;   // its folder at the moment it ran
+    QStringList dialogVorgaben; // its preset file (the first selected file), if any
     int modalGezeigt = 0;
 
     // Runs as each box is shown, before it is answered: a test looks at the window then, or acts
@@ -60,8 +60,8 @@ public:
     int ergebnis = 42;
     QStringList aufrufe;
     Rueckmeldung spaeterGescheitert; // of the last call: a test calls it as a failing opener would
-    int ausfuehren(QWidget *, const QString &aktion, const QString &dokument, const QString &, const QString &,
-                   int, const Rueckmeldung &gescheitert) override
+    int ausfuehren(QWidget *, const QString &aktion, const QString &dokument, const QString &, const QString &, int,
+                   const Rueckmeldung &gescheitert) override
     {
         aufrufe.append(aktion + QLatin1Char(' ') + dokument);
         spaeterGescheitert = gescheitert;

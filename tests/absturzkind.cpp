@@ -64,8 +64,8 @@ int main(int argc, char **argv)
         int status = 0;
         while (::waitpid(kind, &status, 0) < 0 && errno == EINTR) {
         }
-        const long long dauer =
-            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - anfang).count();
+        const long long dauer
+            = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - anfang).count();
         if (WIFSIGNALED(status))
             std::printf("getoetet %lld\n", dauer);
         else

@@ -28,8 +28,8 @@ class Helfer {
 public:
     struct Lauf {
         bool getoetet = false;
-        int code = -1;         // the exit code of a child that finished
-        long long dauer = 0;   // microseconds from its start to its end
+        int code = -1;       // the exit code of a child that finished
+        long long dauer = 0; // microseconds from its start to its end
     };
 
     explicit Helfer(const QList<QByteArray> &argumente)
@@ -136,9 +136,9 @@ private slots:
         const QString beobachtet = kopieren ? ziel : katalog;
         const QByteArray alt = kopieren ? altesZiel : b.katalog;
         const QByteArray neu = kopieren ? b.katalog : b.verdichtet;
-        const QList<QByteArray> argumente = kopieren
-            ? QList<QByteArray>{"kopieren", QFile::encodeName(katalog), QFile::encodeName(ziel)}
-            : QList<QByteArray>{"verdichten", QFile::encodeName(katalog)};
+        const QList<QByteArray> argumente
+            = kopieren ? QList<QByteArray>{"kopieren", QFile::encodeName(katalog), QFile::encodeName(ziel)}
+                       : QList<QByteArray>{"verdichten", QFile::encodeName(katalog)};
         const QStringList dateien = kopieren ? QStringList{"k.tmd", "ziel.tmd"} : QStringList{"k.tmd"};
         auto ausgangslage = [&] {
             if (dateiInhalt(katalog) != b.katalog)

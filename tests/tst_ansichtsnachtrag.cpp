@@ -31,13 +31,15 @@ class TestAnsichtsnachtrag : public QObject {
     // Few texts, so that names and categories recur, in case variants, with umlauts and blanks.
     static const QStringList &namen()
     {
-        static const QStringList n = {"Editor", "editor", "EDITOR", "Äpfel", "äpfel", "Apfel", "Zip", " Zip", "Zip ",
-                                      "Z ip", "ß", "ss", "Öl", "Oel", "a", "A", "10", "9", "Büro-Kit", "büro kit"};
+        static const QStringList n
+            = {"Editor", "editor", "EDITOR", "Äpfel", "äpfel", "Apfel", "Zip", " Zip", "Zip ",     "Z ip",
+               "ß",      "ss",     "Öl",     "Oel",   "a",     "A",     "10",  "9",    "Büro-Kit", "büro kit"};
         return n;
     }
     static const QStringList &kategorien()
     {
-        static const QStringList k = {"Tools", "tools", "TOOLS", "Spiele", "Äpfel", "apfel", "Alles", "", " ", "Büro", "B"};
+        static const QStringList k
+            = {"Tools", "tools", "TOOLS", "Spiele", "Äpfel", "apfel", "Alles", "", " ", "Büro", "B"};
         return k;
     }
     static const QStringList &suchen()
@@ -76,8 +78,9 @@ class TestAnsichtsnachtrag : public QObject {
     static void zeileWaehlen(TTLM_Formular &f, QRandomGenerator &z)
     {
         const QAbstractItemModel *m = element<QListView>(f, "ListBoxProgrammName")->model();
-        element<QListView>(f, "ListBoxProgrammName")->selectionModel()->setCurrentIndex(m->index(z.bounded(m->rowCount()), 0),
-                                                                     QItemSelectionModel::ClearAndSelect);
+        element<QListView>(f, "ListBoxProgrammName")
+            ->selectionModel()
+            ->setCurrentIndex(m->index(z.bounded(m->rowCount()), 0), QItemSelectionModel::ClearAndSelect);
     }
 
 private slots:
@@ -101,7 +104,7 @@ private slots:
         int anOrt = 0;
         // A rebuild fills the list anew; a change in place never does.
         QSignalSpy neuGefuellt(element<QListView>(*f, "ListBoxProgrammName")->model(), &QAbstractItemModel::modelReset);
-        bool fremd = false; // another program appended since the view was built
+        bool fremd = false;                // another program appended since the view was built
         TTLM_Formular neu(dialoge, shell); // opened anew after every step
 
         for (int schritt = 0; schritt < 60; ++schritt) {
@@ -177,14 +180,16 @@ private slots:
             QVERIFY2(f->anzahlSaetze() == neu.anzahlSaetze() && f->anzahlKategorien() == neu.anzahlKategorien()
                          && f->anzahlKnoten() == neu.anzahlKnoten(),
                      qPrintable(ort));
-            QCOMPARE(element<QLabel>(*f, "PanelOverKategorie")->text(), element<QLabel>(neu, "PanelOverKategorie")->text());
+            QCOMPARE(element<QLabel>(*f, "PanelOverKategorie")->text(),
+                     element<QLabel>(neu, "PanelOverKategorie")->text());
             QVERIFY2(elternStimmen(*f), qPrintable(ort));
             QVERIFY(!element<QTreeView>(*f, "Baum")->selectionModel()->hasSelection());
             if (was == QLatin1String("Neu") || was == QLatin1String("Speichern")) {
                 // The stored record is selected and shown, as after a rebuild.
                 const int zeile = gewaehlteZeile(*f);
                 QVERIFY2(zeile >= 0, qPrintable(ort));
-                QVERIFY2(listenEintraege(*f)[zeile].startsWith(element<QLineEdit>(*f, "ProgrammName")->text() + QStringLiteral("~~~")),
+                QVERIFY2(listenEintraege(*f)[zeile].startsWith(element<QLineEdit>(*f, "ProgrammName")->text()
+                                                               + QStringLiteral("~~~")),
                          qPrintable(ort));
                 QCOMPARE(f->statusTextVon(0), QStringLiteral(" Satz angezeigt"));
             } else if (was == QLatin1String("Loeschen")) {

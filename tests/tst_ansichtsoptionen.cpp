@@ -60,9 +60,21 @@ QStringList statusTexte(const TTLM_Formular &f)
 
 QString fokusName()
 {
-    static const QStringList namen = {"ListBoxProgrammName", "ComboBoxKategorie", "EditSuchText", "ButtonSuche",
-                                      "Kategorie", "ProgrammName", "Beschreibung", "Betriebssystem", "Version",
-                                      "Quelle", "Preis", "Datum", "Satz_Neu", "Satz_Speichern", "Satz_Loeschen",
+    static const QStringList namen = {"ListBoxProgrammName",
+                                      "ComboBoxKategorie",
+                                      "EditSuchText",
+                                      "ButtonSuche",
+                                      "Kategorie",
+                                      "ProgrammName",
+                                      "Beschreibung",
+                                      "Betriebssystem",
+                                      "Version",
+                                      "Quelle",
+                                      "Preis",
+                                      "Datum",
+                                      "Satz_Neu",
+                                      "Satz_Speichern",
+                                      "Satz_Loeschen",
                                       "Baum"};
     for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget())
         if (namen.contains(w->objectName()))
@@ -88,7 +100,8 @@ struct Anblick {
             a.lagen.insert(w, w->geometry());
             a.sichtbar.insert(w, w->isVisibleTo(&f));
         }
-        a.haken = {element<QAction>(f, "Ikons")->isChecked(), element<QAction>(f, "Volltextsuche")->isChecked(), element<QAction>(f, "StatusZeile")->isChecked()};
+        a.haken = {element<QAction>(f, "Ikons")->isChecked(), element<QAction>(f, "Volltextsuche")->isChecked(),
+                   element<QAction>(f, "StatusZeile")->isChecked()};
         a.groesse = f.size();
         a.status = statusTexte(f);
         return a;
@@ -149,9 +162,12 @@ void TstAnsichtsoptionen::ansichtsoption_data()
     QTest::addColumn<QString>("eintrag");
     QTest::addColumn<QString>("teil");
     QTest::addColumn<int>("stelle"); // of the item in the menu "Optionen"
-    QTest::newRow("Ikons") << "Ikons" << "ButtonPanel" << 0;
-    QTest::newRow("Volltextsuche") << "Volltextsuche" << "PanelVolltextsuche" << 1;
-    QTest::newRow("StatusZeile") << "StatusZeile" << "StatusBar" << 2;
+    QTest::newRow("Ikons") << "Ikons"
+                           << "ButtonPanel" << 0;
+    QTest::newRow("Volltextsuche") << "Volltextsuche"
+                                   << "PanelVolltextsuche" << 1;
+    QTest::newRow("StatusZeile") << "StatusZeile"
+                                 << "StatusBar" << 2;
 }
 
 // Once hides exactly its part, unchecks its item and moves nothing; twice brings the window
@@ -231,9 +247,18 @@ void TstAnsichtsoptionen::suchfeldVersteckt()
     QCOMPARE(sucheFrei, !suchtext.isEmpty());
     element<QListView>(f, "ListBoxProgrammName")->setFocus();
 
-    const QStringList ohneSuche = {"ComboBoxKategorie", "Kategorie", "ProgrammName", "Beschreibung",
-                                   "Betriebssystem", "Version", "Quelle", "Preis", "Datum", "Satz_Neu",
-                                   "Baum", "ListBoxProgrammName"};
+    const QStringList ohneSuche = {"ComboBoxKategorie",
+                                   "Kategorie",
+                                   "ProgrammName",
+                                   "Beschreibung",
+                                   "Betriebssystem",
+                                   "Version",
+                                   "Quelle",
+                                   "Preis",
+                                   "Datum",
+                                   "Satz_Neu",
+                                   "Baum",
+                                   "ListBoxProgrammName"};
     element<QAction>(f, "Volltextsuche")->trigger();
     QCOMPARE(fokusName(), QStringLiteral("ListBoxProgrammName"));
     QCOMPARE(runde(false), ohneSuche);
@@ -289,13 +314,16 @@ void TstAnsichtsoptionen::ohneWerkzeugleiste()
     TTLM_Formular f(d, s);
     zeigen(f);
     element<QAction>(f, "Ikons")->trigger();
-    for (QLabel *kopf : {element<QLabel>(f, "PanelBaum"), element<QLabel>(f, "PanelAuswahlKategorie"), element<QLabel>(f, "PanelStruktur"), element<QLabel>(f, "PanelDatensatz")}) {
+    for (QLabel *kopf : {element<QLabel>(f, "PanelBaum"), element<QLabel>(f, "PanelAuswahlKategorie"),
+                         element<QLabel>(f, "PanelStruktur"), element<QLabel>(f, "PanelDatensatz")}) {
         QVERIFY(kopf->isVisible());
         QCOMPARE(f.centralWidget()->childAt(kopf->geometry().center()), kopf);
     }
-    for (QLabel *strich : {element<QLabel>(f, "LabelStrich1"), element<QLabel>(f, "LabelStrich2"), element<QLabel>(f, "LabelStrich3")})
+    for (QLabel *strich :
+         {element<QLabel>(f, "LabelStrich1"), element<QLabel>(f, "LabelStrich2"), element<QLabel>(f, "LabelStrich3")})
         QVERIFY(!strich->isVisible());
-    for (QAction *a : {element<QAction>(f, "Neu"), element<QAction>(f, "Oeffnen"), element<QAction>(f, "Beenden"), element<QAction>(f, "TLMHilfe"), element<QAction>(f, "Info")})
+    for (QAction *a : {element<QAction>(f, "Neu"), element<QAction>(f, "Oeffnen"), element<QAction>(f, "Beenden"),
+                       element<QAction>(f, "TLMHilfe"), element<QAction>(f, "Info")})
         QVERIFY(a->isEnabled() && a->isVisible());
     element<QAction>(f, "TLMHilfe")->trigger();
     QCOMPARE(s.alle.size(), 1);
@@ -306,12 +334,13 @@ void TstAnsichtsoptionen::hilfe_data()
     QTest::addColumn<bool>("knopf"); // the tool strip button, else the menu item
     QTest::addColumn<int>("ergebnis");
     QTest::addColumn<bool>("mitKatalog");
-    QTest::addColumn<bool>("chmDa");          // TLM.chm in the current folder
-    QTest::addColumn<bool>("eigeneHilfe");    // the program's own help document known
-    QTest::addColumn<bool>("spaeterFehler");  // the opener fails after the call returned
-    QTest::addColumn<QString>("dokument");    // "" for the own help document
+    QTest::addColumn<bool>("chmDa");         // TLM.chm in the current folder
+    QTest::addColumn<bool>("eigeneHilfe");   // the program's own help document known
+    QTest::addColumn<bool>("spaeterFehler"); // the opener fails after the call returned
+    QTest::addColumn<QString>("dokument");   // "" for the own help document
     QTest::addColumn<bool>("fehler");
     const QString chm = QStringLiteral("TLM.chm");
+    // clang-format off
     QTest::newRow("menu, 32 fails") << false << 32 << false << false << false << false << chm << true;
     QTest::newRow("menu, 33 succeeds") << false << 33 << false << false << false << false << chm << false;
     QTest::newRow("menu, 0 fails") << false << 0 << false << false << false << false << chm << true;
@@ -324,6 +353,7 @@ void TstAnsichtsoptionen::hilfe_data()
     QTest::newRow("own help refused") << true << 2 << false << false << true << false << "" << true;
     QTest::newRow("TLM.chm, opener fails later") << false << 42 << false << true << true << true << chm << true;
     QTest::newRow("own help, opener fails later") << true << 42 << true << false << true << true << "" << true;
+    // clang-format on
 }
 
 // The shell is asked to open the bare "TLM.chm" for the window when it is in the current folder

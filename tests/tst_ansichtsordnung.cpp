@@ -1,6 +1,6 @@
+#include "store/Zeichensatz.h"
 #include "view/AnsichtsAufbau.h"
 #include "view/Kollation.h"
-#include "store/Zeichensatz.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -38,9 +38,40 @@ class TestAnsichtsordnung : public QObject {
         }
         // Texts whose order only the collator knows: ignorable and other signs, letters that
         // count twice, a middle dot after l, texts equal but for case.
-        const QStringList knifflig = {"a", QStringLiteral("a\u0001"), QStringLiteral("\u0001a"), "A", "ä", "a-", "a b",
-                                      "ab", "ss", "ß", "SS", "s", "sß", "l·x", "lx", "l·", "L·X", "-", "", " ", "a ",
-                                      "æ", "ae", "Æb", "ø", "o", "ob", "\u00a0a", "0", "9a", "a9", "é", "E", "e-"};
+        const QStringList knifflig = {"a",
+                                      QStringLiteral("a\u0001"),
+                                      QStringLiteral("\u0001a"),
+                                      "A",
+                                      "ä",
+                                      "a-",
+                                      "a b",
+                                      "ab",
+                                      "ss",
+                                      "ß",
+                                      "SS",
+                                      "s",
+                                      "sß",
+                                      "l·x",
+                                      "lx",
+                                      "l·",
+                                      "L·X",
+                                      "-",
+                                      "",
+                                      " ",
+                                      "a ",
+                                      "æ",
+                                      "ae",
+                                      "Æb",
+                                      "ø",
+                                      "o",
+                                      "ob",
+                                      "\u00a0a",
+                                      "0",
+                                      "9a",
+                                      "a9",
+                                      "é",
+                                      "E",
+                                      "e-"};
         for (int i = 0; i < 4; ++i)
             for (const QString &name : knifflig)
                 saetze.append({kategorien[(i + name.size()) % 3], name});
@@ -148,7 +179,8 @@ private slots:
             QStringList namen;
             for (const Programmknoten &p : knoten.programme)
                 namen << a.namen.text(p.name) + QLatin1Char('#') + QString::number(p.index);
-            baumIst << a.kategorien.text(knoten.kategorie) + QLatin1Char('(') + namen.join(QLatin1Char('|')) + QLatin1Char(')');
+            baumIst << a.kategorien.text(knoten.kategorie) + QLatin1Char('(') + namen.join(QLatin1Char('|'))
+                           + QLatin1Char(')');
         }
         QCOMPARE(baumIst, baumErwartet);
         QVERIFY(a.baumSortiert);

@@ -57,22 +57,25 @@ private slots:
 
         const QList<Testsatz> drei = {{"Tools", "Editor"}, {"Spiele", "Solitaer"}, {"Tools", "Zip"}};
         const QStringList alleSpieleTools = {"Alles", "Spiele", "Tools"};
-        QTest::newRow("three records, all") << drei << "Alles" << false
-            << QStringList{"Editor~~~0", "Solitaer~~~1", "Zip~~~2"} << alleSpieleTools
-            << "Spiele(Solitaer) Tools(Editor,Zip)" << "[Sätze:3, Kategorien:2]";
-        QTest::newRow("category picked") << drei << "Tools" << false
-            << QStringList{"Editor~~~0", "Zip~~~2"} << alleSpieleTools
-            << "Spiele(Solitaer) Tools(Editor,Zip)" << "[Sätze:2, Kategorien:2]";
-        QTest::newRow("category compared exactly") << drei << "tools" << false
-            << QStringList{} << alleSpieleTools << "Spiele(Solitaer) Tools(Editor,Zip)" << "[Sätze:0, Kategorien:2]";
+        QTest::newRow("three records, all")
+            << drei << "Alles" << false << QStringList{"Editor~~~0", "Solitaer~~~1", "Zip~~~2"} << alleSpieleTools
+            << "Spiele(Solitaer) Tools(Editor,Zip)"
+            << "[Sätze:3, Kategorien:2]";
+        QTest::newRow("category picked") << drei << "Tools" << false << QStringList{"Editor~~~0", "Zip~~~2"}
+                                         << alleSpieleTools << "Spiele(Solitaer) Tools(Editor,Zip)"
+                                         << "[Sätze:2, Kategorien:2]";
+        QTest::newRow("category compared exactly")
+            << drei << "tools" << false << QStringList{} << alleSpieleTools << "Spiele(Solitaer) Tools(Editor,Zip)"
+            << "[Sätze:0, Kategorien:2]";
         QTest::newRow("marked record keeps later indexes")
             << QList<Testsatz>{{"Tools", "A"}, {"~L~", "B"}, {"Tools", "C"}} << "Alles" << false
             << QStringList{"A~~~0", "C~~~2"} << QStringList{"Alles", "Tools"} << "Tools(A,C)"
             << "[Sätze:2, Kategorien:1]";
         QTest::newRow("search ignores case of a-z")
-            << QList<Testsatz>{{"Tools", "Editor"}, {"Spiele", "Solitaer", "mit EDITOR"}, {"Tools", "Zip"}}
-            << "edit" << true << QStringList{"Editor~~~0", "Solitaer~~~1"} << alleSpieleTools
-            << "Spiele(Solitaer) Tools(Editor,Zip)" << "[Sätze:2, Kategorien:2]";
+            << QList<Testsatz>{{"Tools", "Editor"}, {"Spiele", "Solitaer", "mit EDITOR"}, {"Tools", "Zip"}} << "edit"
+            << true << QStringList{"Editor~~~0", "Solitaer~~~1"} << alleSpieleTools
+            << "Spiele(Solitaer) Tools(Editor,Zip)"
+            << "[Sätze:2, Kategorien:2]";
         // An order written out by hand, not by the collator the code uses: case is ignored, and
         // names equal but for case go by their keys.
         QTest::newRow("list ignores case")
@@ -80,14 +83,16 @@ private slots:
             << QStringList{"alpha~~~2", "Beta~~~0", "beta~~~1"} << QStringList{"Alles", "T"} << "T(alpha,beta,Beta)"
             << "[Sätze:3, Kategorien:1]";
         QTest::newRow("search: umlauts must match exactly")
-            << QList<Testsatz>{{"Obst", "Äpfel"}} << "äpfel" << true << QStringList{}
-            << QStringList{"Alles", "Obst"} << "Obst(Äpfel)" << "[Sätze:0, Kategorien:1]";
+            << QList<Testsatz>{{"Obst", "Äpfel"}} << "äpfel" << true << QStringList{} << QStringList{"Alles", "Obst"}
+            << "Obst(Äpfel)"
+            << "[Sätze:0, Kategorien:1]";
         QTest::newRow("search: umlaut found as typed")
             << QList<Testsatz>{{"Obst", "Äpfel"}, {"Obst", "Birnen", "gröSSer"}} << "Äpf" << true
             << QStringList{"Äpfel~~~0"} << QStringList{"Alles", "Obst"} << "Obst(Äpfel,Birnen)"
             << "[Sätze:1, Kategorien:1]";
-        QTest::newRow("empty search finds nothing") << drei << "" << true << QStringList{} << alleSpieleTools
-            << "Spiele(Solitaer) Tools(Editor,Zip)" << "[Sätze:0, Kategorien:2]";
+        QTest::newRow("empty search finds nothing")
+            << drei << "" << true << QStringList{} << alleSpieleTools << "Spiele(Solitaer) Tools(Editor,Zip)"
+            << "[Sätze:0, Kategorien:2]";
 
         QList<Testsatz> elf;
         for (int i = 0; i < 11; ++i)
@@ -95,6 +100,7 @@ private slots:
         QStringList elfListe = {"Editor~~~10", "Editor~~~2"};
         for (int i : {0, 1, 3, 4, 5, 6, 7, 8, 9})
             elfListe << QStringLiteral("Xaver~~~%1").arg(i);
+        // clang-format off
         QTest::newRow("same names sort by key as text") << elf << "Alles" << false << elfListe
             << QStringList{"Alles", "Tools"} << "Tools(Editor,Editor,Xaver,Xaver,Xaver,Xaver,Xaver,Xaver,Xaver,Xaver,Xaver)"
             << "[Sätze:11, Kategorien:1]";
@@ -112,6 +118,7 @@ private slots:
             << "[Sätze:2, Kategorien:2]";
         QTest::newRow("filter without hits") << drei << "Nichts" << false << QStringList{} << alleSpieleTools
             << "Spiele(Solitaer) Tools(Editor,Zip)" << "[Sätze:0, Kategorien:2]";
+        // clang-format on
     }
 
     void aufbau()
@@ -126,9 +133,9 @@ private slots:
         TTLM_Formular f(m_dialoge, m_shell);
         // A category no record holds is one the user can still choose: from a selector filled
         // while the file had it, before another program took its last record.
-        const bool entfernt = !suche && auswahl != QLatin1String("Alles")
-                              && std::none_of(saetze.begin(), saetze.end(),
-                                              [&](const Testsatz &t) { return t.kategorie == auswahl; });
+        const bool entfernt
+            = !suche && auswahl != QLatin1String("Alles")
+              && std::none_of(saetze.begin(), saetze.end(), [&](const Testsatz &t) { return t.kategorie == auswahl; });
         f.katalogOeffnen(katalog(entfernt ? saetze + QList<Testsatz>{{auswahl, "Entfernt"}} : saetze));
         if (entfernt)
             katalog(saetze);
@@ -163,11 +170,13 @@ private slots:
         QVERIFY(element<QPushButton>(f, "Satz_Neu")->isEnabled());
         QVERIFY(!element<QPushButton>(f, "Satz_Speichern")->isEnabled());
         QVERIFY(!element<QPushButton>(f, "Satz_Loeschen")->isEnabled());
-        for (QWidget *w : {static_cast<QWidget *>(element<QTreeView>(f, "Baum")), static_cast<QWidget *>(element<QLineEdit>(f, "EditSuchText")),
+        for (QWidget *w : {static_cast<QWidget *>(element<QTreeView>(f, "Baum")),
+                           static_cast<QWidget *>(element<QLineEdit>(f, "EditSuchText")),
                            static_cast<QWidget *>(element<QToolButton>(f, "SpeedButtonSpeichern")),
                            static_cast<QWidget *>(element<QToolButton>(f, "SpeedButtonLoeschen"))})
             QVERIFY(w->isEnabled());
-        QVERIFY(element<QAction>(f, "Speichern")->isEnabled() && element<QAction>(f, "SpeichernUnter")->isEnabled() && element<QAction>(f, "Loeschen")->isEnabled());
+        QVERIFY(element<QAction>(f, "Speichern")->isEnabled() && element<QAction>(f, "SpeichernUnter")->isEnabled()
+                && element<QAction>(f, "Loeschen")->isEnabled());
         QCOMPARE(element<QLineEdit>(f, "Kategorie")->text(), QStringLiteral("Kategorie"));
         QCOMPARE(element<QPlainTextEdit>(f, "Beschreibung")->toPlainText(), QStringLiteral("Beschreibung"));
         QVERIFY(!element<QListView>(f, "ListBoxProgrammName")->selectionModel()->hasSelection());
@@ -203,9 +212,9 @@ private slots:
 
     void zweiHaelften_BleibtVorDemFehler_data()
     {
-        QTest::addColumn<int>("fehlerAb");   // the first record of the block whose read fails
-        QTest::addColumn<int>("bisVorn");    // records kept of the first half
-        QTest::addColumn<int>("bisHinten");  // ... and of the second, which begins at 6000
+        QTest::addColumn<int>("fehlerAb");  // the first record of the block whose read fails
+        QTest::addColumn<int>("bisVorn");   // records kept of the first half
+        QTest::addColumn<int>("bisHinten"); // ... and of the second, which begins at 6000
         // Blocks of 2478 records, about 1 MiB.
         QTest::newRow("first half fails") << 2478 << 2478 << 6000;
         QTest::newRow("second half fails") << 6000 + 2478 << 6000 << 6000 + 2478;
@@ -262,7 +271,8 @@ private slots:
         for (int i = 6000; i < bisHinten; ++i)
             erwartet.push_back(static_cast<std::uint32_t>(i));
         QVERIFY(gelesen == erwartet);
-        QCOMPARE(a.auswahlTexte(), bisHinten > 6000 ? QStringList({"Alles", "Hinten", "Vorn"}) : QStringList({"Alles", "Vorn"}));
+        QCOMPARE(a.auswahlTexte(),
+                 bisHinten > 6000 ? QStringList({"Alles", "Hinten", "Vorn"}) : QStringList({"Alles", "Vorn"}));
         QVERIFY(!a.baumSortiert);
         QCOMPARE(a.anzahlKnoten(), std::size_t(bisHinten > 6000 ? 2 : 1) + gelesen.size());
         QCOMPARE(a.kategorien.text(a.baum.front().kategorie), QStringLiteral("Vorn")); // as first read

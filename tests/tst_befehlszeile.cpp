@@ -25,14 +25,15 @@ private slots:
         using A = Dialoge::Antwort;
         QTest::addColumn<QStringList>("argumente"); // after the program's name; "@" stands for the test folder
         QTest::addColumn<A>("antwort");
-        QTest::addColumn<int>("rueckgabe");         // -1: the window opens
-        QTest::addColumn<QString>("fehlerAnfang");  // start of standard error
+        QTest::addColumn<int>("rueckgabe");        // -1: the window opens
+        QTest::addColumn<QString>("fehlerAnfang"); // start of standard error
         QTest::addColumn<QString>("frage");
         QTest::addColumn<QStringList>("stopps");
         QTest::addColumn<QString>("status");
-        QTest::addColumn<QString>("katalog");       // DateiName afterwards, "@" for the folder
+        QTest::addColumn<QString>("katalog"); // DateiName afterwards, "@" for the folder
 
         const QString fragen = "Datei existiert nicht!\r\rSoll Datei: @/neu.tmd erzeugt werden?";
+        // clang-format off
         QTest::newRow("existing file") << QStringList{"@/da.tmd"} << A::Ja << -1 << "" << "" << QStringList{}
                                        << " Datei geöffnet" << "@/da.tmd";
         QTest::newRow("existing file, relative path") << QStringList{"da.tmd"} << A::Ja << -1 << "" << ""
@@ -50,6 +51,7 @@ private slots:
                                    << "tlm: Zu viele Argumente" << "" << QStringList{} << "" << "";
         QTest::newRow("unknown option") << QStringList{"--farbe", "@/da.tmd"} << A::Ja << 2
                                         << "tlm: Unbekannte Option: farbe" << "" << QStringList{} << "" << "";
+        // clang-format on
     }
 
     void aufruf()
@@ -121,7 +123,8 @@ private slots:
         const QString hilfe = Befehlszeile::aufruf(QStringLiteral("tlm"));
         QTest::newRow("--help") << QStringList{"--help"} << 0 << hilfe << "";
         QTest::newRow("-h") << QStringList{"-h"} << 0 << hilfe << "";
-        QTest::newRow("--version") << QStringList{"--version"} << 0 << "Talmiro (TLM) " TLM_VERSION "\n" << "";
+        QTest::newRow("--version") << QStringList{"--version"} << 0 << "Talmiro (TLM) " TLM_VERSION "\n"
+                                   << "";
         QTest::newRow("unknown option") << QStringList{"-x"} << 2 << ""
                                         << "tlm: Unbekannte Option: x\n\n" + hilfe;
         QTest::newRow("two paths") << QStringList{"a.tmd", "b.tmd"} << 2 << ""

@@ -57,8 +57,8 @@ private slots:
     void zweifacheGroesse_data()
     {
         QTest::addColumn<QString>("pfad");
-        for (const char *name : {"neu", "oeffnen", "speichern", "speichernunter", "loeschen", "hilfe", "info",
-                                 "beenden", "programm"})
+        for (const char *name :
+             {"neu", "oeffnen", "speichern", "speichernunter", "loeschen", "hilfe", "info", "beenden", "programm"})
             QTest::newRow(name) << QStringLiteral(":/bilder/%1").arg(QLatin1String(name));
         QTest::newRow("ok") << ":/info/ok";
     }

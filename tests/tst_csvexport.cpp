@@ -31,7 +31,8 @@ QByteArray csvZeile(const TSatz &satz, std::uint64_t index)
     return QByteArray::fromStdString(text);
 }
 
-const QByteArray Kopf = "\xEF\xBB\xBFIndex;Kategorie;ProgrammName;Beschreibung;Betriebssystem;Version;Quelle;Preis;Datum\r\n";
+const QByteArray Kopf
+    = "\xEF\xBB\xBFIndex;Kategorie;ProgrammName;Beschreibung;Betriebssystem;Version;Quelle;Preis;Datum\r\n";
 
 } // namespace
 
@@ -65,6 +66,7 @@ void TstCsvExport::csvFeld_data()
     QTest::addColumn<QByteArray>("beschreibung"); // Windows-1252 bytes in the record
     QTest::addColumn<QByteArray>("csv");          // the field in the row, UTF-8
 
+    // clang-format off
     QTest::newRow("schlicht") << QByteArray("Texteditor") << QByteArray("Texteditor");
     QTest::newRow("leer") << QByteArray() << QByteArray();
     QTest::newRow("Umlaute und Euro") << QByteArray("f\xFCr \xC4pfel, 5 \x80") << QByteArray("f\xC3\xBCr \xC3\x84pfel, 5 \xE2\x82\xAC");
@@ -78,6 +80,7 @@ void TstCsvExport::csvFeld_data()
     QTest::newRow("Komma allein") << QByteArray("1,5") << QByteArray("1,5");
     QTest::newRow("undefiniertes Byte") << QByteArray("x\x81y") << QByteArray("x\xC2\x81y");
     QTest::newRow("typografische Zeichen") << QByteArray("\x84Zitat\x93 \x96 \x85") << QByteArray("\xE2\x80\x9EZitat\xE2\x80\x9C \xE2\x80\x93 \xE2\x80\xA6");
+    // clang-format on
 }
 
 // One row: the record index, then the eight fields; the bytes after each text carry no meaning.
@@ -98,7 +101,10 @@ void TstCsvExport::jsonFeld_data()
     QTest::newRow("Umlaute und Euro") << QByteArray("f\xFCr 5 \x80") << QByteArray("\"f\xC3\xBCr 5 \xE2\x82\xAC\"");
     QTest::newRow("Anführungszeichen und Rückstrich") << QByteArray("\"C:\\\"") << QByteArray("\"\\\"C:\\\\\\\"\"");
     QTest::newRow("Umbrüche und Tabulator") << QByteArray("a\r\nb\tc") << QByteArray("\"a\\r\\nb\\tc\"");
-    QTest::newRow("Steuerzeichen") << QByteArray("a\x01" "b", 3) << QByteArray("\"a\\u0001b\"");
+    QTest::newRow("Steuerzeichen") << QByteArray("a\x01"
+                                                 "b",
+                                                 3)
+                                   << QByteArray("\"a\\u0001b\"");
     QTest::newRow("Strichpunkt") << QByteArray("a;b") << QByteArray("\"a;b\"");
 }
 
@@ -109,10 +115,11 @@ void TstCsvExport::jsonFeld()
     const TSatz satz = satzAus(satzRoh("Tools", "Editor", beschreibung, '\xAA'));
     std::string text;
     JsonExport::objekt(satz, 17, false, text);
-    QCOMPARE(QByteArray::fromStdString(text),
-             ",\n{\"Index\":17,\"Kategorie\":\"Tools\",\"ProgrammName\":\"Editor\",\"Beschreibung\":" + json
-                 + ",\"Betriebssystem\":\"Linux\",\"Version\":\"1.0\",\"Quelle\":\"Netz\",\"Preis\":\"0,00 \xE2\x82\xAC\","
-                   "\"Datum\":\"01.02.2003\"}");
+    QCOMPARE(
+        QByteArray::fromStdString(text),
+        ",\n{\"Index\":17,\"Kategorie\":\"Tools\",\"ProgrammName\":\"Editor\",\"Beschreibung\":" + json
+            + ",\"Betriebssystem\":\"Linux\",\"Version\":\"1.0\",\"Quelle\":\"Netz\",\"Preis\":\"0,00 \xE2\x82\xAC\","
+              "\"Datum\":\"01.02.2003\"}");
 }
 
 void TstCsvExport::ganzeDatei_data()
@@ -128,10 +135,12 @@ void TstCsvExport::ganzeDatei_data()
     QTest::newRow("CSV mit gelöschten") << int(Katalogexport::Format::Csv) << true << Kopf + z0 + z1 + z2;
     const QByteArray rest = ",\"Betriebssystem\":\"Linux\",\"Version\":\"1.0\",\"Quelle\":\"Netz\",\"Preis\":\"0,00 "
                             "\xE2\x82\xAC\",\"Datum\":\"01.02.2003\"}";
+    // clang-format off
     QTest::newRow("JSON") << int(Katalogexport::Format::Json) << false
                           << "[\n{\"Index\":0,\"Kategorie\":\"Tools\",\"ProgrammName\":\"Zip\",\"Beschreibung\":\"\"" + rest
                                  + ",\n{\"Index\":2,\"Kategorie\":\"Spiele\",\"ProgrammName\":\"Schach\",\"Beschreibung\":\"\""
                                  + rest + "\n]\n";
+    // clang-format on
 }
 
 // Live records in file order under their record index; the marked ones only when asked.
@@ -140,7 +149,8 @@ void TstCsvExport::ganzeDatei()
     QFETCH(int, format);
     QFETCH(bool, mitGeloeschten);
     QFETCH(QByteArray, erwartet);
-    QVERIFY(schreibeDatei(pfad("k.tmd"), satzRoh("Tools", "Zip", "") + satzRoh("~L~", "Weg", "") + satzRoh("Spiele", "Schach", "")));
+    QVERIFY(schreibeDatei(pfad("k.tmd"),
+                          satzRoh("Tools", "Zip", "") + satzRoh("~L~", "Weg", "") + satzRoh("Spiele", "Schach", "")));
 
     Ausgabe aus = Ausgabe::datei(pfad("k.csv"));
     Katalogexport::exportieren(pfad("k.tmd"), Katalogexport::Format(format), mitGeloeschten, aus);

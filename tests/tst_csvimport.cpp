@@ -73,13 +73,16 @@ void TstCsvImport::tabellenDatei_data()
     const QByteArray kopf = "Index;Kategorie;ProgrammName;Beschreibung;Betriebssystem;Version;Quelle;Preis;Datum\r\n";
     // As LibreOffice Calc saves a German sheet: byte order mark, ";", quotes only where needed,
     // a break inside a cell as LF.
+    // clang-format off
     QTest::newRow("LibreOffice, UTF-8 mit BOM")
         << "\xEF\xBB\xBF" + kopf
                + "0;B\xC3\xBCro;\"Tab;elle \"\"Pro\"\"\";\"Erste Zeile\nzweite Zeile\";Windows;2.1;CD;12,50 \xE2\x82\xAC;01.02.2003\r\n"
                  "7;Spiele;Schach;;Linux;1.0;Netz;0;24.12.2023\r\n"
         << satzVonHand({"B\xFCro", "Tab;elle \"Pro\"", "Erste Zeile\r\nzweite Zeile", "Windows", "2.1", "CD", "12,50 \x80", "01.02.2003"})
                + satzVonHand({"Spiele", "Schach", "", "Linux", "1.0", "Netz", "0", "24.12.2023"});
+    // clang-format on
     // As Excel saves "CSV (Trennzeichen-getrennt)": Windows-1252, no byte order mark.
+    // clang-format off
     QTest::newRow("Excel, Windows-1252")
         << kopf + "3;\xC4mter;Gr\xFC\xDF" "e;\"Preis \x80\r\nneu\";DOS;1;Diskette;5 \x80;31.12.1999\r\n"
         << satzVonHand({"\xC4mter", "Gr\xFC\xDF" "e", "Preis \x80\r\nneu", "DOS", "1", "Diskette", "5 \x80", "31.12.1999"});
@@ -92,14 +95,19 @@ void TstCsvImport::tabellenDatei_data()
         << QByteArray("ProgrammName;Datum\nA;1.2.2003\nB;2003-02-01\nC;31.02.2020\nD;29.02.2024\n")
         << satzVonHand({"", "A", "", "", "", "", "", "11.06.2024"}) + satzVonHand({"", "B", "", "", "", "", "", "11.06.2024"})
                + satzVonHand({"", "C", "", "", "", "", "", "11.06.2024"}) + satzVonHand({"", "D", "", "", "", "", "", "29.02.2024"});
+    // clang-format on
+    // clang-format off
     QTest::newRow("leere Zeilen, letzte ohne Zeilenende")
         << QByteArray("ProgrammName;Kategorie\r\n\r\nA;X\r\n;\r\nB;Y") << satzVonHand({"X", "A", "", "", "", "", "", "11.06.2024"})
                + satzVonHand({"Y", "B", "", "", "", "", "", "11.06.2024"});
+    // clang-format on
+    // clang-format off
     QTest::newRow("nur die Kopfzeile") << kopf << QByteArray();
     QTest::newRow("volle Felder") << "ProgrammName;Beschreibung\n" + QByteArray(30, 'n') + ";" + QByteArray(255, 'b') + "\n"
                                   << satzVonHand({"", QByteArray(30, 'n'), QByteArray(255, 'b'), "", "", "", "", "11.06.2024"});
     QTest::newRow("Umbruch U+2028 in der Beschreibung")
         << QByteArray("ProgrammName;Beschreibung\nA;eins\xE2\x80\xA8zwei\n") << satzVonHand({"", "A", "eins\r\nzwei", "", "", "", "", "11.06.2024"});
+    // clang-format on
 }
 
 // Rows as a German spreadsheet saves them become exactly these records.
@@ -116,9 +124,12 @@ void TstCsvImport::abgewieseneZeile_data()
     QTest::addColumn<QString>("grund");
 
     const QByteArray gut = "Tools;Zip;;1.0\r\n";
-    QTest::newRow("leerer Name") << gut + "Tools;;Text;1.0\r\n" << "Zeile 3: Programmname fehlt!";
-    QTest::newRow("Kategorie ~L~") << gut + "~L~;Weg;;\r\n" << "Zeile 3: Kategorie mit ~L~!";
-    QTest::newRow("~~~ im Namen") << gut + "Tools;Ab~~~12;;\r\n" << "Zeile 3: ProgrammName ~~~!";
+    QTest::newRow("leerer Name") << gut + "Tools;;Text;1.0\r\n"
+                                 << "Zeile 3: Programmname fehlt!";
+    QTest::newRow("Kategorie ~L~") << gut + "~L~;Weg;;\r\n"
+                                   << "Zeile 3: Kategorie mit ~L~!";
+    QTest::newRow("~~~ im Namen") << gut + "Tools;Ab~~~12;;\r\n"
+                                  << "Zeile 3: ProgrammName ~~~!";
     QTest::newRow("Name zu lang") << gut + "Tools;" + QByteArray(31, 'n') + ";;\r\n"
                                   << "Zeile 3: ProgrammName zu lang! (31 Zeichen, höchstens 30)";
     QTest::newRow("Version zu lang") << gut + "Tools;Zip;;" + QByteArray(16, '1') + "\r\n"
@@ -126,6 +137,7 @@ void TstCsvImport::abgewieseneZeile_data()
     QTest::newRow("Beschreibung zu lang") << gut + "Tools;Zip;" + QByteArray(256, 'b') + ";\r\n"
                                           << "Zeile 3: Beschreibung zu lang! (256 Zeichen, höchstens 255)";
     // A break takes two bytes in the file.
+    // clang-format off
     QTest::newRow("Beschreibung mit LF zu lang") << gut + "Tools;Zip;\"" + QByteArray(127, 'b') + "\n" + QByteArray(127, 'b') + "\";\r\n"
                                                  << "Zeile 3: Beschreibung zu lang! (256 Zeichen, höchstens 255)";
     QTest::newRow("Umlaute zählen einfach, zu lang") << gut + "Tools;" + QByteArray("\xC3\xBC").repeated(31) + ";;\r\n"
@@ -138,11 +150,14 @@ void TstCsvImport::abgewieseneZeile_data()
                                                        << "Zeile 6: Programmname fehlt!";
     QTest::newRow("die erste von zweien") << gut + "~L~;A;;\r\nTools;;;\r\n" << "Zeile 3: Kategorie mit ~L~!";
     QTest::newRow("zu viele Felder") << gut + "Tools;Zip;;1.0;5\r\n" << "Zeile 3: 5 Felder, die Kopfzeile hat 4 Spalten";
+    // clang-format on
     // Two blocks of records are written before the refusal, and cut back.
+    // clang-format off
     QTest::newRow("nach zwei Blöcken") << gut.repeated(1300) + "Tools;;Text;1.0\r\n" << "Zeile 1302: Programmname fehlt!";
     QTest::newRow("nach zwei Blöcken, kein UTF-8") << gut.repeated(1300) + "Tools;Gr\xFC\xDF" "e\x80;;\r\nTools;" + QByteArray(31, 'n') + ";;\r\n"
                                                   << "Zeile 1303: ProgrammName zu lang! (31 Zeichen, höchstens 30)";
     QTest::newRow("offenes Anführungszeichen") << gut + "Tools;\"Zip;;1.0\r\n" << "Zeile 3: Anführungszeichen nicht geschlossen";
+    // clang-format on
 }
 
 // A refused row fails the whole import and names itself; the catalogue stays byte for byte.
@@ -157,7 +172,8 @@ void TstCsvImport::abgewieseneZeile()
         CsvImport::importieren(pfad("k.tmd"), pfad("neu.csv"), Heute);
         QFAIL("keine Zeile abgewiesen");
     } catch (const Fehler &f) {
-        QCOMPARE(f.text(), pfad("neu.csv") + QStringLiteral(", ") + mitSchlusspunkt(grund) + QStringLiteral(" Nichts angehängt"));
+        QCOMPARE(f.text(),
+                 pfad("neu.csv") + QStringLiteral(", ") + mitSchlusspunkt(grund) + QStringLiteral(" Nichts angehängt"));
     }
     QCOMPARE(dateiInhalt(pfad("k.tmd")), vorher);
     QCOMPARE(ordnerInhalt(m_ordner->path()), (QStringList{"k.tmd", "neu.csv"}));
@@ -172,14 +188,16 @@ void TstCsvImport::rundreise()
         if (b != '\r' && b != '\n')
             alle += char(b);
     QList<QByteArray> saetze = {
-        satzVonHand({"B\xFCro", "Tab;elle \"Pro\"", "Erste Zeile\r\nzweite; \"dritte\"\r\n", "Win", "2.1", "CD", "12,50 \x80", "01.02.2003"}),
-        satzVonHand({QByteArray(30, 'k'), QByteArray(30, 'n'), QByteArray(255, 'b'), QByteArray(30, 'o'), QByteArray(15, 'v'),
-              QByteArray(30, 'q'), QByteArray(15, 'p'), "31.12.1999"}),
+        satzVonHand({"B\xFCro", "Tab;elle \"Pro\"", "Erste Zeile\r\nzweite; \"dritte\"\r\n", "Win", "2.1", "CD",
+                     "12,50 \x80", "01.02.2003"}),
+        satzVonHand({QByteArray(30, 'k'), QByteArray(30, 'n'), QByteArray(255, 'b'), QByteArray(30, 'o'),
+                     QByteArray(15, 'v'), QByteArray(30, 'q'), QByteArray(15, 'p'), "31.12.1999"}),
         satzVonHand({"~L~", "Weg", "", "", "", "", "", "01.01.2000"}),
         satzVonHand({"", "x", "", "", "", "", "", "29.02.2024"}),
     };
     for (int i = 0; i < alle.size(); i += 30)
-        saetze << satzVonHand({"Bytes", alle.mid(i, 30), alle.mid(i, 255), alle.mid(i + 1, 30), alle.mid(i + 2, 15), "\r\n\r", "\n;\"", "01.02.2003"});
+        saetze << satzVonHand({"Bytes", alle.mid(i, 30), alle.mid(i, 255), alle.mid(i + 1, 30), alle.mid(i + 2, 15),
+                               "\r\n\r", "\n;\"", "01.02.2003"});
     QByteArray katalog;
     QByteArray lebend;
     for (const QByteArray &s : saetze) {
@@ -216,6 +234,7 @@ void TstCsvImport::stueckweise_data()
     QByteArray viele = "ProgrammName;Beschreibung\r\n";
     for (int i = 0; i < 40; ++i)
         viele += "P" + QByteArray::number(i) + ";\"B\xC3\xBCro \"\"" + QByteArray::number(i) + "\"\"\r\nzwei\"\r\n";
+    // clang-format off
     QTest::newRow("Anführung, Umbrüche, UTF-8") << viele;
     QTest::newRow("mit BOM") << "\xEF\xBB\xBFKategorie;ProgrammName\r\nB\xC3\xBCro;\xE2\x82\xAC-Rechner\r\n" + viele.mid(26);
     QTest::newRow("nur CR") << QByteArray("ProgrammName\rAlpha\rBeta\r\rGamma\r");
@@ -226,6 +245,7 @@ void TstCsvImport::stueckweise_data()
     QTest::newRow("nicht darstellbar, danach UTF-8") << viele + "\xC5\x91;x\r\n" + viele.mid(26);
     QTest::newRow("abgewiesen, danach kein UTF-8") << viele + ";leer\r\n" + viele.mid(26) + "\xE4\r\n";
     QTest::newRow("Anführung nicht geschlossen") << viele + "Offen;\"ab\r\ncd\r\n";
+    // clang-format on
 }
 
 void TstCsvImport::stueckweise()
@@ -237,11 +257,13 @@ void TstCsvImport::stueckweise()
         const QByteArray teile = ergebnis([&] {
             CsvImport import(Quelltext::datei(pfad("q.csv"), stueck), Heute);
             std::vector<TSatz> saetze;
-            import.lesen([&saetze](const TSatz &s) { saetze.push_back(s); });
-            return saetze;
+            import.lesen([&saetze](const TSatz &s) { saetze.push_back(s);
         });
-        QVERIFY2(teile == ganz, qPrintable(QStringLiteral("%1 Bytes: %2").arg(stueck).arg(QString::fromUtf8(teile.left(200)))));
-    }
+        return saetze;
+    });
+    QVERIFY2(teile == ganz,
+             qPrintable(QStringLiteral("%1 Bytes: %2").arg(stueck).arg(QString::fromUtf8(teile.left(200)))));
+}
 }
 
 // Every file operation of an import of several blocks fails in turn: each failure is reported
@@ -253,7 +275,8 @@ void TstCsvImport::fehlerImAnhang()
     QByteArray danach = vorher.left(2 * Satz);
     for (int i = 0; i < 1300; ++i) {
         zeilen += "P" + QByteArray::number(i) + ";\"B\xC3\xBCro\n" + QByteArray::number(i) + "\"\r\n";
-        danach += satzVonHand({"", "P" + QByteArray::number(i), "B\xFCro\r\n" + QByteArray::number(i), "", "", "", "", "11.06.2024"});
+        danach += satzVonHand(
+            {"", "P" + QByteArray::number(i), "B\xFCro\r\n" + QByteArray::number(i), "", "", "", "", "11.06.2024"});
     }
     QVERIFY(schreibeDatei(pfad("neu.csv"), zeilen));
     for (const bool neu : {false, true}) {

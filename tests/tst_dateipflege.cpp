@@ -1,5 +1,5 @@
-#include "Fensterelement.h"
 #include "FehlerDateisystem.h"
+#include "Fensterelement.h"
 #include "Fensterzugriff.h"
 #include "Katalogbau.h"
 #include "TestDialoge.h"
@@ -42,10 +42,12 @@ private slots:
     {
         QTest::addColumn<QList<Testsatz>>("saetze");
         QTest::addColumn<QStringList>("danach"); // list entries afterwards
+        // clang-format off
         QTest::newRow("one of two marked") << QList<Testsatz>{{"~L~", "Weg"}, {"Tools", "Bleibt"}} << QStringList{"Bleibt~~~0"};
         QTest::newRow("none marked") << QList<Testsatz>{{"Tools", "A"}, {"Tools", "B"}} << QStringList{"A~~~0", "B~~~1"};
         QTest::newRow("keys dense") << QList<Testsatz>{{"Tools", "A"}, {"~L~", "x"}, {"~L~", "y"}, {"Tools", "D"}, {"~L~", "z"}, {"Tools", "F"}}
                                     << QStringList{"A~~~0", "D~~~1", "F~~~2"};
+        // clang-format on
     }
     void verdichten()
     {
@@ -111,7 +113,7 @@ private slots:
 
     void kopieren_data()
     {
-        QTest::addColumn<QString>("ziel");           // in the folder; "=" the catalogue itself
+        QTest::addColumn<QString>("ziel"); // in the folder; "=" the catalogue itself
         QTest::addColumn<bool>("zielDa");
         QTest::addColumn<Dialoge::Antwort>("antwort");
         QTest::addColumn<QString>("status");
@@ -137,14 +139,16 @@ private slots:
         QFETCH(QString, status);
         auto f = fenster({{"Tools", "A"}, {"~L~", "B"}});
         const QByteArray katalog = dateiInhalt(f->dateiName());
-        const QString pfad = ziel == QLatin1String("=") ? f->dateiName()
-                             : m_ordner->filePath(ziel.arg(QDir(m_ordner->path()).dirName()));
+        const QString pfad = ziel == QLatin1String("=")
+                                 ? f->dateiName()
+                                 : m_ordner->filePath(ziel.arg(QDir(m_ordner->path()).dirName()));
         if (ziel == QLatin1String("link.tmd"))
             QVERIFY(QFile::link(QStringLiteral("verwiesen.tmd"), pfad));
         else if (zielDa && ziel != QLatin1String("=") && !ziel.contains(QLatin1String("k.tmd")))
             katalogSchreiben(pfad, {{"Alt", "Alt"}});
         if (ziel == QLatin1String("nurlesen.tmd"))
-            QVERIFY(QFile::setPermissions(pfad, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+            QVERIFY(
+                QFile::setPermissions(pfad, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
         const QByteArray zielVorher = dateiInhalt(pfad);
         m_dialoge.dateien = {pfad};
         m_dialoge.antworten = {antwort};
@@ -156,7 +160,8 @@ private slots:
         QCOMPARE(f->statusTextVon(0), status);
         QCOMPARE(dateiInhalt(f->dateiName()), katalog);
         if (zielDa)
-            QCOMPARE(m_dialoge.meldungen.first().text, "Datei " + pfad + " existiert bereits!\r Soll Datei überschrieben werden?");
+            QCOMPARE(m_dialoge.meldungen.first().text,
+                     "Datei " + pfad + " existiert bereits!\r Soll Datei überschrieben werden?");
         if (status == QLatin1String(" gespeichert unter")) {
             QCOMPARE(dateiInhalt(pfad), katalog); // marked records included
             QCOMPARE(m_dialoge.letzteMeldung(), "Datei unter " + pfad + "\r gespeichert!");
@@ -222,13 +227,17 @@ private slots:
         QCOMPARE(baumText(*f), QString());
         QCOMPARE(auswahlPunkte(*f), QStringList{"Alles"});
         QCOMPARE(f->anzahlKategorien(), std::size_t(1));
-        for (QWidget *w : {static_cast<QWidget *>(element<QTreeView>(*f, "Baum")), static_cast<QWidget *>(element<QLineEdit>(*f, "EditSuchText")),
+        for (QWidget *w : {static_cast<QWidget *>(element<QTreeView>(*f, "Baum")),
+                           static_cast<QWidget *>(element<QLineEdit>(*f, "EditSuchText")),
                            static_cast<QWidget *>(element<QToolButton>(*f, "SpeedButtonSpeichern")),
                            static_cast<QWidget *>(element<QToolButton>(*f, "SpeedButtonSpeichernUnter")),
-                           static_cast<QWidget *>(element<QToolButton>(*f, "SpeedButtonLoeschen")), static_cast<QWidget *>(element<QPushButton>(*f, "Satz_Neu")),
-                           static_cast<QWidget *>(element<QPushButton>(*f, "Satz_Speichern")), static_cast<QWidget *>(element<QPushButton>(*f, "Satz_Loeschen"))})
+                           static_cast<QWidget *>(element<QToolButton>(*f, "SpeedButtonLoeschen")),
+                           static_cast<QWidget *>(element<QPushButton>(*f, "Satz_Neu")),
+                           static_cast<QWidget *>(element<QPushButton>(*f, "Satz_Speichern")),
+                           static_cast<QWidget *>(element<QPushButton>(*f, "Satz_Loeschen"))})
             QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
-        QVERIFY(!element<QAction>(*f, "Speichern")->isEnabled() && !element<QAction>(*f, "SpeichernUnter")->isEnabled() && !element<QAction>(*f, "Loeschen")->isEnabled());
+        QVERIFY(!element<QAction>(*f, "Speichern")->isEnabled() && !element<QAction>(*f, "SpeichernUnter")->isEnabled()
+                && !element<QAction>(*f, "Loeschen")->isEnabled());
         QVERIFY(element<QPushButton>(*f, "ButtonSuche")->isEnabled());
         QCOMPARE(element<QLineEdit>(*f, "ProgrammName")->text(), QStringLiteral("ProgrammName"));
         QCOMPARE(f->statusTextVon(0), QStringLiteral(" Datei gelöscht"));

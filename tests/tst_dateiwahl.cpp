@@ -28,7 +28,8 @@ private slots:
         QString programmOrdner = ordner.path() + QLatin1Char('/');
         bool schreibbar = true;
         if (art == QLatin1String("nurLesen")) {
-            QFile::setPermissions(ordner.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+            QFile::setPermissions(ordner.path(),
+                                  QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
             schreibbar = ::geteuid() == 0; // root may write anywhere
         } else if (art == QLatin1String("fehlt")) {
             programmOrdner = ordner.filePath(QStringLiteral("fehlt/"));

@@ -78,13 +78,14 @@ private slots:
         for (const auto &t : teile) {
             const QPalette p = t.teil->palette();
             const double k = kontrast(p.color(t.grund), p.color(t.text));
-            QVERIFY2(k >= 4.5, qPrintable(QStringLiteral("%1: %2 on %3, contrast %4")
-                                              .arg(t.teil->objectName(), p.color(t.text).name(),
-                                                   p.color(t.grund).name())
-                                              .arg(k)));
+            QVERIFY2(k >= 4.5,
+                     qPrintable(QStringLiteral("%1: %2 on %3, contrast %4")
+                                    .arg(t.teil->objectName(), p.color(t.text).name(), p.color(t.grund).name())
+                                    .arg(k)));
         }
         // The parts with the tooltip ground keep it: the scheme's own pair.
-        for (QWidget *w : {static_cast<QWidget *>(element<QTreeView>(f, "Baum")), static_cast<QWidget *>(element<QListView>(f, "ListBoxProgrammName")),
+        for (QWidget *w : {static_cast<QWidget *>(element<QTreeView>(f, "Baum")),
+                           static_cast<QWidget *>(element<QListView>(f, "ListBoxProgrammName")),
                            static_cast<QWidget *>(element<QLineEdit>(f, "ProgrammName"))}) {
             QCOMPARE(w->palette().color(QPalette::Base), schema.color(QPalette::ToolTipBase));
             QCOMPARE(w->palette().color(QPalette::Text), schema.color(QPalette::ToolTipText));

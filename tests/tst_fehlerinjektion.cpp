@@ -1,5 +1,5 @@
-#include "Fensterelement.h"
 #include "Befehlslauf.h"
+#include "Fensterelement.h"
 #include "InjektionsDateisystem.h"
 #include "Katalogbau.h"
 #include "Ordnerabbild.h"
@@ -53,8 +53,9 @@ class TestFehlerinjektion : public QObject {
     {
         for (const QString &name : StoreTest::ordnerInhalt(m_ordner->path()))
             QFile::remove(m_ordner->filePath(name));
-        katalogSchreiben(pfad("k.tmd"), {{"Tools", "Alpha", "erste"}, {"Spiele", "Beta"}, {"~L~", "Weg"},
-                                         {"Tools", "Gamma", "dritte"}});
+        katalogSchreiben(
+            pfad("k.tmd"),
+            {{"Tools", "Alpha", "erste"}, {"Spiele", "Beta"}, {"~L~", "Weg"}, {"Tools", "Gamma", "dritte"}});
         katalogSchreiben(pfad("andere.tmd"), {{"Spiele", "Schach"}});
         m_dialoge = TestDialoge();
         TTLM_Formular &f = *m_fenster;
@@ -96,7 +97,8 @@ class TestFehlerinjektion : public QObject {
             return; // deleted on purpose
         m_dialoge.stopps.clear();
         f.katalogOeffnen(f.dateiName());
-        QVERIFY2(m_dialoge.stopps.isEmpty(), qPrintable(QStringLiteral("rebuild after the failure: ") + m_dialoge.stopps.value(0)));
+        QVERIFY2(m_dialoge.stopps.isEmpty(),
+                 qPrintable(QStringLiteral("rebuild after the failure: ") + m_dialoge.stopps.value(0)));
         if (f.anzahlSaetze() == 0)
             return; // a new, empty catalogue
         Befehlslauf(f, m_dialoge).zeileWaehlen(0);
@@ -122,13 +124,13 @@ private slots:
     void jedeOperationScheitert_data()
     {
         QTest::addColumn<Befehl>("befehl");
-        QTest::addColumn<QString>("datei");     // what the file dialog chooses
-        QTest::addColumn<int>("stueck");        // bytes a write transfers at most; 0: all
+        QTest::addColumn<QString>("datei"); // what the file dialog chooses
+        QTest::addColumn<int>("stueck");    // bytes a write transfers at most; 0: all
         QTest::addColumn<int>("fehler");
-        QTest::addColumn<QString>("stopp");     // the stop box's text; empty: the command tells by a message
-        QTest::addColumn<QString>("meldung");   // the message of a failed copy or delete
-        QTest::addColumn<int>("festpunkt");     // the operation from whose success on the change stands
-        QTest::addColumn<int>("festpunktNr");   // which occurrence of it; 0: the command changes no file
+        QTest::addColumn<QString>("stopp");   // the stop box's text; empty: the command tells by a message
+        QTest::addColumn<QString>("meldung"); // the message of a failed copy or delete
+        QTest::addColumn<int>("festpunkt");   // the operation from whose success on the change stands
+        QTest::addColumn<int>("festpunktNr"); // which occurrence of it; 0: the command changes no file
 
         struct Zeile {
             const char *name;
@@ -174,10 +176,11 @@ private slots:
         for (const Zeile &z : zeilen) {
             const QString datei = QString::fromLatin1(z.datei);
             for (const auto &art : fehlerarten) {
-                const QString meldung = z.meldung ? QString::fromUtf8(z.meldung).arg(m_ordner->filePath(datei)) : QString();
+                const QString meldung
+                    = z.meldung ? QString::fromUtf8(z.meldung).arg(m_ordner->filePath(datei)) : QString();
                 QTest::addRow("%s, %s", z.name, art.name)
-                    << z.befehl << datei << z.stueck << art.fehler << (z.meldung ? QString() : QString::fromUtf8(art.text))
-                    << meldung << int(z.festpunkt) << z.nr;
+                    << z.befehl << datei << z.stueck << art.fehler
+                    << (z.meldung ? QString() : QString::fromUtf8(art.text)) << meldung << int(z.festpunkt) << z.nr;
             }
         }
     }
@@ -193,7 +196,10 @@ private slots:
         QFETCH(int, festpunkt);
         QFETCH(int, festpunktNr);
 
-        const QStringList vorher = [&] { ausgangslage(); return ordnerAbbild(m_ordner->path()); }();
+        const QStringList vorher = [&] {
+            ausgangslage();
+            return ordnerAbbild(m_ordner->path());
+        }();
         const QString dateiNameVorher = pfad("k.tmd");
         const Ergebnis sauber = lauf(befehl, datei, 0, fehler, stueck);
         QCOMPARE(sauber.stopps, QStringList());
@@ -214,7 +220,8 @@ private slots:
                 break;
             ++m_fehlerstellen;
             const Op gescheitert = e.protokoll[k - 1];
-            const QString stelle = QStringLiteral("operation %1 (%2)").arg(k).arg(InjektionsDateisystem::name(gescheitert));
+            const QString stelle
+                = QStringLiteral("operation %1 (%2)").arg(k).arg(InjektionsDateisystem::name(gescheitert));
             QVERIFY2(e.protokoll.mid(0, k) == sauber.protokoll.mid(0, k), qPrintable(stelle + ": another road"));
 
             const bool stillschweigend = gescheitert == Op::OrdnerSynchronisieren;
@@ -228,13 +235,15 @@ private slots:
                          qPrintable(stelle + ": " + e.stopps.join(QLatin1Char('|'))));
                 // Once the change stands, the command tells of it as the undisturbed run does.
                 if (!meldung.isEmpty())
-                    QVERIFY2(!e.meldungen.isEmpty() && e.meldungen.last() == (geaendert ? sauber.meldungen.last() : meldung),
+                    QVERIFY2(!e.meldungen.isEmpty()
+                                 && e.meldungen.last() == (geaendert ? sauber.meldungen.last() : meldung),
                              qPrintable(stelle + ": " + e.meldungen.join(QLatin1Char('|'))));
                 QVERIFY2(e.ordner == (geaendert ? sauber.ordner : vorher),
                          qPrintable(stelle + ": " + e.ordner.join(QLatin1Char('|'))));
                 QCOMPARE(e.dateiName, geaendert ? sauber.dateiName : dateiNameVorher);
             }
-            QCOMPARE(element<QListView>(*m_fenster, "ListBoxProgrammName")->selectionMode(), QAbstractItemView::SingleSelection);
+            QCOMPARE(element<QListView>(*m_fenster, "ListBoxProgrammName")->selectionMode(),
+                     QAbstractItemView::SingleSelection);
             QCOMPARE(StoreTest::offeneDeskriptoren(), deskriptoren);
             naechsterBefehlGeht();
             if (QTest::currentTestFailed()) {

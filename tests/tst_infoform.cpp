@@ -14,7 +14,7 @@
 
 namespace {
 
-template<typename T>
+template <typename T>
 T teil(const TInfoForm &dialog, const char *name)
 {
     T w = dialog.findChild<T>(QLatin1String(name));
@@ -38,8 +38,15 @@ QString gezeigterHinweis(QWidget *w)
 class TstInfoForm : public QObject {
     Q_OBJECT
 
-    enum Schliessen { EnterAufBild, EnterAufOk, LeertasteAufOk, KlickAufOk, Schliessfeld,
-                      EscapeAufOk, EscapeAufDialog };
+    enum Schliessen {
+        EnterAufBild,
+        EnterAufOk,
+        LeertasteAufOk,
+        KlickAufOk,
+        Schliessfeld,
+        EscapeAufOk,
+        EscapeAufDialog
+    };
 
 private slots:
     void teile_data();
@@ -65,28 +72,38 @@ void TstInfoForm::teile_data()
     QTest::addColumn<QString>("gezeigterHinweis");
 
     const QString team = QStringLiteral("EntwicklerTeam");
-    QTest::newRow("Image") << "Image" << "QLabel" << "TInfoForm" << QRect(16, 16, 233, 169)
-                           << "" << team << team;
-    QTest::newRow("PanelEntwickler") << "PanelEntwickler" << "QFrame" << "TInfoForm"
-                                     << QRect(272, 16, 121, 169) << "" << team << team;
-    const char *rollen[5][2] = {{"Projektleitung", "Leitung"}, {"Programmierung", "Code"},
-                                {"Gestaltung", "Design"}, {"Qualitätsprüfung", "Prüfung"},
+    QTest::newRow("Image") << "Image"
+                           << "QLabel"
+                           << "TInfoForm" << QRect(16, 16, 233, 169) << "" << team << team;
+    QTest::newRow("PanelEntwickler") << "PanelEntwickler"
+                                     << "QFrame"
+                                     << "TInfoForm" << QRect(272, 16, 121, 169) << "" << team << team;
+    const char *rollen[5][2] = {{"Projektleitung", "Leitung"},
+                                {"Programmierung", "Code"},
+                                {"Gestaltung", "Design"},
+                                {"Qualitätsprüfung", "Prüfung"},
                                 {"Dokumentation", "Doku"}};
     for (int i = 0; i < 5; ++i) {
         const QString name = QStringLiteral("PanelEntwickler%1").arg(i + 1);
-        QTest::newRow(qPrintable(name)) << name << "QLabel" << "PanelEntwickler"
-                                        << QRect(8, 8 + 32 * i, 105, 25)
-                                        << QString::fromUtf8(rollen[i][0]) << rollen[i][1]
-                                        << rollen[i][1];
+        QTest::newRow(qPrintable(name)) << name << "QLabel"
+                                        << "PanelEntwickler" << QRect(8, 8 + 32 * i, 105, 25)
+                                        << QString::fromUtf8(rollen[i][0]) << rollen[i][1] << rollen[i][1];
     }
-    QTest::newRow("PanelEntwicklung") << "PanelEntwicklung" << "QLabel" << "TInfoForm"
-                                      << QRect(16, 192, 233, 49)
-                                      << "         Qt 6.4 - Linux - 2026"
-                                      << "Systeminformation" << "Systeminformation";
-    QTest::newRow("ImageLogo") << "ImageLogo" << "QLabel" << "PanelEntwicklung"
-                               << QRect(8, 8, 33, 33) << "" << "" << "Systeminformation";
-    QTest::newRow("BitBtnOK") << "BitBtnOK" << "QPushButton" << "TInfoForm"
-                              << QRect(328, 216, 67, 25) << "OK" << "OK" << "OK";
+    QTest::newRow("PanelEntwicklung") << "PanelEntwicklung"
+                                      << "QLabel"
+                                      << "TInfoForm" << QRect(16, 192, 233, 49) << "         Qt 6.4 - Linux - 2026"
+                                      << "Systeminformation"
+                                      << "Systeminformation";
+    QTest::newRow("ImageLogo") << "ImageLogo"
+                               << "QLabel"
+                               << "PanelEntwicklung" << QRect(8, 8, 33, 33) << ""
+                               << ""
+                               << "Systeminformation";
+    QTest::newRow("BitBtnOK") << "BitBtnOK"
+                              << "QPushButton"
+                              << "TInfoForm" << QRect(328, 216, 67, 25) << "OK"
+                              << "OK"
+                              << "OK";
 }
 
 void TstInfoForm::teile()
@@ -125,8 +142,7 @@ void TstInfoForm::beschriftungenPassen()
     TInfoForm dialog;
     for (int i = 1; i <= 5; ++i) {
         auto *panel = teil<QLabel *>(dialog, qPrintable(QStringLiteral("PanelEntwickler%1").arg(i)));
-        QVERIFY2(panel->fontMetrics().horizontalAdvance(panel->text())
-                     <= panel->contentsRect().width(),
+        QVERIFY2(panel->fontMetrics().horizontalAdvance(panel->text()) <= panel->contentsRect().width(),
                  qPrintable(panel->text()));
     }
 
@@ -160,8 +176,7 @@ void TstInfoForm::fenster()
     QCOMPARE(dialog.font().pointSize(), 8);
     QCOMPARE(dialog.font().families().value(0), QStringLiteral("MS Sans Serif"));
     QCOMPARE(dialog.font().styleHint(), QFont::SansSerif);
-    QCOMPARE(dialog.palette().color(QPalette::Window),
-             QApplication::palette().color(QPalette::Button));
+    QCOMPARE(dialog.palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
 }
 
 void TstInfoForm::zeigtSichImmerAnDerselbenStelle()
@@ -244,8 +259,7 @@ void TstInfoForm::bilder()
     auto *logo = teil<QLabel *>(dialog, "ImageLogo");
     QCOMPARE(logo->pixmap().deviceIndependentSize(), QSizeF(32, 32));
     QVERIFY(!logo->hasScaledContents());
-    QCOMPARE(logo->alignment() & (Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask),
-             Qt::AlignLeft | Qt::AlignTop);
+    QCOMPARE(logo->alignment() & (Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask), Qt::AlignLeft | Qt::AlignTop);
 
     QVERIFY(!teil<QPushButton *>(dialog, "BitBtnOK")->icon().isNull());
 }

@@ -11,23 +11,23 @@
 #include <QTest>
 
 #include <cerrno>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
 
 using namespace StoreTest;
 
-#define QCOMPARE_FEHLER(aufruf, nummer_, text_)                                                     \
-    do {                                                                                           \
-        try {                                                                                      \
-            aufruf;                                                                                \
-            QFAIL("kein DateiFehler");                                                             \
-        } catch (const DateiFehler &f) {                                                           \
-            QCOMPARE(f.nummer(), nummer_);                                                         \
-            QCOMPARE(f.text(), QString(text_));                                                    \
-        }                                                                                          \
+#define QCOMPARE_FEHLER(aufruf, nummer_, text_)                                                                        \
+    do {                                                                                                               \
+        try {                                                                                                          \
+            aufruf;                                                                                                    \
+            QFAIL("kein DateiFehler");                                                                                 \
+        } catch (const DateiFehler &f) {                                                                               \
+            QCOMPARE(f.nummer(), nummer_);                                                                             \
+            QCOMPARE(f.text(), QString(text_));                                                                        \
+        }                                                                                                              \
     } while (false)
 
 class TstKatalogDatei : public QObject {
@@ -169,8 +169,8 @@ void TstKatalogDatei::oeffnenScheitert()
     } else if (fall == "verweigert")
         fs = std::make_unique<FehlerDateisystem>(FehlerDateisystem::Oeffnen, EACCES);
     else if (fall == "gesperrt" || fall == "instanz") {
-        sperre = std::make_unique<FremdeSperre>(
-            ziel, fall == "gesperrt" ? FremdeSperre::FremdesProgramm : FremdeSperre::AndereInstanz);
+        sperre = std::make_unique<FremdeSperre>(ziel, fall == "gesperrt" ? FremdeSperre::FremdesProgramm
+                                                                         : FremdeSperre::AndereInstanz);
         QVERIFY(sperre->gesperrt());
     } else if (fall == "modus0444") {
         QVERIFY(QFile::setPermissions(ziel, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
@@ -317,7 +317,8 @@ void TstKatalogDatei::schreibfolge()
         QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(pfad()).constData(), zeiten, 0), 0);
     } else if (dazwischen == "ersetzt") {
         QVERIFY(schreibeDatei(pfad("neu.tmd"), inhalt));
-        QVERIFY(std::rename(QFile::encodeName(pfad("neu.tmd")).constData(), QFile::encodeName(pfad()).constData()) == 0);
+        QVERIFY(std::rename(QFile::encodeName(pfad("neu.tmd")).constData(), QFile::encodeName(pfad()).constData())
+                == 0);
     }
 
     const QByteArray neu = rohSatz("Neu", "Zwei", 'n');
@@ -326,7 +327,8 @@ void TstKatalogDatei::schreibfolge()
         QCOMPARE(KatalogDatei::anhaengen(pfad(), satzAus(neu), ansicht, folge), std::uint64_t(erwartet.size() / Satz));
         erwartet += neu;
     } else {
-        const bool ok = KatalogDatei::satzSchreiben(pfad(), 1, satzAus(inhalt.mid(Satz, Satz)), satzAus(neu), ansicht, folge);
+        const bool ok
+            = KatalogDatei::satzSchreiben(pfad(), 1, satzAus(inhalt.mid(Satz, Satz)), satzAus(neu), ansicht, folge);
         QCOMPARE(ok, geschrieben);
         if (ok)
             erwartet = erwartet.left(Satz) + neu + erwartet.mid(2 * Satz);

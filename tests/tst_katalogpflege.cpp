@@ -139,20 +139,20 @@ void TstKatalogPflege::verdichtenScheitert_data()
 
     const QByteArray gemischt = rohSaetze(2) + markiert(0) + rohSaetze(1);
     using F = FehlerDateisystem;
-    QTest::newRow("Rest hinter dem letzten Satz") << rohSaetze(2) + QByteArray(5, 'r') << int(F::Keine) << 0
-                                                  << 100 << "Versuch hinter dem Dateiende zu lesen";
+    QTest::newRow("Rest hinter dem letzten Satz")
+        << rohSaetze(2) + QByteArray(5, 'r') << int(F::Keine) << 0 << 100 << "Versuch hinter dem Dateiende zu lesen";
     QTest::newRow("Katalog gesperrt") << gemischt << int(F::Oeffnen) << EAGAIN << 32 << "E/A-Fehler 32";
-    QTest::newRow("Ordner nicht beschreibbar") << gemischt << int(F::NeuErzeugen) << EACCES << 5
-                                               << "Dateizugriff verweigert";
-    QTest::newRow("Rechte nicht übertragbar") << gemischt << int(F::RechteSetzen) << EPERM << 5
-                                              << "Dateizugriff verweigert";
+    QTest::newRow("Ordner nicht beschreibbar")
+        << gemischt << int(F::NeuErzeugen) << EACCES << 5 << "Dateizugriff verweigert";
+    QTest::newRow("Rechte nicht übertragbar")
+        << gemischt << int(F::RechteSetzen) << EPERM << 5 << "Dateizugriff verweigert";
     QTest::newRow("Lesen") << gemischt << int(F::Lesen) << EIO << 5 << "E/A-Fehler 5";
     QTest::newRow("Platte voll") << gemischt << int(F::Schreiben) << ENOSPC << 112 << "E/A-Fehler 112";
     QTest::newRow("nichts geschrieben") << gemischt << int(F::Schreiben) << 0 << 101 << "Zu wenig Speicherplatz";
     QTest::newRow("Synchronisieren") << gemischt << int(F::Synchronisieren) << EIO << 5 << "E/A-Fehler 5";
     QTest::newRow("Schliessen") << gemischt << int(F::Schliessen) << EIO << 5 << "E/A-Fehler 5";
-    QTest::newRow("Umbenennen verweigert") << gemischt << int(F::Umbenennen) << EACCES << 5
-                                           << "Dateizugriff verweigert";
+    QTest::newRow("Umbenennen verweigert")
+        << gemischt << int(F::Umbenennen) << EACCES << 5 << "Dateizugriff verweigert";
     QTest::newRow("Umbenennen, Datei belegt") << gemischt << int(F::Umbenennen) << EBUSY << 32 << "E/A-Fehler 32";
 }
 
@@ -292,16 +292,26 @@ void TstKatalogPflege::kopierenScheitert_data()
     QTest::addColumn<int>("fehler");
 
     using F = FehlerDateisystem;
-    QTest::newRow("Ordner fehlt") << "k.tmd" << "kein/ziel.tmd" << int(F::Keine) << 0;
-    QTest::newRow("Ziel ist ein Ordner") << "k.tmd" << "sub" << int(F::Keine) << 0;
-    QTest::newRow("Quelle fehlt") << "fehlt.tmd" << "ziel.tmd" << int(F::Keine) << 0;
-    QTest::newRow("Quelle gesperrt") << "k.tmd" << "ziel.tmd" << int(F::LesendOeffnen) << EAGAIN;
-    QTest::newRow("Ordner nicht beschreibbar") << "k.tmd" << "ziel.tmd" << int(F::NeuErzeugen) << EACCES;
-    QTest::newRow("Lesen") << "k.tmd" << "ziel.tmd" << int(F::Lesen) << EIO;
-    QTest::newRow("Platte voll") << "k.tmd" << "ziel.tmd" << int(F::Schreiben) << ENOSPC;
-    QTest::newRow("nichts geschrieben") << "k.tmd" << "ziel.tmd" << int(F::Schreiben) << 0;
-    QTest::newRow("Synchronisieren") << "k.tmd" << "ziel.tmd" << int(F::Synchronisieren) << EIO;
-    QTest::newRow("Umbenennen") << "k.tmd" << "ziel.tmd" << int(F::Umbenennen) << EACCES;
+    QTest::newRow("Ordner fehlt") << "k.tmd"
+                                  << "kein/ziel.tmd" << int(F::Keine) << 0;
+    QTest::newRow("Ziel ist ein Ordner") << "k.tmd"
+                                         << "sub" << int(F::Keine) << 0;
+    QTest::newRow("Quelle fehlt") << "fehlt.tmd"
+                                  << "ziel.tmd" << int(F::Keine) << 0;
+    QTest::newRow("Quelle gesperrt") << "k.tmd"
+                                     << "ziel.tmd" << int(F::LesendOeffnen) << EAGAIN;
+    QTest::newRow("Ordner nicht beschreibbar") << "k.tmd"
+                                               << "ziel.tmd" << int(F::NeuErzeugen) << EACCES;
+    QTest::newRow("Lesen") << "k.tmd"
+                           << "ziel.tmd" << int(F::Lesen) << EIO;
+    QTest::newRow("Platte voll") << "k.tmd"
+                                 << "ziel.tmd" << int(F::Schreiben) << ENOSPC;
+    QTest::newRow("nichts geschrieben") << "k.tmd"
+                                        << "ziel.tmd" << int(F::Schreiben) << 0;
+    QTest::newRow("Synchronisieren") << "k.tmd"
+                                     << "ziel.tmd" << int(F::Synchronisieren) << EIO;
+    QTest::newRow("Umbenennen") << "k.tmd"
+                                << "ziel.tmd" << int(F::Umbenennen) << EACCES;
 }
 
 // A failed copy leaves source and existing target as they were and nothing beside them.
@@ -405,7 +415,8 @@ void TstKatalogPflege::ersetzenBehaelt()
 {
     QFETCH(bool, verdichten);
     QFETCH(QString, fall);
-    const QString name = fall == "langerName" ? QString(123, QChar(u'ä')) + QStringLiteral(".tmd") : QStringLiteral("z.tmd");
+    const QString name
+        = fall == "langerName" ? QString(123, QChar(u'ä')) + QStringLiteral(".tmd") : QStringLiteral("z.tmd");
     if (fall == "langerName")
         QCOMPARE(QFile::encodeName(name).size(), 250);
     const QString ziel = pfad(name);
@@ -446,10 +457,12 @@ void TstKatalogPflege::ersetzenVerweigert_data()
     QTest::addColumn<bool>("verdichten");
     QTest::addColumn<QString>("fall");
     QTest::addColumn<QString>("text");
-    const QString zweiNamen = QStringLiteral("Die Datei hat mehrere Namen (harte Verknüpfungen) und wird nicht ersetzt");
+    const QString zweiNamen
+        = QStringLiteral("Die Datei hat mehrere Namen (harte Verknüpfungen) und wird nicht ersetzt");
     QTest::newRow("Verdichten, zweiter Name") << true << "zweiterName" << zweiNamen;
     QTest::newRow("Kopie, zweiter Name") << false << "zweiterName" << QString();
-    QTest::newRow("Verdichten, ohne Schreibrecht") << true << "ohneSchreibrecht" << "Dateizugriff verweigert";
+    QTest::newRow("Verdichten, ohne Schreibrecht") << true << "ohneSchreibrecht"
+                                                   << "Dateizugriff verweigert";
     QTest::newRow("Kopie, ohne Schreibrecht") << false << "ohneSchreibrecht" << QString();
 }
 
@@ -464,7 +477,8 @@ void TstKatalogPflege::ersetzenVerweigert()
     QVERIFY(schreibeDatei(pfad("z.tmd"), alt));
     QVERIFY(schreibeDatei(pfad(), rohSaetze(5)));
     if (fall == "zweiterName")
-        QVERIFY(::link(QFile::encodeName(pfad("z.tmd")).constData(), QFile::encodeName(pfad("zweiter.tmd")).constData()) == 0);
+        QVERIFY(::link(QFile::encodeName(pfad("z.tmd")).constData(), QFile::encodeName(pfad("zweiter.tmd")).constData())
+                == 0);
     else
         QVERIFY(::chmod(QFile::encodeName(pfad("z.tmd")).constData(), 0444) == 0);
     const QStringList vorher = ordnerInhalt(m_ordner->path());

@@ -26,9 +26,9 @@ QByteArray satz(const QByteArray &name, const QByteArray &beschreibung, const QB
 QStringList laengen(int satz)
 {
     QStringList b;
-    const QList<QPair<QString, int>> felder = {{"Kategorie", 30}, {"ProgrammName", 30}, {"Betriebssystem", 30},
-                                               {"Version", 15},   {"Quelle", 30},       {"Preis", 15},
-                                               {"Datum", 10}};
+    const QList<QPair<QString, int>> felder
+        = {{"Kategorie", 30}, {"ProgrammName", 30}, {"Betriebssystem", 30}, {"Version", 15},
+           {"Quelle", 30},    {"Preis", 15},        {"Datum", 10}};
     for (const auto &[name, kapazitaet] : felder)
         b << QStringLiteral("Satz %1: Längenbyte von %2 ist 255, mehr als die %3 Zeichen des Feldes")
                  .arg(satz)
@@ -55,6 +55,7 @@ void TstKatalogPruefung::befunde_data()
     QTest::addColumn<QString>("zusammenfassung");
 
     // The damaged files of the fuzz corpus, and the clean ones, which must stay clean.
+    // clang-format off
     QTest::newRow("leer") << korpus("leer") << QStringList() << "0 Sätze geprüft, keine Befunde.";
     QTest::newRow("ein_satz") << korpus("ein_satz") << QStringList() << "1 Satz geprüft, keine Befunde.";
     QTest::newRow("markiert") << korpus("markiert") << QStringList() << "5 Sätze geprüft, keine Befunde.";
@@ -74,10 +75,14 @@ void TstKatalogPruefung::befunde_data()
                                          << QStringList{"Satz 0: ProgrammName „Ab~~~12“ enthält „~~~“",
                                                         "Satz 2: ProgrammName „~~~“ enthält „~~~“"}
                                          << "3 Sätze geprüft, 2 Befunde.";
+    // clang-format on
 
     // What the corpus lacks, by hand.
     QTest::newRow("undefinierte Bytes")
-        << satz("Zip", "ok", "01.02.2003") + satz("A\x81" "B", "x\x8D\x8F\x90y\x9D", "01.02.2003")
+        << satz("Zip", "ok", "01.02.2003")
+               + satz("A\x81"
+                      "B",
+                      "x\x8D\x8F\x90y\x9D", "01.02.2003")
         << QStringList{"Satz 1: ProgrammName enthält in Windows-1252 undefinierte Bytes: 0x81",
                        "Satz 1: Beschreibung enthält in Windows-1252 undefinierte Bytes: 0x8D, 0x8F, 0x90, 0x9D"}
         << "2 Sätze geprüft, 2 Befunde.";
@@ -87,8 +92,8 @@ void TstKatalogPruefung::befunde_data()
                                           "Satz 1: Datum „“ hat nicht die Form TT.MM.JJJJ",
                                           "Satz 2: Datum „31.02.2020“ hat nicht die Form TT.MM.JJJJ"}
                            << "4 Sätze geprüft, 3 Befunde.";
-    QTest::newRow("Euro und Umlaute sind kein Befund") << satz("\x80 \xFC \x9F", "\x84z\x93", "01.02.2003")
-                                                       << QStringList() << "1 Satz geprüft, keine Befunde.";
+    QTest::newRow("Euro und Umlaute sind kein Befund")
+        << satz("\x80 \xFC \x9F", "\x84z\x93", "01.02.2003") << QStringList() << "1 Satz geprüft, keine Befunde.";
 }
 
 void TstKatalogPruefung::befunde()

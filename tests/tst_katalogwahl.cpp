@@ -1,7 +1,7 @@
 #include "Fensterelement.h"
 #include "Fensterzugriff.h"
-#include "Katalogbau.h"
 #include "FesteUhr.h"
+#include "Katalogbau.h"
 #include "TestDialoge.h"
 
 #include <QAction>
@@ -42,15 +42,16 @@ private slots:
     void wahl_data()
     {
         using A = Dialoge::Antwort;
-        QTest::addColumn<bool>("oeffnen");      // false: "Neu"
+        QTest::addColumn<bool>("oeffnen"); // false: "Neu"
         QTest::addColumn<bool>("existiert");
         QTest::addColumn<A>("antwort");
-        QTest::addColumn<QString>("frage");     // empty: no question
+        QTest::addColumn<QString>("frage"); // empty: no question
         QTest::addColumn<bool>("gewechselt");
         QTest::addColumn<QString>("status");
 
         const QString bearbeiten = "Datei existiert bereits!\r\rSoll Datei: %1 bearbeitet werden?";
         const QString erzeugen = "Datei existiert nicht!\r\rSoll Datei: %1 erzeugt werden?";
+        // clang-format off
         QTest::newRow("Neu, new path") << false << false << A::Ja << "" << true << " Datei erzeugt";
         QTest::newRow("Neu, existing, Ja") << false << true << A::Ja << bearbeiten << true << " Datei geöffnet";
         QTest::newRow("Neu, existing, Nein") << false << true << A::Nein << bearbeiten << false << " Dialog abgebrochen";
@@ -59,6 +60,7 @@ private slots:
         QTest::newRow("Öffnen, new path, Ja") << true << false << A::Ja << erzeugen << true << " Datei erzeugt";
         QTest::newRow("Öffnen, new path, Nein") << true << false << A::Nein << erzeugen << false << " Dialog abgebrochen";
         QTest::newRow("Öffnen, new path, closed") << true << false << A::Abgebrochen << erzeugen << false << " Dialog abgebrochen";
+        // clang-format on
     }
 
     void wahl()
@@ -81,7 +83,8 @@ private slots:
         d.dateien = {ziel};
         d.antworten = {antwort};
 
-        (oeffnen ? element<QToolButton>(*f, "SpeedButtonOeffnen") : element<QToolButton>(*f, "SpeedButtonNeu"))->click();
+        (oeffnen ? element<QToolButton>(*f, "SpeedButtonOeffnen") : element<QToolButton>(*f, "SpeedButtonNeu"))
+            ->click();
 
         QCOMPARE(d.meldungen.size(), frage.isEmpty() ? 0 : 1);
         if (!frage.isEmpty())
@@ -120,9 +123,12 @@ private slots:
         QTest::addColumn<bool>("oeffnen");
         QTest::addColumn<QString>("ziel");
         QTest::addColumn<QString>("stopp");
-        QTest::newRow("Neu in a missing folder") << false << "fehlt/neu.tmd" << "Ungültiger Dateiname.";
-        QTest::newRow("Öffnen, create in a missing folder") << true << "fehlt/neu.tmd" << "Ungültiger Dateiname.";
-        QTest::newRow("Öffnen of a folder") << true << "ordner.tmd" << "Dateizugriff verweigert.";
+        QTest::newRow("Neu in a missing folder") << false << "fehlt/neu.tmd"
+                                                 << "Ungültiger Dateiname.";
+        QTest::newRow("Öffnen, create in a missing folder") << true << "fehlt/neu.tmd"
+                                                            << "Ungültiger Dateiname.";
+        QTest::newRow("Öffnen of a folder") << true << "ordner.tmd"
+                                            << "Dateizugriff verweigert.";
     }
     void fehlschlag_BisherigerKatalogBleibt()
     {
@@ -149,7 +155,8 @@ private slots:
         QDir::setCurrent(QDir::tempPath());
         TTLM_Formular f(d, s);
         QCOMPARE(element<QFileDialog>(f, "OpenDialog")->defaultSuffix(), QStringLiteral("tmd"));
-        QCOMPARE(element<QFileDialog>(f, "OpenDialog")->nameFilters(), QStringList{QStringLiteral("TalmiroDatei TMD (*.tmd)")});
+        QCOMPARE(element<QFileDialog>(f, "OpenDialog")->nameFilters(),
+                 QStringList{QStringLiteral("TalmiroDatei TMD (*.tmd)")});
         QCOMPARE(element<QFileDialog>(f, "OpenDialog")->fileMode(), QFileDialog::AnyFile);
 
         const QString erster = pfad("erster.tmd");
@@ -169,12 +176,15 @@ private slots:
         QTest::addColumn<QString>("ordner"); // below the test folder
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("gekuerzt");
-        QTest::newRow("short") << "" << "k.tmd" << false;
-        QTest::newRow("placeholders") << "" << "a%1b%2.tmd" << false;
-        QTest::newRow("rich text") << "<i>x<" << "i>.tmd" << false;
+        QTest::newRow("short") << ""
+                               << "k.tmd" << false;
+        QTest::newRow("placeholders") << ""
+                                      << "a%1b%2.tmd" << false;
+        QTest::newRow("rich text") << "<i>x<"
+                                   << "i>.tmd" << false;
         QTest::newRow("long") << QString(60, QLatin1Char('o')) + "/" + QString(60, QLatin1Char('p')) << "k.tmd" << true;
-        QTest::newRow("long, placeholders and rich text")
-            << QString(80, QLatin1Char('o')) + "/<b>%1<" << "b>%2%3.tmd" << true;
+        QTest::newRow("long, placeholders and rich text") << QString(80, QLatin1Char('o')) + "/<b>%1<"
+                                                          << "b>%2%3.tmd" << true;
     }
 
     void dateizeile()

@@ -130,9 +130,21 @@ QImage bildVon(const QIcon &icon, QIcon::Mode modus = QIcon::Normal)
     return icon.pixmap(QSize(16, 16), modus).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
-const QStringList fokusReihe = {"ListBoxProgrammName", "ComboBoxKategorie", "EditSuchText", "ButtonSuche",
-                                "Kategorie", "ProgrammName", "Beschreibung", "Betriebssystem", "Version",
-                                "Quelle", "Preis", "Datum", "Satz_Neu", "Satz_Speichern", "Satz_Loeschen",
+const QStringList fokusReihe = {"ListBoxProgrammName",
+                                "ComboBoxKategorie",
+                                "EditSuchText",
+                                "ButtonSuche",
+                                "Kategorie",
+                                "ProgrammName",
+                                "Beschreibung",
+                                "Betriebssystem",
+                                "Version",
+                                "Quelle",
+                                "Preis",
+                                "Datum",
+                                "Satz_Neu",
+                                "Satz_Speichern",
+                                "Satz_Loeschen",
                                 "Baum"};
 
 } // namespace
@@ -215,6 +227,7 @@ void TstLayout::steuerelemente_data()
     const QString vs = QStringLiteral("PanelVolltextsuche");
     auto zeile = [](const char *name) -> QTestData & { return QTest::newRow(name); };
 
+    // clang-format off
     zeile("ButtonPanel") << "QFrame" << leer << QRect(0, 0, 753, 81) << "" << "" << "" << true << false << "" << 0;
     zeile("SpeedButtonNeu") << "QToolButton" << bp << QRect(8, 8, 23, 22) << "" << "Datei Neu" << "Datei Neu" << true << false << "" << 0;
     zeile("SpeedButtonOeffnen") << "QToolButton" << bp << QRect(40, 8, 23, 22) << "" << "Datei Öffnen..." << "Datei Öffnen..." << true << false << "" << 0;
@@ -265,6 +278,7 @@ void TstLayout::steuerelemente_data()
     zeile("Satz_Loeschen") << "QPushButton" << leer << QRect(656, 464, 81, 25) << "Loeschen" << "Satz löschen aus Datei" << "Satz löschen aus Datei" << false << true << "fett" << 0;
 
     zeile("StatusBar") << "QStatusBar" << leer << QRect(0, 506, 753, 26) << "" << "StatusZeile" << "StatusZeile" << true << false << "system" << 0;
+    // clang-format on
 }
 
 void TstLayout::steuerelemente()
@@ -353,6 +367,7 @@ void TstLayout::menue_data()
     QTest::addColumn<QString>("knopf"); // the tool strip button whose picture it shows
 
     // The menus of the bar carry accelerators (Alt+D, Alt+O, Alt+H); their captions read as before.
+    // clang-format off
     QTest::newRow("bar Datei") << "" << 0 << "Datei" << "&Datei" << false << true << false << "" << "";
     QTest::newRow("bar Optionen") << "" << 1 << "Optionen1" << "&Optionen" << false << true << false << "" << "";
     QTest::newRow("bar Hilfe") << "" << 2 << "Hilfe1" << "&Hilfe" << false << true << false << "" << "";
@@ -369,6 +384,7 @@ void TstLayout::menue_data()
     QTest::newRow("StatusZeile") << "Optionen1" << 2 << "StatusZeile" << "StatusZeile" << false << true << true << "" << "";
     QTest::newRow("TLMHilfe") << "Hilfe1" << 0 << "TLMHilfe" << "TLM-Hilfe" << false << true << false << "Anzeige Hilfe TLM" << "SpeedButtonHilfe";
     QTest::newRow("Info") << "Hilfe1" << 1 << "Info" << "Info..." << false << true << false << "" << "SpeedButtonInfo";
+    // clang-format on
 }
 
 void TstLayout::menue()
@@ -385,7 +401,8 @@ void TstLayout::menue()
 
     auto f = gezeigtesFenster();
     QCOMPARE(f->menuBar(), element<QMenuBar>(*f, "MainMenu"));
-    QWidget *traeger = menue.isEmpty() ? static_cast<QWidget *>(element<QMenuBar>(*f, "MainMenu")) : f->findChild<QMenu *>(menue);
+    QWidget *traeger
+        = menue.isEmpty() ? static_cast<QWidget *>(element<QMenuBar>(*f, "MainMenu")) : f->findChild<QMenu *>(menue);
     QVERIFY(traeger);
     const QList<QAction *> eintraege = traeger->actions();
     const QHash<QString, int> anzahl = {{"", 3}, {"Datei", 8}, {"Optionen1", 3}, {"Hilfe1", 2}};
@@ -461,7 +478,8 @@ void TstLayout::bilderBeiDoppelterDichte()
         QAbstractButton *knopf;
         QAction *eintrag;
         const char *bild;
-    } paare[] = {{element<QToolButton>(*f, "SpeedButtonNeu"), element<QAction>(*f, "Neu"), "neu"}, {element<QToolButton>(*f, "SpeedButtonHilfe"), element<QAction>(*f, "TLMHilfe"), "hilfe"},
+    } paare[] = {{element<QToolButton>(*f, "SpeedButtonNeu"), element<QAction>(*f, "Neu"), "neu"},
+                 {element<QToolButton>(*f, "SpeedButtonHilfe"), element<QAction>(*f, "TLMHilfe"), "hilfe"},
                  {element<QToolButton>(*f, "SpeedButtonBeenden"), element<QAction>(*f, "Beenden"), "beenden"}};
     for (const auto &p : paare) {
         const QImage gross = QImage(QStringLiteral(":/bilder/%1@2x.png").arg(QLatin1String(p.bild)))
@@ -469,7 +487,8 @@ void TstLayout::bilderBeiDoppelterDichte()
         for (const QIcon &icon : {p.knopf->icon(), p.eintrag->icon()})
             QCOMPARE(icon.pixmap(QSize(16, 16), 2.0).toImage().convertToFormat(QImage::Format_ARGB32), gross);
     }
-    const QImage beide = QImage(QStringLiteral(":/bilder/speichernunter@2x.png")).convertToFormat(QImage::Format_ARGB32);
+    const QImage beide
+        = QImage(QStringLiteral(":/bilder/speichernunter@2x.png")).convertToFormat(QImage::Format_ARGB32);
     const QIcon diskette = element<QToolButton>(*f, "SpeedButtonSpeichernUnter")->icon();
     QCOMPARE(diskette.pixmap(QSize(16, 16), 2.0, QIcon::Normal).toImage().convertToFormat(QImage::Format_ARGB32),
              beide.copy(0, 0, 32, 32));
@@ -483,7 +502,9 @@ void TstLayout::bilderBeiDoppelterDichte()
 void TstLayout::gesperrteKnoepfeGrau()
 {
     auto f = gezeigtesFenster();
-    for (QToolButton *k : {element<QToolButton>(*f, "SpeedButtonSpeichern"), element<QToolButton>(*f, "SpeedButtonSpeichernUnter"), element<QToolButton>(*f, "SpeedButtonLoeschen")}) {
+    for (QToolButton *k :
+         {element<QToolButton>(*f, "SpeedButtonSpeichern"), element<QToolButton>(*f, "SpeedButtonSpeichernUnter"),
+          element<QToolButton>(*f, "SpeedButtonLoeschen")}) {
         QVERIFY(!k->isEnabled());
         const QImage bild = k->grab().toImage().convertToFormat(QImage::Format_ARGB32);
         int bunt = 0;
@@ -507,8 +528,8 @@ void TstLayout::fokusReihenfolge_data()
     QTest::addColumn<bool>("rueckwaerts");
     QTest::addColumn<QStringList>("reihe"); // one round, from the list on
 
-    const QStringList anfang = {"ListBoxProgrammName", "ComboBoxKategorie", "Kategorie", "ProgrammName",
-                                "Beschreibung", "Betriebssystem", "Version", "Quelle", "Preis", "Datum"};
+    const QStringList anfang = {"ListBoxProgrammName", "ComboBoxKategorie", "Kategorie", "ProgrammName", "Beschreibung",
+                                "Betriebssystem",      "Version",           "Quelle",    "Preis",        "Datum"};
     QTest::newRow("at start, Tab") << false << false << anfang;
     QTest::newRow("at start, Shift+Tab") << false << true << anfang;
     QTest::newRow("all enabled, Tab") << true << false << fokusReihe;
@@ -558,8 +579,9 @@ void TstLayout::fenster()
     // Centred on the screen when first shown.
     const QRect schirm = f->screen()->availableGeometry();
     const QPoint abweichung = f->frameGeometry().center() - schirm.center();
-    QVERIFY2(qAbs(abweichung.x()) <= 3 && qAbs(abweichung.y()) <= 3,
-             qPrintable(QStringLiteral("%1,%2").arg(f->frameGeometry().center().x()).arg(f->frameGeometry().center().y())));
+    QVERIFY2(
+        qAbs(abweichung.x()) <= 3 && qAbs(abweichung.y()) <= 3,
+        qPrintable(QStringLiteral("%1,%2").arg(f->frameGeometry().center().x()).arg(f->frameGeometry().center().y())));
 
     // Minimised and restored, everything stands where it stood.
     QHash<QWidget *, QRect> lagen;
@@ -618,14 +640,17 @@ void TstLayout::stapelung()
             if (flaeche->childAt(x, y) != element<QComboBox>(*f, "ComboBoxKategorie"))
                 QFAIL(qPrintable(QStringLiteral("%1,%2 is not the selector's arrow").arg(x).arg(y)));
             const QPoint innen = element<QComboBox>(*f, "ComboBoxKategorie")->mapFrom(flaeche, QPoint(x, y));
-            if (element<QComboBox>(*f, "ComboBoxKategorie")->style()->hitTestComplexControl(QStyle::CC_ComboBox, &option, innen,
-                                                                          element<QComboBox>(*f, "ComboBoxKategorie"))
+            if (element<QComboBox>(*f, "ComboBoxKategorie")
+                    ->style()
+                    ->hitTestComplexControl(QStyle::CC_ComboBox, &option, innen,
+                                            element<QComboBox>(*f, "ComboBoxKategorie"))
                 != QStyle::SC_ComboBoxArrow)
                 QFAIL(qPrintable(QStringLiteral("%1,%2 opens no list").arg(x).arg(y)));
         }
 
     // The column captions lie in front of the tool strip.
-    for (QLabel *kopf : {element<QLabel>(*f, "PanelBaum"), element<QLabel>(*f, "PanelAuswahlKategorie"), element<QLabel>(*f, "PanelStruktur"), element<QLabel>(*f, "PanelDatensatz")}) {
+    for (QLabel *kopf : {element<QLabel>(*f, "PanelBaum"), element<QLabel>(*f, "PanelAuswahlKategorie"),
+                         element<QLabel>(*f, "PanelStruktur"), element<QLabel>(*f, "PanelDatensatz")}) {
         const QRect r = kopf->geometry();
         for (const QPoint &p : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight(), r.center()})
             QCOMPARE(flaeche->childAt(p), kopf);
@@ -637,17 +662,20 @@ void TstLayout::stapelung()
 void TstLayout::strichVerbindetUeberschriften()
 {
     auto f = gezeigtesFenster();
-    const QList<QLabel *> koepfe = {element<QLabel>(*f, "PanelBaum"), element<QLabel>(*f, "PanelAuswahlKategorie"), element<QLabel>(*f, "PanelStruktur"),
-                                    element<QLabel>(*f, "PanelDatensatz")};
-    const QList<QLabel *> striche = {element<QLabel>(*f, "LabelStrich1"), element<QLabel>(*f, "LabelStrich2"), element<QLabel>(*f, "LabelStrich3")};
+    const QList<QLabel *> koepfe = {element<QLabel>(*f, "PanelBaum"), element<QLabel>(*f, "PanelAuswahlKategorie"),
+                                    element<QLabel>(*f, "PanelStruktur"), element<QLabel>(*f, "PanelDatensatz")};
+    const QList<QLabel *> striche = {element<QLabel>(*f, "LabelStrich1"), element<QLabel>(*f, "LabelStrich2"),
+                                     element<QLabel>(*f, "LabelStrich3")};
     for (int i = 0; i < striche.size(); ++i) {
         QLabel *strich = striche.at(i);
-        const QRect lage(element<QFrame>(*f, "ButtonPanel")->mapTo(f->centralWidget(), strich->geometry().topLeft()), strich->size());
+        const QRect lage(element<QFrame>(*f, "ButtonPanel")->mapTo(f->centralWidget(), strich->geometry().topLeft()),
+                         strich->size());
         const int ende = lage.left() + qMin(strich->fontMetrics().horizontalAdvance(strich->text()), lage.width());
         QVERIFY2(lage.left() <= koepfe.at(i)->geometry().right() + 1, qPrintable(strich->objectName()));
         QVERIFY2(ende >= koepfe.at(i + 1)->geometry().left(), qPrintable(strich->objectName()));
         // Seen in the gap, not hidden by a caption.
-        const QPoint luecke((koepfe.at(i)->geometry().right() + koepfe.at(i + 1)->geometry().left()) / 2, lage.center().y());
+        const QPoint luecke((koepfe.at(i)->geometry().right() + koepfe.at(i + 1)->geometry().left()) / 2,
+                            lage.center().y());
         QCOMPARE(f->centralWidget()->childAt(luecke), strich);
     }
 }
@@ -810,11 +838,12 @@ void TstLayout::fokusSichtbar()
 
 void TstLayout::tastatur_data()
 {
-    QTest::addColumn<QString>("fokus");  // where the key is pressed
+    QTest::addColumn<QString>("fokus"); // where the key is pressed
     QTest::addColumn<int>("taste");
     QTest::addColumn<int>("zusatz");
     // "menu:<name>" for the menu opened, else the status text ("Neu" ends by showing the new record)
     QTest::addColumn<QString>("ergebnis");
+    // clang-format off
     QTest::newRow("Enter on Neu") << "Satz_Neu" << int(Qt::Key_Return) << 0 << " Satz angezeigt";
     QTest::newRow("keypad Enter on Neu") << "Satz_Neu" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << " Satz angezeigt";
     QTest::newRow("Space on Neu") << "Satz_Neu" << int(Qt::Key_Space) << 0 << " Satz angezeigt";
@@ -824,6 +853,7 @@ void TstLayout::tastatur_data()
     QTest::newRow("Alt+D") << "ListBoxProgrammName" << int(Qt::Key_D) << int(Qt::AltModifier) << "menu:Datei";
     QTest::newRow("Alt+O") << "Kategorie" << int(Qt::Key_O) << int(Qt::AltModifier) << "menu:Optionen1";
     QTest::newRow("Alt+H") << "Kategorie" << int(Qt::Key_H) << int(Qt::AltModifier) << "menu:Hilfe1";
+    // clang-format on
 }
 
 void TstLayout::tastatur()

@@ -11,7 +11,8 @@ class TestListeneintrag : public QObject {
 private slots:
     void bilden()
     {
-        QCOMPARE(Listeneintrag::bilden(QStringLiteral("Editor"), 12), QStringLiteral("Editor") + fuellung() + QStringLiteral("~~~12"));
+        QCOMPARE(Listeneintrag::bilden(QStringLiteral("Editor"), 12),
+                 QStringLiteral("Editor") + fuellung() + QStringLiteral("~~~12"));
     }
 
     void lesen_data()
@@ -19,11 +20,16 @@ private slots:
         QTest::addColumn<QString>("eintrag");
         QTest::addColumn<QString>("name");
         QTest::addColumn<qulonglong>("schluessel");
-        QTest::newRow("plain") << "Editor" + fuellung() + "~~~7" << "Editor" << 7ull;
-        QTest::newRow("name with blank") << "Open Office" + fuellung() + "~~~0" << "Open Office" << 0ull;
-        QTest::newRow("name holding the separator") << "a~~~b" + fuellung() + "~~~31" << "a~~~b" << 31ull;
-        QTest::newRow("empty name") << fuellung() + "~~~3" << "" << 3ull;
-        QTest::newRow("other shape") << "x~~~5" << "x" << 5ull;
+        QTest::newRow("plain") << "Editor" + fuellung() + "~~~7"
+                               << "Editor" << 7ull;
+        QTest::newRow("name with blank") << "Open Office" + fuellung() + "~~~0"
+                                         << "Open Office" << 0ull;
+        QTest::newRow("name holding the separator") << "a~~~b" + fuellung() + "~~~31"
+                                                    << "a~~~b" << 31ull;
+        QTest::newRow("empty name") << fuellung() + "~~~3"
+                                    << "" << 3ull;
+        QTest::newRow("other shape") << "x~~~5"
+                                     << "x" << 5ull;
     }
     void lesen()
     {
@@ -40,7 +46,8 @@ private slots:
             Listeneintrag::schluessel(QStringLiteral("Editor   7"));
             QFAIL("no failure");
         } catch (const SchluesselFehlt &f) {
-            QCOMPARE(f.text(), QStringLiteral("Logikfehler - kein Schlüssel ermittelbar!\rDatei untersuchen auf ~~~ im Satz!"));
+            QCOMPARE(f.text(),
+                     QStringLiteral("Logikfehler - kein Schlüssel ermittelbar!\rDatei untersuchen auf ~~~ im Satz!"));
         }
     }
 
@@ -48,10 +55,14 @@ private slots:
     {
         QTest::addColumn<QString>("eintrag");
         QTest::addColumn<QString>("text");
-        QTest::newRow("letters") << "Editor~~~7a" << "'7a' ist kein gültiger Integerwert";
-        QTest::newRow("empty") << "Editor~~~" << "'' ist kein gültiger Integerwert";
-        QTest::newRow("negative") << "Editor~~~-1" << "'-1' ist kein gültiger Integerwert";
-        QTest::newRow("too large") << "Editor~~~99999999999" << "'99999999999' ist kein gültiger Integerwert";
+        QTest::newRow("letters") << "Editor~~~7a"
+                                 << "'7a' ist kein gültiger Integerwert";
+        QTest::newRow("empty") << "Editor~~~"
+                               << "'' ist kein gültiger Integerwert";
+        QTest::newRow("negative") << "Editor~~~-1"
+                                  << "'-1' ist kein gültiger Integerwert";
+        QTest::newRow("too large") << "Editor~~~99999999999"
+                                   << "'99999999999' ist kein gültiger Integerwert";
     }
     void keineZahl()
     {

@@ -1,18 +1,18 @@
 #include "ui/Meldungsfenster.h"
 #include "ui/QtDialoge.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QAbstractItemView>
-#include <QCompleter>
-#include <QLineEdit>
 #include <QtTest>
 
 #include <functional>
@@ -98,18 +98,10 @@ struct Befund {
 void zeigenUeber(QtDialoge &dialoge, Sorte sorte, const QString &text)
 {
     switch (sorte) {
-    case Sorte::Bestaetigung:
-        dialoge.meldung(text, Art::Bestaetigung);
-        break;
-    case Sorte::Information:
-        dialoge.meldung(text, Art::Information);
-        break;
-    case Sorte::Fehler:
-        dialoge.meldung(text, Art::Fehler);
-        break;
-    case Sorte::Stopp:
-        dialoge.stoppMeldung(text);
-        break;
+    case Sorte::Bestaetigung: dialoge.meldung(text, Art::Bestaetigung); break;
+    case Sorte::Information: dialoge.meldung(text, Art::Information); break;
+    case Sorte::Fehler: dialoge.meldung(text, Art::Fehler); break;
+    case Sorte::Stopp: dialoge.stoppMeldung(text); break;
     }
 }
 
@@ -146,10 +138,10 @@ void TstMeldungsfenster::tasten_data()
     QTest::newRow("Bestätigung Esc") << Art::Bestaetigung << int(Qt::Key_Escape) << ohne << Antwort::Nein;
     QTest::newRow("Bestätigung J") << Art::Bestaetigung << int(Qt::Key_J) << ohne << Antwort::Ja;
     QTest::newRow("Bestätigung N") << Art::Bestaetigung << int(Qt::Key_N) << ohne << Antwort::Nein;
-    QTest::newRow("Bestätigung Alt+J")
-        << Art::Bestaetigung << int(Qt::Key_J) << Qt::KeyboardModifiers(Qt::AltModifier) << Antwort::Ja;
-    QTest::newRow("Bestätigung Alt+N")
-        << Art::Bestaetigung << int(Qt::Key_N) << Qt::KeyboardModifiers(Qt::AltModifier) << Antwort::Nein;
+    QTest::newRow("Bestätigung Alt+J") << Art::Bestaetigung << int(Qt::Key_J) << Qt::KeyboardModifiers(Qt::AltModifier)
+                                       << Antwort::Ja;
+    QTest::newRow("Bestätigung Alt+N") << Art::Bestaetigung << int(Qt::Key_N) << Qt::KeyboardModifiers(Qt::AltModifier)
+                                       << Antwort::Nein;
     QTest::newRow("Bestätigung Schließfeld") << Art::Bestaetigung << Schliessfeld << ohne << Antwort::Abgebrochen;
     QTest::newRow("Information Enter") << Art::Information << int(Qt::Key_Return) << ohne << Antwort::Ok;
     QTest::newRow("Information Esc") << Art::Information << int(Qt::Key_Escape) << ohne << Antwort::Ok;
@@ -194,8 +186,7 @@ void TstMeldungsfenster::aussehen_data()
                                  << int(QStyle::SP_MessageBoxQuestion);
     QTest::newRow("Information") << Sorte::Information << QStringLiteral("Information") << ok
                                  << int(QStyle::SP_MessageBoxInformation);
-    QTest::newRow("Fehler") << Sorte::Fehler << QStringLiteral("Fehler") << ok
-                            << int(QStyle::SP_MessageBoxCritical);
+    QTest::newRow("Fehler") << Sorte::Fehler << QStringLiteral("Fehler") << ok << int(QStyle::SP_MessageBoxCritical);
     QTest::newRow("Stopp") << Sorte::Stopp << QStringLiteral("Talmiro (TLM)") << ok
                            << int(QStyle::SP_MessageBoxCritical);
 }
@@ -231,8 +222,7 @@ void TstMeldungsfenster::aussehen()
     QVERIFY(befund.festeGroesse);
     QStyle *stil = QApplication::style();
     const int groesse = stil->pixelMetric(QStyle::PM_MessageBoxIconSize);
-    const QImage erwartet =
-        stil->standardIcon(QStyle::StandardPixmap(symbol)).pixmap(groesse).toImage();
+    const QImage erwartet = stil->standardIcon(QStyle::StandardPixmap(symbol)).pixmap(groesse).toImage();
     QVERIFY(!erwartet.isNull());
     QCOMPARE(befund.symbol, erwartet);
 }
@@ -245,8 +235,8 @@ void TstMeldungsfenster::zeilenumbruchAnCR_data()
     QTest::newRow("CR und zwei CR") << QStringLiteral("Datei existiert bereits!\r\rSoll Datei: a.tmd\rb")
                                     << QStringLiteral("Datei existiert bereits!\n\nSoll Datei: a.tmd\nb");
     QTest::newRow("CR am Ende") << QStringLiteral("Ende\r") << QStringLiteral("Ende\n");
-    QTest::newRow("Auszeichnung bleibt Text") << QStringLiteral("<b>fett</b> &amp; <br>")
-                                               << QStringLiteral("<b>fett</b> &amp; <br>");
+    QTest::newRow("Auszeichnung bleibt Text")
+        << QStringLiteral("<b>fett</b> &amp; <br>") << QStringLiteral("<b>fett</b> &amp; <br>");
 }
 
 void TstMeldungsfenster::zeilenumbruchAnCR()
@@ -292,8 +282,7 @@ void TstMeldungsfenster::umbruchBeiHalberBildschirmbreite()
         QVERIFY2(masse.horizontalAdvance(zeilen[i]) <= grenze, qPrintable(zeilen[i]));
         // No line is broken earlier than needed: the next word (or letter) would not have fit.
         if (i + 1 < zeilen.size()) {
-            QVERIFY(masse.horizontalAdvance(mitNaechstemStueck(zeilen[i], zeilen[i + 1], trenner))
-                    > grenze);
+            QVERIFY(masse.horizontalAdvance(mitNaechstemStueck(zeilen[i], zeilen[i + 1], trenner)) > grenze);
         }
     }
 }
@@ -352,21 +341,28 @@ void TstMeldungsfenster::barrierefrei()
 void TstMeldungsfenster::dateiWaehlen_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("tippen");      // typed into the name field and Enter, else preset and accepted
+    QTest::addColumn<bool>("tippen"); // typed into the name field and Enter, else preset and accepted
     QTest::addColumn<bool>("annehmen");
     QTest::addColumn<QString>("vorhanden"); // a file there before, or empty
     QTest::addColumn<QString>("erwartet");  // relative to the dialog's folder; empty: nothing chosen
 
-    QTest::newRow("gewählt") << "neu.tmd" << false << true << "" << "neu.tmd";
-    QTest::newRow("ohne Endung") << "neu" << false << true << "" << "neu.tmd";
+    QTest::newRow("gewählt") << "neu.tmd" << false << true << ""
+                             << "neu.tmd";
+    QTest::newRow("ohne Endung") << "neu" << false << true << ""
+                                 << "neu.tmd";
     QTest::newRow("abgebrochen") << "neu.tmd" << false << false << "" << QString();
-    QTest::newRow("getippt ohne Endung") << "neu" << true << true << "" << "neu.tmd";
+    QTest::newRow("getippt ohne Endung") << "neu" << true << true << ""
+                                         << "neu.tmd";
     // On a case-sensitive file system the typed name finds the catalogue whose extension
     // differs only in case; a name that differs elsewhere stays a new file.
-    QTest::newRow("getippt, neben katalog.TMD") << "katalog" << true << true << "katalog.TMD" << "katalog.TMD";
-    QTest::newRow("mit Endung, neben katalog.TMD") << "katalog.tmd" << false << true << "katalog.TMD" << "katalog.TMD";
-    QTest::newRow("neben Katalog.TMD") << "katalog" << false << true << "Katalog.TMD" << "katalog.tmd";
-    QTest::newRow("andere Endung") << "katalog.txt" << false << true << "katalog.TXT" << "katalog.txt";
+    QTest::newRow("getippt, neben katalog.TMD") << "katalog" << true << true << "katalog.TMD"
+                                                << "katalog.TMD";
+    QTest::newRow("mit Endung, neben katalog.TMD") << "katalog.tmd" << false << true << "katalog.TMD"
+                                                   << "katalog.TMD";
+    QTest::newRow("neben Katalog.TMD") << "katalog" << false << true << "Katalog.TMD"
+                                       << "katalog.tmd";
+    QTest::newRow("andere Endung") << "katalog.txt" << false << true << "katalog.TXT"
+                                   << "katalog.txt";
 }
 
 // The file dialog as the commands run it: the full path chosen, and no popup of the dialog's

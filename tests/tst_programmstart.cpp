@@ -83,7 +83,8 @@ private slots:
         for (const char *deutsch : {"Suchen in:", "Datei&name:", "Dateien des Typs:", "&Öffnen", "Abbrechen"})
             QVERIFY2(beschriftungen.contains(QString::fromUtf8(deutsch)), qPrintable(beschriftungen.join(" | ")));
 
-        std::unique_ptr<QMenu> menue(f.findChild<QLineEdit *>(QStringLiteral("ProgrammName"))->createStandardContextMenu());
+        std::unique_ptr<QMenu> menue(
+            f.findChild<QLineEdit *>(QStringLiteral("ProgrammName"))->createStandardContextMenu());
         QStringList eintraege;
         for (QAction *a : menue->actions())
             eintraege << a->text().section(QLatin1Char('\t'), 0, 0);

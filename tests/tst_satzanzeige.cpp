@@ -50,7 +50,6 @@ class TestSatzanzeige : public QObject {
         return fensterMitKatalog(m_dialoge, m_shell, m_ordner.filePath(QStringLiteral("k.tmd")), saetze);
     }
 
-
     // Clicks the tree node "Kategorie" or "Kategorie/Programm"; "Kategorie/Programm#n" is the
     // n-th of several programs of that name (from 0), the first without it.
     static void baumKlicken(TTLM_Formular &f, const QString &knoten)
@@ -78,10 +77,7 @@ class TestSatzanzeige : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        m_dialoge.stopps.clear();
-    }
+    void init() { m_dialoge.stopps.clear(); }
 
     void eintrag_LiestSeinenSatz()
     {
@@ -99,7 +95,8 @@ private slots:
         QCOMPARE(spion.gelesen, QStringList{QStringLiteral("2961+423")});
         QCOMPARE(element<QLineEdit>(*f, "Kategorie")->text(), QStringLiteral("Tools"));
         QCOMPARE(element<QLineEdit>(*f, "ProgrammName")->text(), QStringLiteral("Prog7"));
-        QCOMPARE(element<QPlainTextEdit>(*f, "Beschreibung")->toPlainText(), QStringLiteral("Erste Zeile\nZweite Zeile"));
+        QCOMPARE(element<QPlainTextEdit>(*f, "Beschreibung")->toPlainText(),
+                 QStringLiteral("Erste Zeile\nZweite Zeile"));
         QCOMPARE(element<QLineEdit>(*f, "Betriebssystem")->text(), QStringLiteral("Linux"));
         QCOMPARE(element<QLineEdit>(*f, "Version")->text(), QStringLiteral("1.0"));
         QCOMPARE(element<QLineEdit>(*f, "Quelle")->text(), QStringLiteral("Netz"));
@@ -178,7 +175,8 @@ private slots:
         }
         QCOMPARE(gewaehlteZeile(*f), 1);
         QCOMPARE(element<QLineEdit>(*f, "Preis")->text(), QStringLiteral("getippt"));
-        QVERIFY(element<QPushButton>(*f, "Satz_Speichern")->isEnabled() && element<QPushButton>(*f, "Satz_Loeschen")->isEnabled());
+        QVERIFY(element<QPushButton>(*f, "Satz_Speichern")->isEnabled()
+                && element<QPushButton>(*f, "Satz_Loeschen")->isEnabled());
 
         QTest::mouseClick(element<QPushButton>(*f, "Satz_Speichern"), Qt::LeftButton);
         QVERIFY(m_dialoge.stopps.isEmpty());
@@ -206,7 +204,8 @@ private slots:
         QCOMPARE(listenEintraege(*f), QStringList{QStringLiteral("Alpha~~~0")});
         QCOMPARE(element<QLineEdit>(*f, "ProgrammName")->text(), QStringLiteral("Alpha"));
         QCOMPARE(f->statusTextVon(0), QStringLiteral(" Datei anderswo geändert"));
-        QVERIFY(!element<QPushButton>(*f, "Satz_Speichern")->isEnabled() && !element<QPushButton>(*f, "Satz_Loeschen")->isEnabled());
+        QVERIFY(!element<QPushButton>(*f, "Satz_Speichern")->isEnabled()
+                && !element<QPushButton>(*f, "Satz_Loeschen")->isEnabled());
     }
 
     // A read that fails leaves the editor as it was, but no longer lets its fields be stored
@@ -221,29 +220,43 @@ private slots:
         }
         QCOMPARE(m_dialoge.stopps, QStringList{QStringLiteral("E/A-Fehler 5.")});
         QCOMPARE(element<QLineEdit>(*f, "ProgrammName")->text(), QStringLiteral("Alpha"));
-        QVERIFY(!element<QPushButton>(*f, "Satz_Speichern")->isEnabled() && !element<QPushButton>(*f, "Satz_Loeschen")->isEnabled());
+        QVERIFY(!element<QPushButton>(*f, "Satz_Speichern")->isEnabled()
+                && !element<QPushButton>(*f, "Satz_Loeschen")->isEnabled());
     }
 
     void baumKlick_data()
     {
-        QTest::addColumn<QString>("filter");     // a category, "Alles", or "?text" for a search
+        QTest::addColumn<QString>("filter"); // a category, "Alles", or "?text" for a search
         QTest::addColumn<QString>("knoten");
-        QTest::addColumn<QString>("gezeigt");    // description of the record shown, empty: none
+        QTest::addColumn<QString>("gezeigt");     // description of the record shown, empty: none
         QTest::addColumn<QStringList>("gelesen"); // single records read by the click
-        QTest::newRow("unique program") << "Alles" << "Tools/Zip" << "zip" << QStringList{"423+423"};
-        QTest::newRow("same name in another category") << "Alles" << "Spiele/Editor" << "spiele editor"
-                                                       << QStringList{"2115+423"};
-        QTest::newRow("same name twice in a category: first node") << "Alles" << "Tools/Editor#0" << "editor 0"
-                                                                   << QStringList{"0+423"};
-        QTest::newRow("same name twice in a category: second node") << "Alles" << "Tools/Editor#1" << "editor 3"
-                                                                    << QStringList{"1269+423"};
-        QTest::newRow("category node beside a program of its name") << "Alles" << "Tools" << "" << QStringList{};
-        QTest::newRow("name with a blank") << "Alles" << "Buero/Open Office" << "office" << QStringList{"1692+423"};
-        QTest::newRow("program hidden by a filter") << "Spiele" << "Tools/Zip" << "" << QStringList{};
-        QTest::newRow("program shown under a filter") << "Spiele" << "Spiele/Editor" << "spiele editor"
-                                                      << QStringList{"2115+423"};
-        QTest::newRow("after a search that found nothing: only rebuilds") << "?nirgends" << "Tools/Zip" << ""
-                                                                          << QStringList{};
+        QTest::newRow("unique program") << "Alles"
+                                        << "Tools/Zip"
+                                        << "zip" << QStringList{"423+423"};
+        QTest::newRow("same name in another category") << "Alles"
+                                                       << "Spiele/Editor"
+                                                       << "spiele editor" << QStringList{"2115+423"};
+        QTest::newRow("same name twice in a category: first node") << "Alles"
+                                                                   << "Tools/Editor#0"
+                                                                   << "editor 0" << QStringList{"0+423"};
+        QTest::newRow("same name twice in a category: second node") << "Alles"
+                                                                    << "Tools/Editor#1"
+                                                                    << "editor 3" << QStringList{"1269+423"};
+        QTest::newRow("category node beside a program of its name") << "Alles"
+                                                                    << "Tools"
+                                                                    << "" << QStringList{};
+        QTest::newRow("name with a blank") << "Alles"
+                                           << "Buero/Open Office"
+                                           << "office" << QStringList{"1692+423"};
+        QTest::newRow("program hidden by a filter") << "Spiele"
+                                                    << "Tools/Zip"
+                                                    << "" << QStringList{};
+        QTest::newRow("program shown under a filter") << "Spiele"
+                                                      << "Spiele/Editor"
+                                                      << "spiele editor" << QStringList{"2115+423"};
+        QTest::newRow("after a search that found nothing: only rebuilds") << "?nirgends"
+                                                                          << "Tools/Zip"
+                                                                          << "" << QStringList{};
     }
     void baumKlick()
     {
@@ -251,9 +264,13 @@ private slots:
         QFETCH(QString, knoten);
         QFETCH(QString, gezeigt);
         QFETCH(QStringList, gelesen);
-        auto f = fenster({{"Tools", "Editor", "editor 0"}, {"Tools", "Zip", "zip"}, {"Spiele", "Schach", "schach"},
-                          {"Tools", "Editor", "editor 3"}, {"Buero", "Open Office", "office"},
-                          {"Spiele", "Editor", "spiele editor"}, {"Spiele", "Tools", "heisst wie Kategorie"}});
+        auto f = fenster({{"Tools", "Editor", "editor 0"},
+                          {"Tools", "Zip", "zip"},
+                          {"Spiele", "Schach", "schach"},
+                          {"Tools", "Editor", "editor 3"},
+                          {"Buero", "Open Office", "office"},
+                          {"Spiele", "Editor", "spiele editor"},
+                          {"Spiele", "Tools", "heisst wie Kategorie"}});
         const bool suche = filter.startsWith(QLatin1Char('?'));
         ansichtWaehlen(*f, suche ? filter.mid(1) : filter, suche);
 
@@ -263,7 +280,8 @@ private slots:
         Dateisystem::setzen(nullptr);
 
         QVERIFY(m_dialoge.stopps.isEmpty());
-        QCOMPARE(element<QPlainTextEdit>(*f, "Beschreibung")->toPlainText(), gezeigt.isEmpty() ? QStringLiteral("Beschreibung") : gezeigt);
+        QCOMPARE(element<QPlainTextEdit>(*f, "Beschreibung")->toPlainText(),
+                 gezeigt.isEmpty() ? QStringLiteral("Beschreibung") : gezeigt);
         if (gezeigt.isEmpty()) {
             QVERIFY(!element<QListView>(*f, "ListBoxProgrammName")->selectionModel()->hasSelection());
             QVERIFY(!element<QPushButton>(*f, "Satz_Speichern")->isEnabled());

@@ -1,7 +1,7 @@
 #include "Fensterelement.h"
 #include "Fensterzugriff.h"
-#include "Katalogbau.h"
 #include "FesteUhr.h"
+#include "Katalogbau.h"
 #include "TestDialoge.h"
 
 #include <QApplication>
@@ -83,9 +83,9 @@ class TestSatzbearbeitung : public QObject {
         int offset;
         int kapazitaet;
     };
-    static constexpr Feld Felder[] = {{"Kategorie", 0, 30},      {"ProgrammName", 31, 30}, {"Beschreibung", 62, 255},
-                                      {"Betriebssystem", 318, 30}, {"Version", 349, 15},     {"Quelle", 365, 30},
-                                      {"Preis", 396, 15},          {"Datum", 412, 10}};
+    static constexpr Feld Felder[]
+        = {{"Kategorie", 0, 30}, {"ProgrammName", 31, 30}, {"Beschreibung", 62, 255}, {"Betriebssystem", 318, 30},
+           {"Version", 349, 15}, {"Quelle", 365, 30},      {"Preis", 396, 15},        {"Datum", 412, 10}};
     static void feldSetzen(QByteArray &satz, const Feld &feld, const QByteArray &text)
     {
         satz.replace(feld.offset, feld.kapazitaet + 1, QByteArray(feld.kapazitaet + 1, '\0'));
@@ -114,12 +114,30 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("status"); // empty: stored
         QTest::addColumn<QString>("fokus");  // the field that takes the focus when refused
-        QTest::newRow("name missing") << "Tools" << "" << " Programmname fehlt!" << "ProgrammName";
-        QTest::newRow("name missing comes first") << "~L~" << "" << " Programmname fehlt!" << "ProgrammName";
-        QTest::newRow("deletion marker as category") << "~L~" << "Editor" << " Kategorie mit ~L~!" << "Kategorie";
-        QTest::newRow("separator in the name") << "Tools" << "a~~~b" << " ProgrammName ~~~!" << "ProgrammName";
-        QTest::newRow("lower-case marker accepted") << "~l~" << "Editor" << "" << "";
-        QTest::newRow("longer category accepted") << "~L~x" << "Editor" << "" << "";
+        QTest::newRow("name missing") << "Tools"
+                                      << ""
+                                      << " Programmname fehlt!"
+                                      << "ProgrammName";
+        QTest::newRow("name missing comes first") << "~L~"
+                                                  << ""
+                                                  << " Programmname fehlt!"
+                                                  << "ProgrammName";
+        QTest::newRow("deletion marker as category") << "~L~"
+                                                     << "Editor"
+                                                     << " Kategorie mit ~L~!"
+                                                     << "Kategorie";
+        QTest::newRow("separator in the name") << "Tools"
+                                               << "a~~~b"
+                                               << " ProgrammName ~~~!"
+                                               << "ProgrammName";
+        QTest::newRow("lower-case marker accepted") << "~l~"
+                                                    << "Editor"
+                                                    << ""
+                                                    << "";
+        QTest::newRow("longer category accepted") << "~L~x"
+                                                  << "Editor"
+                                                  << ""
+                                                  << "";
     }
     void pruefungen()
     {
@@ -153,7 +171,7 @@ private slots:
     // "Speichern"; only the date is stamped anew. The expected records are written byte by byte.
     void bytesBleiben_data()
     {
-        QTest::addColumn<int>("feld");  // in Felder
+        QTest::addColumn<int>("feld");   // in Felder
         QTest::addColumn<int>("anders"); // the field the user changes
         for (int i = 0; i < 8; ++i)
             QTest::newRow(Felder[i].name) << i << (i == 6 ? 4 : 6);
@@ -195,6 +213,7 @@ private slots:
         QTest::addColumn<QByteArray>("gelesen");
         QTest::addColumn<QString>("getippt"); // see amEndeTippen
         QTest::addColumn<QByteArray>("gespeichert");
+        // clang-format off
         QTest::newRow("no-break space read") << QByteArray("x\xA0y") << "z" << QByteArray("x\xA0yz");
         QTest::newRow("no-break space typed (AltGr+Space)") << QByteArray("x") << "\u00A0" << QByteArray("x\xA0");
         QTest::newRow("lone LF") << QByteArray("a\nb") << "c" << QByteArray("a\r\nbc");
@@ -206,6 +225,7 @@ private slots:
         QTest::newRow("other control signs") << QByteArray("a\tb\x0B\x0C\x1F") << "d" << QByteArray("a\tb\x0B\x0C\x1F" "d");
         QTest::newRow("byte the code page leaves undefined") << QByteArray("a\x81") << "b" << QByteArray("a\x81" "b");
         QTest::newRow("typed and taken back: unchanged") << QByteArray("a\nb") << "c\u232B" << QByteArray("a\nb");
+        // clang-format on
     }
     void beschreibungGeaendert()
     {
@@ -234,7 +254,7 @@ private slots:
         QPlainTextEdit *memo = element<QPlainTextEdit>(*f, "Beschreibung");
 
         amEndeTippen(memo, QStringLiteral("\u232B")); // the last break: 258
-        amEndeTippen(memo, QStringLiteral("y"));     // refused: it would lengthen the text
+        amEndeTippen(memo, QStringLiteral("y"));      // refused: it would lengthen the text
         QCOMPARE(memo->toPlainText(), QStringList(5, QString::fromLatin1(zeile)).join(QLatin1Char('\n')));
         const QByteArray vorher = dateiInhalt(f->dateiName());
         QTest::mouseClick(element<QPushButton>(*f, "Satz_Speichern"), Qt::LeftButton);
@@ -378,26 +398,35 @@ private slots:
     void knopfZustaende()
     {
         TTLM_Formular f(m_dialoge, m_shell);
-        for (QPushButton *k : {element<QPushButton>(f, "Satz_Neu"), element<QPushButton>(f, "Satz_Speichern"), element<QPushButton>(f, "Satz_Loeschen")})
+        for (QPushButton *k : {element<QPushButton>(f, "Satz_Neu"), element<QPushButton>(f, "Satz_Speichern"),
+                               element<QPushButton>(f, "Satz_Loeschen")})
             QVERIFY(!k->isEnabled());
         auto g = fenster({{"Tools", "Editor"}});
-        QVERIFY(element<QPushButton>(*g, "Satz_Neu")->isEnabled() && !element<QPushButton>(*g, "Satz_Speichern")->isEnabled());
+        QVERIFY(element<QPushButton>(*g, "Satz_Neu")->isEnabled()
+                && !element<QPushButton>(*g, "Satz_Speichern")->isEnabled());
         eintragZeigen(*g, 0);
-        QVERIFY(element<QPushButton>(*g, "Satz_Speichern")->isEnabled() && element<QPushButton>(*g, "Satz_Loeschen")->isEnabled());
+        QVERIFY(element<QPushButton>(*g, "Satz_Speichern")->isEnabled()
+                && element<QPushButton>(*g, "Satz_Loeschen")->isEnabled());
         // A rebuild abandoned by a failure leaves the list without a selection: nothing for
         // the two buttons to act on.
         QFile::remove(g->dateiName());
         QTest::mouseClick(element<QLineEdit>(*g, "EditSuchText"), Qt::LeftButton);
         QCOMPARE(m_dialoge.stopps, QStringList{QStringLiteral("Datei nicht gefunden.")});
-        QVERIFY(!element<QPushButton>(*g, "Satz_Speichern")->isEnabled() && !element<QPushButton>(*g, "Satz_Loeschen")->isEnabled());
+        QVERIFY(!element<QPushButton>(*g, "Satz_Speichern")->isEnabled()
+                && !element<QPushButton>(*g, "Satz_Loeschen")->isEnabled());
     }
 
     void eingabegrenzen_data()
     {
         QTest::addColumn<QString>("feld");
         QTest::addColumn<int>("grenze");
-        for (const auto &[name, grenze] : {std::pair{"Kategorie", 30}, {"ProgrammName", 30}, {"Betriebssystem", 30},
-                                           {"Version", 15}, {"Quelle", 30}, {"Preis", 15}, {"Datum", 10}})
+        for (const auto &[name, grenze] : {std::pair{"Kategorie", 30},
+                                           {"ProgrammName", 30},
+                                           {"Betriebssystem", 30},
+                                           {"Version", 15},
+                                           {"Quelle", 30},
+                                           {"Preis", 15},
+                                           {"Datum", 10}})
             QTest::newRow(name) << QString::fromLatin1(name) << grenze;
     }
     void eingabegrenzen()
@@ -447,11 +476,12 @@ private slots:
     void memo_Einfuegen_data()
     {
         QTest::addColumn<QString>("vorher");
-        QTest::addColumn<int>("von");     // the selection the paste replaces
+        QTest::addColumn<int>("von"); // the selection the paste replaces
         QTest::addColumn<int>("bis");
         QTest::addColumn<QString>("einfuegen");
         QTest::addColumn<QString>("danach");
         const QString a250(250, QLatin1Char('a'));
+        // clang-format off
         QTest::newRow("longer than the room") << "" << 0 << 0 << QString(300, QLatin1Char('x'))
                                               << QString(255, QLatin1Char('x'));
         QTest::newRow("line breaks count two") << a250 << 250 << 250 << "b\nc\nd" << a250 + "b\nc";
@@ -461,6 +491,7 @@ private slots:
                                           << QString(255, QLatin1Char('b'));
         QTest::newRow("fits whole") << "ab" << 1 << 1 << "x\ny" << "ax\nyb";
         QTest::newRow("a sign no catalogue holds: nothing") << "ab" << 1 << 1 << "x日y" << "ab";
+        // clang-format on
     }
     void memo_Einfuegen()
     {

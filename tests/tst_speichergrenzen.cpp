@@ -64,9 +64,9 @@ private:
 
 // Nine records: one page of the file system and most of a second, so that appending a record
 // needs a new page.
-const QList<Testsatz> Neun = {{"Tools", "Alpha"}, {"Spiele", "Beta"}, {"~L~", "Weg"}, {"Tools", "Gamma"},
-                              {"Tools", "P5"},    {"Tools", "P6"},    {"Tools", "P7"}, {"Tools", "P8"},
-                              {"Tools", "P9"}};
+const QList<Testsatz> Neun
+    = {{"Tools", "Alpha"}, {"Spiele", "Beta"}, {"~L~", "Weg"},  {"Tools", "Gamma"}, {"Tools", "P5"},
+       {"Tools", "P6"},    {"Tools", "P7"},    {"Tools", "P8"}, {"Tools", "P9"}};
 
 // Makes a folder read-only for this process: root, whom permission bits do not stop, by the
 // immutable flag.
@@ -112,10 +112,7 @@ class TestSpeichergrenzen : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        m_dialoge = TestDialoge();
-    }
+    void init() { m_dialoge = TestDialoge(); }
 
     void platteVoll_data()
     {
@@ -123,10 +120,16 @@ private slots:
         QTest::addColumn<QString>("datei");
         QTest::addColumn<QString>("stopp");
         QTest::addColumn<QString>("meldung"); // %1: the chosen path
-        QTest::newRow("Satz Neu") << Befehl::SatzNeu << "" << "E/A-Fehler 112." << "";
-        QTest::newRow("Datei Speichern") << Befehl::Verdichten << "" << "E/A-Fehler 112." << "";
-        QTest::newRow("Speichern unter, neues Ziel") << Befehl::Kopieren << "kopie.tmd" << "" << KopieFehlt;
-        QTest::newRow("Speichern unter, vorhandenes Ziel") << Befehl::Kopieren << "andere.tmd" << "" << KopieFehlt;
+        QTest::newRow("Satz Neu") << Befehl::SatzNeu << ""
+                                  << "E/A-Fehler 112."
+                                  << "";
+        QTest::newRow("Datei Speichern") << Befehl::Verdichten << ""
+                                         << "E/A-Fehler 112."
+                                         << "";
+        QTest::newRow("Speichern unter, neues Ziel") << Befehl::Kopieren << "kopie.tmd"
+                                                     << "" << KopieFehlt;
+        QTest::newRow("Speichern unter, vorhandenes Ziel") << Befehl::Kopieren << "andere.tmd"
+                                                           << "" << KopieFehlt;
     }
 
     // Once space is free again, the same command succeeds.
@@ -176,7 +179,7 @@ private slots:
         QTest::addColumn<QString>("geschuetzt"); // the file or folder made read-only
         QTest::addColumn<QString>("datei");      // what a file dialog chooses
         QTest::addColumn<QString>("stopp");
-        QTest::addColumn<QString>("meldung");    // %1: the chosen path, or the catalogue's for a delete
+        QTest::addColumn<QString>("meldung"); // %1: the chosen path, or the catalogue's for a delete
         QTest::addColumn<bool>("gelingt");
 
         const QString k = QStringLiteral("frei/k.tmd");
@@ -200,21 +203,28 @@ private slots:
             QTest::addRow("Katalog schreibgeschützt: %s", z.name)
                 << z.befehl << k << k << z.datei << z.stopp << z.meldung << false;
         QTest::newRow("Katalog schreibgeschützt: Speichern unter liest nur")
-            << Befehl::Kopieren << k << k << "frei/kopie.tmd" << "" << KopieGeht << true;
+            << Befehl::Kopieren << k << k << "frei/kopie.tmd"
+            << "" << KopieGeht << true;
 
         const QString g = QStringLiteral("gesperrt/k.tmd");
-        QTest::newRow("Ordner schreibgeschützt: Speichern unter hinein")
-            << Befehl::Kopieren << k << "gesperrt" << "gesperrt/kopie.tmd" << "" << KopieFehlt << false;
+        QTest::newRow("Ordner schreibgeschützt: Speichern unter hinein") << Befehl::Kopieren << k << "gesperrt"
+                                                                         << "gesperrt/kopie.tmd"
+                                                                         << "" << KopieFehlt << false;
         QTest::newRow("Ordner schreibgeschützt: Speichern unter auf vorhandene Datei")
-            << Befehl::Kopieren << k << "gesperrt" << "gesperrt/andere.tmd" << "" << KopieFehlt << false;
-        QTest::newRow("Ordner schreibgeschützt: Datei Neu darin")
-            << Befehl::DateiNeu << k << "gesperrt" << "gesperrt/neu.tmd" << Verweigert << "" << false;
-        QTest::newRow("Ordner schreibgeschützt: Datei Speichern")
-            << Befehl::Verdichten << g << "gesperrt" << "" << Verweigert << "" << false;
-        QTest::newRow("Ordner schreibgeschützt: Datei Löschen")
-            << Befehl::DateiLoeschen << g << "gesperrt" << "" << "" << LoeschenFehlt << false;
-        QTest::newRow("Ordner schreibgeschützt: Satz Neu schreibt in die Datei")
-            << Befehl::SatzNeu << g << "gesperrt" << "" << "" << "" << true;
+            << Befehl::Kopieren << k << "gesperrt"
+            << "gesperrt/andere.tmd"
+            << "" << KopieFehlt << false;
+        QTest::newRow("Ordner schreibgeschützt: Datei Neu darin") << Befehl::DateiNeu << k << "gesperrt"
+                                                                  << "gesperrt/neu.tmd" << Verweigert << "" << false;
+        QTest::newRow("Ordner schreibgeschützt: Datei Speichern") << Befehl::Verdichten << g << "gesperrt"
+                                                                  << "" << Verweigert << "" << false;
+        QTest::newRow("Ordner schreibgeschützt: Datei Löschen") << Befehl::DateiLoeschen << g << "gesperrt"
+                                                                << ""
+                                                                << "" << LoeschenFehlt << false;
+        QTest::newRow("Ordner schreibgeschützt: Satz Neu schreibt in die Datei") << Befehl::SatzNeu << g << "gesperrt"
+                                                                                 << ""
+                                                                                 << ""
+                                                                                 << "" << true;
     }
 
     void schreibgeschuetzt()

@@ -25,7 +25,9 @@ namespace {
 QByteArray satz(const QByteArray &kategorie, const QByteArray &name)
 {
     QByteArray roh = rohSatz(kategorie, name, '\0');
-    roh.replace(412, 11, "\x0A" "01.02.2003");
+    roh.replace(412, 11,
+                "\x0A"
+                "01.02.2003");
     return roh;
 }
 
@@ -56,15 +58,18 @@ void TstTlmKatalog::aufruf_data()
 {
     QTest::addColumn<QStringList>("argumente"); // "@" stands for the test's folder
     QTest::addColumn<int>("code");
-    QTest::addColumn<QByteArray>("ausgabe");    // standard output, from its start
-    QTest::addColumn<QByteArray>("fehler");     // standard error, from its start
+    QTest::addColumn<QByteArray>("ausgabe"); // standard output, from its start
+    QTest::addColumn<QByteArray>("fehler");  // standard error, from its start
     QTest::addColumn<bool>("katalogWieVorher");
 
-    const QByteArray csv = "\xEF\xBB\xBFIndex;Kategorie;ProgrammName;Beschreibung;Betriebssystem;Version;Quelle;Preis;Datum\r\n"
-                           + csvZeile(0, "Tools", "Zip") + csvZeile(2, "Spiele", "Schach") + csvZeile(3, "Tools", "editor")
-                           + csvZeile(4, "Spiele", "\xC3\x84gypten") + csvZeile(5, "Tools", "Zip");
-    const QByteArray liste = "\xC3\x84gypten\tSpiele\t4\neditor\tTools\t3\nSchach\tSpiele\t2\nZip\tTools\t0\nZip\tTools\t5\n";
+    const QByteArray csv
+        = "\xEF\xBB\xBFIndex;Kategorie;ProgrammName;Beschreibung;Betriebssystem;Version;Quelle;Preis;Datum\r\n"
+          + csvZeile(0, "Tools", "Zip") + csvZeile(2, "Spiele", "Schach") + csvZeile(3, "Tools", "editor")
+          + csvZeile(4, "Spiele", "\xC3\x84gypten") + csvZeile(5, "Tools", "Zip");
+    const QByteArray liste
+        = "\xC3\x84gypten\tSpiele\t4\neditor\tTools\t3\nSchach\tSpiele\t2\nZip\tTools\t0\nZip\tTools\t5\n";
 
+    // clang-format off
     QTest::newRow("Hilfe") << QStringList{"--help"} << 0 << QByteArray("Aufruf:\n  tlm-katalog export DATEI") << QByteArray() << true;
     QTest::newRow("Version") << QStringList{"--version"} << 0 << QByteArray("tlm-katalog 1.0\n") << QByteArray() << true;
     QTest::newRow("export") << QStringList{"export", "@/k.tmd"} << 0 << csv << QByteArray() << true;
@@ -92,12 +97,14 @@ void TstTlmKatalog::aufruf_data()
                                               << QByteArray("tlm-katalog: @/schlecht.csv, Zeile 3: Programmname fehlt! "
                                                             "Nichts angehängt.\n")
                                               << true;
+    // clang-format on
     QTest::newRow("import: Quelle fehlt") << QStringList{"import", "@/k.tmd", "@/fehlt.csv"} << 1 << QByteArray()
                                           << QByteArray("tlm-katalog: @/fehlt.csv: Datei nicht gefunden.\n") << true;
     QTest::newRow("pruefen mit Befund") << QStringList{"pruefen", "@/rest.tmd"} << 1
                                         << QByteArray("Dateiende: Rest von 4 Bytes nach dem letzten ganzen Satz\n"
                                                       "2 Sätze geprüft, 1 Befund.\n")
                                         << QByteArray() << true;
+    // clang-format off
     QTest::newRow("liste: Rest am Ende") << QStringList{"liste", "@/rest.tmd"} << 1 << QByteArray()
                                          << QByteArray("tlm-katalog: @/rest.tmd: Versuch hinter dem Dateiende zu lesen.\n") << true;
     QTest::newRow("verdichten: Ordner") << QStringList{"verdichten", "@"} << 1 << QByteArray()
@@ -124,6 +131,7 @@ void TstTlmKatalog::aufruf_data()
     QTest::newRow("Kategorie und Suche") << QStringList{"liste", "@/k.tmd", "--kategorie", "A", "--suche", "B"} << 2
                                          << QByteArray() << QByteArray("tlm-katalog: liste: entweder --kategorie oder --suche.\n")
                                          << true;
+    // clang-format on
 }
 
 void TstTlmKatalog::aufruf()

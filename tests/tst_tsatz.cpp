@@ -73,16 +73,23 @@ void TstTSatz::beispielSatzSchreiben()
 
     QCOMPARE(roh.size(), 423);
     QCOMPARE(roh.mid(0, 6), QByteArray("\x05Tools"));
-    QCOMPARE(roh.mid(31, 7), QByteArray("\x06" "Editor"));
+    QCOMPARE(roh.mid(31, 7), QByteArray("\x06"
+                                        "Editor"));
 }
 
 void TstTSatz::beispielSatzLesen()
 {
     QByteArray roh(423, '\x5A');
     roh.replace(0, 6, "\x05Tools");
-    roh.replace(31, 7, "\x06" "Editor");
-    roh.replace(62, 4, "\x03" "abc");
-    roh.replace(412, 11, "\x0a" "24.12.2024");
+    roh.replace(31, 7,
+                "\x06"
+                "Editor");
+    roh.replace(62, 4,
+                "\x03"
+                "abc");
+    roh.replace(412, 11,
+                "\x0a"
+                "24.12.2024");
     for (int offset : {318, 349, 365, 396})
         roh[offset] = 0;
 
@@ -144,8 +151,12 @@ void TstTSatz::zeichensatz_data()
     QTest::addColumn<QByteArray>("bytes");
 
     QTest::newRow("ä") << QStringLiteral("Käse") << QByteArray("\x04K\xE4se");
-    QTest::newRow("ß") << QStringLiteral("Fuß") << QByteArray("\x03" "Fu\xDF");
-    QTest::newRow("€") << QStringLiteral("5 €") << QByteArray("\x03" "5 \x80");
+    QTest::newRow("ß") << QStringLiteral("Fuß")
+                       << QByteArray("\x03"
+                                     "Fu\xDF");
+    QTest::newRow("€") << QStringLiteral("5 €")
+                       << QByteArray("\x03"
+                                     "5 \x80");
     QTest::newRow("Ö Ü Ÿ") << QStringLiteral("ÖÜŸ") << QByteArray("\x03\xD6\xDC\x9F");
     QTest::newRow("CR LF") << QStringLiteral("Zeile 1\r\nZeile 2") << QByteArray("\x10Zeile 1\x0D\x0AZeile 2");
     QTest::newRow("undefiniertes Byte 81") << QString(QChar(0x81)) << QByteArray("\x01\x81");

@@ -32,19 +32,31 @@ private slots:
         QTest::addColumn<QString>("suche");
         QTest::addColumn<QString>("feldText");
         QTest::addColumn<bool>("treffer");
-        QTest::newRow("a-z ignore case") << "edit" << "Ein EDITOR" << true;
-        QTest::newRow("upper search, lower text") << "EDIT" << "editor" << true;
-        QTest::newRow("umlaut lower vs upper") << "äpfel" << "Äpfel" << false;
-        QTest::newRow("umlaut exact") << "Äpf" << "Äpfel" << true;
-        QTest::newRow("sharp s exact") << "groß" << "GROß" << true;
-        QTest::newRow("sharp s vs SS") << "groß" << "GROSS" << false;
-        QTest::newRow("euro sign") << "5 €" << "Preis 5 €" << true;
-        QTest::newRow("line break inside") << "a\r\nb" << "xa\r\nby" << true;
-        QTest::newRow("empty finds nothing") << "" << "Editor" << false;
-        QTest::newRow("character no file holds") << "日" << "Editor" << false;
+        QTest::newRow("a-z ignore case") << "edit"
+                                         << "Ein EDITOR" << true;
+        QTest::newRow("upper search, lower text") << "EDIT"
+                                                  << "editor" << true;
+        QTest::newRow("umlaut lower vs upper") << "äpfel"
+                                               << "Äpfel" << false;
+        QTest::newRow("umlaut exact") << "Äpf"
+                                      << "Äpfel" << true;
+        QTest::newRow("sharp s exact") << "groß"
+                                       << "GROß" << true;
+        QTest::newRow("sharp s vs SS") << "groß"
+                                       << "GROSS" << false;
+        QTest::newRow("euro sign") << "5 €"
+                                   << "Preis 5 €" << true;
+        QTest::newRow("line break inside") << "a\r\nb"
+                                           << "xa\r\nby" << true;
+        QTest::newRow("empty finds nothing") << ""
+                                             << "Editor" << false;
+        QTest::newRow("character no file holds") << "日"
+                                                 << "Editor" << false;
         // It would arrive as the code page's "?" if it were not refused.
-        QTest::newRow("character no file holds, field with ?") << "日" << "Wer?" << false;
-        QTest::newRow("longer than the field") << "Editorxx" << "Editor" << false;
+        QTest::newRow("character no file holds, field with ?") << "日"
+                                                               << "Wer?" << false;
+        QTest::newRow("longer than the field") << "Editorxx"
+                                               << "Editor" << false;
     }
     void trifft()
     {
@@ -69,6 +81,7 @@ private slots:
         QTest::addColumn<bool>("treffer");
         const QByteArray z = "Zeitreise";
         const auto nach = [](int n, const QByteArray &b) { return QByteArray(n, 'x') + b; };
+        // clang-format off
         QTest::newRow("description, first byte") << "zeitreise" << 2 << 9 << z << true;
         QTest::newRow("description, from byte 14") << "zeitreise" << 2 << 255 << nach(14, z) << true;
         QTest::newRow("description, from byte 15") << "zeitreise" << 2 << 255 << nach(15, z) << true;
@@ -82,7 +95,9 @@ private slots:
         QTest::newRow("case mixed in every byte") << "ZeItReIsE" << 2 << 80 << nach(40, "zEiTrEiSe") << true;
         QTest::newRow("first and last byte, not the middle") << "zeitreise" << 2 << 80 << nach(40, "Zeitxeise") << false;
         QTest::newRow("first and last byte twice, hit second") << "zeitreise" << 2 << 80 << nach(3, "ZeitxeiseZeitreise") << true;
+        // clang-format on
         // The file's bytes: 0xC4 is "Ä", 0xE4 "ä".
+        // clang-format off
         QTest::newRow("umlaut in the middle, other case") << "zeitäise" << 2 << 80 << nach(20, "ZEIT\xC4ISE") << false;
         QTest::newRow("umlaut in the middle, same case") << "zeitÄise" << 2 << 80 << nach(20, "ZEIT\xC4ISE") << true;
         QTest::newRow("one byte pattern") << "q" << 2 << 200 << nach(199, "Q") << true;
@@ -94,10 +109,13 @@ private slots:
         QTest::newRow("price, ending at its last byte") << "zeitreise" << 6 << 15 << nach(6, z) << true;
         QTest::newRow("price, running into the date") << "zeitreise" << 6 << 15 << nach(10, z) << false;
         QTest::newRow("source, ending at its last byte") << "zeitreise" << 5 << 30 << nach(21, z) << true;
+        // clang-format on
         // Capacity 30: a larger length byte counts as 30, the rest lies in the name's length
         // byte ('r', 114) and text.
+        // clang-format off
         QTest::newRow("category, length byte above capacity") << "zeitreise" << 0 << 200 << nach(26, z) << false;
         QTest::newRow("category, length byte above capacity, hit within") << "zeitreise" << 0 << 200 << nach(21, z) << true;
+        // clang-format on
     }
     void imFeld()
     {
@@ -106,10 +124,10 @@ private slots:
         QFETCH(int, laengenByte);
         QFETCH(QByteArray, bytes);
         QFETCH(bool, treffer);
-        const std::size_t stelle[] = {offsetof(TSatz, Kategorie), offsetof(TSatz, ProgrammName),
-                                      offsetof(TSatz, Beschreibung), offsetof(TSatz, Betriebssystem),
-                                      offsetof(TSatz, Version), offsetof(TSatz, Quelle),
-                                      offsetof(TSatz, Preis), offsetof(TSatz, Datum)};
+        const std::size_t stelle[]
+            = {offsetof(TSatz, Kategorie),      offsetof(TSatz, ProgrammName), offsetof(TSatz, Beschreibung),
+               offsetof(TSatz, Betriebssystem), offsetof(TSatz, Version),      offsetof(TSatz, Quelle),
+               offsetof(TSatz, Preis),          offsetof(TSatz, Datum)};
         std::vector<char> satz(SatzGroesse, 'x');
         for (const std::size_t s : stelle)
             satz[s] = 0;

@@ -11,7 +11,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-
 // Two writers on one catalogue: two windows in this process, or a second program. Whatever the
 // other writer did, no record is lost, and a window that finds the catalogue changed behind
 // its view writes nothing, says so and shows the file as it is.
@@ -78,10 +77,11 @@ private slots:
     {
         QTest::addColumn<QString>("fall");
         QTest::addColumn<QStringList>("datei"); // the records afterwards, in file order
-        QTest::addColumn<bool>("abgewiesen");    // B was told the catalogue had changed
+        QTest::addColumn<bool>("abgewiesen");   // B was told the catalogue had changed
 
         const QStringList verdichtet{"Tools/Anton/0", "Tools/Berta/0", "Spiele/Caesar/0"};
         const QStringList anderer{"X/Null/0", "X/Eins/0", "X/Zwei/0"};
+        // clang-format off
         QTest::newRow("A verdichtet, B speichert") << "verdichtenSpeichern" << verdichtet << true;
         QTest::newRow("A verdichtet, B löscht") << "verdichtenLoeschen" << verdichtet << true;
         QTest::newRow("Datei ersetzt, B speichert") << "ersetztSpeichern" << anderer << true;
@@ -96,6 +96,7 @@ private slots:
         QTest::newRow("B hängt an, während A verdichtet")
             << "anhaengenBeimVerdichten" << QStringList{"Tools/Anton/0", "Tools/Berta/0", "Spiele/Caesar/0", "Tools/Dora/0"}
             << false;
+        // clang-format on
     }
 
     void zweiFenster()
@@ -126,7 +127,8 @@ private slots:
         } else if (fall == "ersetztSpeichern") {
             bSpeichertBerta(QStringLiteral("99"));
             katalogSchreiben(pfad("anders.tmd"), {{"X", "Null"}, {"X", "Eins"}, {"X", "Zwei"}});
-            QVERIFY(::rename(QFile::encodeName(pfad("anders.tmd")).constData(), QFile::encodeName(pfad()).constData()) == 0);
+            QVERIFY(::rename(QFile::encodeName(pfad("anders.tmd")).constData(), QFile::encodeName(pfad()).constData())
+                    == 0);
             element<QPushButton>(*b, "Satz_Speichern")->click();
         } else if (fall == "gekuerztSpeichern") {
             bSpeichertBerta(QStringLiteral("99"));
@@ -195,8 +197,10 @@ private slots:
     {
         ++m_situationen;
         QProcess eins, zwei;
-        eins.start(QStringLiteral(SCHREIBKIND), {QStringLiteral("anhaengen"), pfad(), QStringLiteral("300"), QStringLiteral("E")});
-        zwei.start(QStringLiteral(SCHREIBKIND), {QStringLiteral("anhaengen"), pfad(), QStringLiteral("300"), QStringLiteral("Z")});
+        eins.start(QStringLiteral(SCHREIBKIND),
+                   {QStringLiteral("anhaengen"), pfad(), QStringLiteral("300"), QStringLiteral("E")});
+        zwei.start(QStringLiteral(SCHREIBKIND),
+                   {QStringLiteral("anhaengen"), pfad(), QStringLiteral("300"), QStringLiteral("Z")});
         element<QLineEdit>(*b, "ProgrammName")->setText(QStringLiteral("Fenster"));
         for (int i = 0; i < 20; ++i)
             element<QPushButton>(*b, "Satz_Neu")->click();

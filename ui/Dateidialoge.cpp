@@ -6,8 +6,8 @@
 #include <QFileDialog>
 
 Dateidialoge::Dateidialoge(QWidget &fenster, Dialoge &dialoge)
-    : m_dialoge(dialoge),
-      m_oeffnen(Fensteraussehen::dateiDialog(&fenster, QStringLiteral("OpenDialog"), QStringLiteral("Datei öffnen"), false)),
+    : m_dialoge(dialoge), m_oeffnen(Fensteraussehen::dateiDialog(&fenster, QStringLiteral("OpenDialog"),
+                                                                 QStringLiteral("Datei öffnen"), false)),
       m_speichern(
           Fensteraussehen::dateiDialog(&fenster, QStringLiteral("SaveDialog"), QStringLiteral("Datei speichern"), true))
 {

@@ -19,9 +19,8 @@ public:
     explicit DesktopShell(QString oeffner = QStringLiteral("xdg-open"));
     ~DesktopShell() override;
 
-    int ausfuehren(QWidget *besitzer, const QString &aktion, const QString &dokument,
-                   const QString &parameter, const QString &verzeichnis, int anzeige,
-                   const Rueckmeldung &spaeterGescheitert) override;
+    int ausfuehren(QWidget *besitzer, const QString &aktion, const QString &dokument, const QString &parameter,
+                   const QString &verzeichnis, int anzeige, const Rueckmeldung &spaeterGescheitert) override;
 
     // Openers started and not yet ended.
     int laufende() const;

@@ -44,8 +44,9 @@ void Fensteraussehen::statusZeileAnlegen(QStatusBar *leiste, Statuspanel *(&pane
     // The panels stand at fixed places, side by side with a small gap, the last one reaching
     // the right edge: the status bar's own item layout would push them into one another.
     const int breiten[3] = {220, 430, 0};
-    const QString entwurf[3] = {QStringLiteral(" Status "), QStringLiteral(" Datei / [Anzahl Sätze, Anzahl Kategorien]"),
-                                QStringLiteral(" StartZeit")};
+    const QString entwurf[3]
+        = {QStringLiteral(" Status "), QStringLiteral(" Datei / [Anzahl Sätze, Anzahl Kategorien]"),
+           QStringLiteral(" StartZeit")};
     constexpr int abstand = 2;
     const QRect zeile = leiste->rect();
     int x = 0;
@@ -117,7 +118,8 @@ void Fensteraussehen::bilderSetzen(QWidget &fenster, Ui::TTLM_Formular &ui)
     }
     // The diskette carries its normal and its disabled image side by side, at both sizes.
     QIcon knopf, eintrag;
-    for (const QString &pfad : {QStringLiteral(":/bilder/speichernunter.png"), QStringLiteral(":/bilder/speichernunter@2x.png")}) {
+    for (const QString &pfad :
+         {QStringLiteral(":/bilder/speichernunter.png"), QStringLiteral(":/bilder/speichernunter@2x.png")}) {
         const auto [normal, gesperrt] = haelften(pfad);
         knopf.addPixmap(normal);
         knopf.addPixmap(gesperrt, QIcon::Disabled);

@@ -40,11 +40,8 @@ bool Fokusrahmen::eventFilter(QObject *objekt, QEvent *ereignis)
             hide();
         break;
     case QEvent::Move:
-    case QEvent::Resize:
-        anpassen();
-        break;
-    default:
-        break;
+    case QEvent::Resize: anpassen(); break;
+    default: break;
     }
     return QWidget::eventFilter(objekt, ereignis);
 }

@@ -23,14 +23,10 @@ struct Aussehen {
 Aussehen aussehenVon(Meldungsfenster::Sorte sorte)
 {
     switch (sorte) {
-    case Meldungsfenster::Sorte::Bestaetigung:
-        return {"Bestätigung", QStyle::SP_MessageBoxQuestion};
-    case Meldungsfenster::Sorte::Information:
-        return {"Information", QStyle::SP_MessageBoxInformation};
-    case Meldungsfenster::Sorte::Fehler:
-        return {"Fehler", QStyle::SP_MessageBoxCritical};
-    case Meldungsfenster::Sorte::Stopp:
-        break;
+    case Meldungsfenster::Sorte::Bestaetigung: return {"Bestätigung", QStyle::SP_MessageBoxQuestion};
+    case Meldungsfenster::Sorte::Information: return {"Information", QStyle::SP_MessageBoxInformation};
+    case Meldungsfenster::Sorte::Fehler: return {"Fehler", QStyle::SP_MessageBoxCritical};
+    case Meldungsfenster::Sorte::Stopp: break;
     }
     return {Programmtitel, QStyle::SP_MessageBoxCritical};
 }
@@ -89,8 +85,8 @@ QString umbrochen(const QString &text, const QFont &schrift, int breite)
 } // namespace
 
 Meldungsfenster::Meldungsfenster(QWidget *eltern, Sorte sorte, const QString &text)
-    : QDialog(eltern, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
-                          | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QDialog(eltern, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint),
       m_mitJaNein(sorte == Sorte::Bestaetigung),
       m_antwort(m_mitJaNein ? Dialoge::Antwort::Abgebrochen : Dialoge::Antwort::Ok)
 {
@@ -143,8 +139,8 @@ Meldungsfenster::Meldungsfenster(QWidget *eltern, Sorte sorte, const QString &te
     mittigAuf(bildschirm);
 }
 
-void Meldungsfenster::knopfHinzufuegen(QHBoxLayout *reihe, const QString &beschriftung,
-                                       Dialoge::Antwort antwort, bool vorgabe)
+void Meldungsfenster::knopfHinzufuegen(QHBoxLayout *reihe, const QString &beschriftung, Dialoge::Antwort antwort,
+                                       bool vorgabe)
 {
     auto *knopf = new QPushButton(beschriftung, this);
     knopf->setMinimumWidth(75);
@@ -201,12 +197,9 @@ void Meldungsfenster::closeEvent(QCloseEvent *ereignis)
 Meldungsfenster::Sorte Meldungsfenster::sorteFuer(Dialoge::Art art)
 {
     switch (art) {
-    case Dialoge::Art::Bestaetigung:
-        return Sorte::Bestaetigung;
-    case Dialoge::Art::Information:
-        return Sorte::Information;
-    case Dialoge::Art::Fehler:
-        break;
+    case Dialoge::Art::Bestaetigung: return Sorte::Bestaetigung;
+    case Dialoge::Art::Information: return Sorte::Information;
+    case Dialoge::Art::Fehler: break;
     }
     return Sorte::Fehler;
 }

@@ -42,8 +42,7 @@ protected:
     void closeEvent(QCloseEvent *ereignis) override;
 
 private:
-    void knopfHinzufuegen(QHBoxLayout *reihe, const QString &beschriftung, Dialoge::Antwort antwort,
-                          bool vorgabe);
+    void knopfHinzufuegen(QHBoxLayout *reihe, const QString &beschriftung, Dialoge::Antwort antwort, bool vorgabe);
     void beantworten(Dialoge::Antwort antwort);
     void mittigAuf(const QScreen *bildschirm);
 

@@ -12,10 +12,11 @@ constexpr int BeschreibungGrenze = 255;
 
 } // namespace
 
-Satzeditor::Satzeditor(Ui::TTLM_Formular &ui) : m_ui(ui), m_memo(new MemoBegrenzung(ui.Beschreibung, BeschreibungGrenze))
+Satzeditor::Satzeditor(Ui::TTLM_Formular &ui)
+    : m_ui(ui), m_memo(new MemoBegrenzung(ui.Beschreibung, BeschreibungGrenze))
 {
-    for (QLineEdit *feld : {ui.Kategorie, ui.ProgrammName, ui.Betriebssystem, ui.Version, ui.Quelle, ui.Preis,
-                            ui.Datum}) {
+    for (QLineEdit *feld :
+         {ui.Kategorie, ui.ProgrammName, ui.Betriebssystem, ui.Version, ui.Quelle, ui.Preis, ui.Datum}) {
         feld->setValidator(new SpeicherbarValidator(feld));
         // A character no catalogue can hold, or one beyond the field's length, is refused audibly.
         QObject::connect(feld, &QLineEdit::inputRejected, feld, [] { QApplication::beep(); });
@@ -56,19 +57,16 @@ void Satzeditor::setzen(const Editorfelder &f)
 
 Editorfelder Satzeditor::texte() const
 {
-    return {m_ui.Kategorie->text(), m_ui.ProgrammName->text(), m_memo->text(),   m_ui.Betriebssystem->text(),
+    return {m_ui.Kategorie->text(), m_ui.ProgrammName->text(), m_memo->text(),     m_ui.Betriebssystem->text(),
             m_ui.Version->text(),   m_ui.Quelle->text(),       m_ui.Preis->text(), m_ui.Datum->text()};
 }
 
 QWidget *Satzeditor::feldVon(SatzPruefung::Feld feld) const
 {
     switch (feld) {
-    case SatzPruefung::Feld::Kategorie:
-        return m_ui.Kategorie;
-    case SatzPruefung::Feld::Beschreibung:
-        return m_ui.Beschreibung;
-    case SatzPruefung::Feld::ProgrammName:
-        break;
+    case SatzPruefung::Feld::Kategorie: return m_ui.Kategorie;
+    case SatzPruefung::Feld::Beschreibung: return m_ui.Beschreibung;
+    case SatzPruefung::Feld::ProgrammName: break;
     }
     return m_ui.ProgrammName;
 }

@@ -16,7 +16,7 @@ public:
     using Rueckmeldung = std::function<void()>;
 
     virtual ~Shell() = default;
-    virtual int ausfuehren(QWidget *besitzer, const QString &aktion, const QString &dokument,
-                           const QString &parameter, const QString &verzeichnis, int anzeige,
-                           const Rueckmeldung &spaeterGescheitert) = 0;
+    virtual int ausfuehren(QWidget *besitzer, const QString &aktion, const QString &dokument, const QString &parameter,
+                           const QString &verzeichnis, int anzeige, const Rueckmeldung &spaeterGescheitert)
+        = 0;
 };

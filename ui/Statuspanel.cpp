@@ -55,8 +55,7 @@ void Statuspanel::zeigen()
     setToolTip(alsHinweis(voll));
     const QFontMetrics masse = fontMetrics();
     const int platz = contentsRect().width() - 2 * margin() - masse.horizontalAdvance(m_vorne + m_hinten);
-    const QString pfad = masse.horizontalAdvance(m_pfad) <= platz
-                             ? m_pfad
-                             : masse.elidedText(m_pfad, Qt::ElideMiddle, qMax(platz, 0));
+    const QString pfad
+        = masse.horizontalAdvance(m_pfad) <= platz ? m_pfad : masse.elidedText(m_pfad, Qt::ElideMiddle, qMax(platz, 0));
     setText(m_vorne + pfad + m_hinten);
 }

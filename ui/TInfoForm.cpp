@@ -7,8 +7,7 @@
 #include <QKeyEvent>
 #include <QPalette>
 
-TInfoForm::TInfoForm(QWidget *eltern)
-    : QDialog(eltern), ui(new Ui::TInfoForm)
+TInfoForm::TInfoForm(QWidget *eltern) : QDialog(eltern), ui(new Ui::TInfoForm)
 {
     ui->setupUi(this);
     fensterEinrichten();
@@ -28,9 +27,8 @@ void TInfoForm::BitBtnOKClick()
 
 void TInfoForm::fensterEinrichten()
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-                   | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(size());
 
     setFont(fensterSchrift());

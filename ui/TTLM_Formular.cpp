@@ -376,8 +376,8 @@ void TTLM_Formular::BaumClick()
 bool TTLM_Formular::SatzSchreiben(char Modus)
 {
     const Editorfelder felder = m_editor->texte();
-    if (const auto befund =
-            SatzPruefung::fehler(felder.Kategorie, felder.ProgrammName, m_editor->gezeigt().beschreibungLaenge(felder))) {
+    if (const auto befund
+        = SatzPruefung::fehler(felder.Kategorie, felder.ProgrammName, m_editor->gezeigt().beschreibungLaenge(felder))) {
         setzeStatus(0, befund->status);
         m_editor->feldVon(befund->feld)->setFocus();
         return false;
@@ -628,8 +628,8 @@ void TTLM_Formular::TLMHilfeClick()
     const QString chm = QStringLiteral("TLM.chm");
     const QString dokument = QFileInfo::exists(chm) || m_eigeneHilfe.isEmpty() ? chm : m_eigeneHilfe;
     const auto gescheitert = [this] { sicher([this] { hilfeFehler(); }); };
-    const int ergebnis = m_shell.ausfuehren(this, QStringLiteral("open"), dokument, QString(), QString(),
-                                            Shell::Normal, gescheitert);
+    const int ergebnis
+        = m_shell.ausfuehren(this, QStringLiteral("open"), dokument, QString(), QString(), Shell::Normal, gescheitert);
     if (ergebnis <= 32)
         hilfeFehler();
 }

@@ -23,7 +23,7 @@ struct Programmknoten {
 
 // A top-level node of the category tree with its programs.
 struct Kategorieknoten {
-    std::uint32_t kategorie;               // in Ansicht::kategorien
+    std::uint32_t kategorie; // in Ansicht::kategorien
     std::vector<Programmknoten> programme;
 };
 

@@ -282,9 +282,8 @@ std::size_t AnsichtsAufbau::knotenAnlegen()
     Ansicht &a = *m_ansicht;
     const std::size_t kategorien = a.kategorien.anzahl();
     std::vector<std::uint32_t> groesse(kategorien, 0);
-    fuerJedenSatz([&](std::uint32_t, std::uint32_t, std::uint32_t kategorie) {
-        ++groesse[kategorie & ~Teilaufbau::Treffer];
-    });
+    fuerJedenSatz(
+        [&](std::uint32_t, std::uint32_t, std::uint32_t kategorie) { ++groesse[kategorie & ~Teilaufbau::Treffer]; });
     a.baum.clear();
     a.knotenZeile.assign(kategorien, -1);
     std::size_t groesster = 0;
@@ -315,9 +314,10 @@ void AnsichtsAufbau::baumFuellen(const Kollation::Raenge *rang, Programmknoten *
         if (knoten.programme.size() >= ZaehlenAb)
             nachRangZaehlen(knoten.programme, r, rang->baumAnzahl, puffer);
         else
-            std::sort(knoten.programme.begin(), knoten.programme.end(), [&](const Programmknoten &x, const Programmknoten &y) {
-                return r[x.name] != r[y.name] ? r[x.name] < r[y.name] : x.index < y.index;
-            });
+            std::sort(knoten.programme.begin(), knoten.programme.end(),
+                      [&](const Programmknoten &x, const Programmknoten &y) {
+                          return r[x.name] != r[y.name] ? r[x.name] < r[y.name] : x.index < y.index;
+                      });
     }
 }
 

@@ -60,11 +60,11 @@ private:
     std::shared_ptr<Ansicht> m_ansicht = std::make_shared<Ansicht>();
     std::optional<Volltextsuche> m_suche;
     bool m_alles = false;
-    std::string m_kategorie;         // the filter's bytes
-    bool m_kategorieMoeglich = true; // false when the filter holds characters no file can
+    std::string m_kategorie;                           // the filter's bytes
+    bool m_kategorieMoeglich = true;                   // false when the filter holds characters no file can
     std::uint32_t m_filter = Namensverzeichnis::Fehlt; // the filter's category id, once merged
     std::uint64_t m_teilenAb = Kollation::ZweiFaedenAb;
-    std::vector<Teilaufbau> m_teile; // the first, and the second half if the file was split
+    std::vector<Teilaufbau> m_teile;                // the first, and the second half if the file was split
     std::vector<std::uint32_t> m_namenZweiter;      // the second half's name ids, merged
     std::vector<std::uint32_t> m_kategorienZweiter; // the second half's category ids, merged
 };

@@ -28,7 +28,8 @@ QModelIndex KategorieBaumModell::index(int row, int column, const QModelIndex &p
         return {};
     if (!parent.isValid())
         return createIndex(row, 0, KategorieId);
-    return createIndex(row, 0, static_cast<quintptr>(m_ansicht->baum[static_cast<std::size_t>(parent.row())].kategorie) + 1);
+    return createIndex(row, 0,
+                       static_cast<quintptr>(m_ansicht->baum[static_cast<std::size_t>(parent.row())].kategorie) + 1);
 }
 
 std::size_t KategorieBaumModell::knotenVon(const QModelIndex &programm) const
@@ -65,7 +66,8 @@ QVariant KategorieBaumModell::data(const QModelIndex &index, int role) const
         return {};
     const bool text = role == Qt::DisplayRole || role == Qt::AccessibleTextRole;
     if (index.internalId() == KategorieId)
-        return text ? QVariant(m_ansicht->kategorien.text(m_ansicht->baum[static_cast<std::size_t>(index.row())].kategorie))
+        return text ? QVariant(
+                   m_ansicht->kategorien.text(m_ansicht->baum[static_cast<std::size_t>(index.row())].kategorie))
                     : QVariant();
     const Programmknoten &p = m_ansicht->baum[knotenVon(index)].programme[static_cast<std::size_t>(index.row())];
     if (text)

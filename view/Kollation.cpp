@@ -351,7 +351,8 @@ Kollation::Raenge Kollation::raenge(const Namensverzeichnis &texte, std::size_t 
                                  return baumKleiner(Dekodiert(a).text(), Dekodiert(b).text());
                              });
         for (std::size_t i = anfang; i < ende; ++i) {
-            if (i > anfang && m_mitGrossKlein.compare(Dekodiert(sortiert[i - 1]).text(), Dekodiert(sortiert[i]).text()) != 0)
+            if (i > anfang
+                && m_mitGrossKlein.compare(Dekodiert(sortiert[i - 1]).text(), Dekodiert(sortiert[i]).text()) != 0)
                 ++r.baumAnzahl;
             r.liste[sortiert[i].id] = r.listenAnzahl;
             r.baum[sortiert[i].id] = r.baumAnzahl;

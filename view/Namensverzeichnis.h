@@ -47,6 +47,7 @@ private:
     void umbauen(std::size_t plaetze);
 
     std::basic_string<char, std::char_traits<char>, GrosseSeiten<char>> m_zeichen;
-    std::vector<std::uint32_t, GrosseSeiten<std::uint32_t>> m_anfang{0}; // id -> start in m_zeichen; one more for the end
+    std::vector<std::uint32_t, GrosseSeiten<std::uint32_t>> m_anfang{
+        0};                                            // id -> start in m_zeichen; one more for the end
     std::vector<Platz, GrosseSeiten<Platz>> m_plaetze; // a power of two, at most three quarters full
 };

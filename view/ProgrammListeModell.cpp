@@ -36,12 +36,9 @@ QVariant ProgrammListeModell::data(const QModelIndex &index, int role) const
     const auto zeile = static_cast<std::size_t>(index.row());
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::AccessibleTextRole:
-        return m_ansicht->name(zeile);
-    case EintragRolle:
-        return m_ansicht->eintrag(zeile);
-    default:
-        return {};
+    case Qt::AccessibleTextRole: return m_ansicht->name(zeile);
+    case EintragRolle: return m_ansicht->eintrag(zeile);
+    default: return {};
     }
 }
 

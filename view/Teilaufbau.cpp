@@ -95,7 +95,8 @@ void Teilaufbau::lesen(KatalogDatei &datei, std::uint64_t bis, std::mutex &datei
             std::size_t saetze = 0;
             {
                 const std::lock_guard<std::mutex> sperre(dateisystem);
-                saetze = datei.saetzeLesen(block, static_cast<std::size_t>(std::min<std::uint64_t>(BlockSaetze, bis - index)));
+                saetze = datei.saetzeLesen(block,
+                                           static_cast<std::size_t>(std::min<std::uint64_t>(BlockSaetze, bis - index)));
             }
             if (saetze == 0)
                 break;

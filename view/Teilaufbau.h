@@ -19,7 +19,7 @@ class KatalogDatei;
 class Teilaufbau {
 public:
     static constexpr std::uint32_t Geloescht = UINT32_MAX; // the category of a marked record
-    static constexpr std::uint32_t Treffer = 1u << 31;      // set in the category: the search hit
+    static constexpr std::uint32_t Treffer = 1u << 31;     // set in the category: the search hit
 
     // The run begins at record `erster`; with `suche`, each record is searched as well.
     Teilaufbau(std::uint32_t erster, const Volltextsuche *suche);
@@ -41,7 +41,7 @@ public:
     std::size_t anzahl() const { return kategorie.size(); }
 
     Namensverzeichnis namen;
-    Namensverzeichnis kategorien; // id 0 is "Alles"
+    Namensverzeichnis kategorien;                                      // id 0 is "Alles"
     std::vector<std::uint32_t, GrosseSeiten<std::uint32_t>> name;      // per record of the run
     std::vector<std::uint32_t, GrosseSeiten<std::uint32_t>> kategorie; // per record: Geloescht, or the id with Treffer
     std::exception_ptr fehler;
