@@ -8,6 +8,7 @@
 #include "view/ProgrammListeModell.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListView>
@@ -18,6 +19,34 @@
 #include <memory>
 
 // Reads the browse controls of the main window in a form tests can compare.
+
+// The window's focus chain: every control Tab reaches, in order.
+inline const QStringList Fokusreihe = {"ListBoxProgrammName",
+                                       "ComboBoxKategorie",
+                                       "EditSuchText",
+                                       "ButtonSuche",
+                                       "Kategorie",
+                                       "ProgrammName",
+                                       "Beschreibung",
+                                       "Betriebssystem",
+                                       "Version",
+                                       "Quelle",
+                                       "Preis",
+                                       "Datum",
+                                       "Satz_Neu",
+                                       "Satz_Speichern",
+                                       "Satz_Loeschen",
+                                       "Baum"};
+
+// The control of the focus chain that holds the keyboard focus (the focus may sit in an inner
+// part, such as the selector's edit part).
+inline QString fokusName()
+{
+    for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (Fokusreihe.contains(w->objectName()))
+            return w->objectName();
+    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("(none)");
+}
 
 // Each list entry as "name~~~key", the fill left out.
 inline QStringList listenEintraege(const TTLM_Formular &f)

@@ -58,30 +58,6 @@ QStringList statusTexte(const TTLM_Formular &f)
     return {f.statusTextVon(0), f.statusTextVon(1), f.statusTextVon(2)};
 }
 
-QString fokusName()
-{
-    static const QStringList namen = {"ListBoxProgrammName",
-                                      "ComboBoxKategorie",
-                                      "EditSuchText",
-                                      "ButtonSuche",
-                                      "Kategorie",
-                                      "ProgrammName",
-                                      "Beschreibung",
-                                      "Betriebssystem",
-                                      "Version",
-                                      "Quelle",
-                                      "Preis",
-                                      "Datum",
-                                      "Satz_Neu",
-                                      "Satz_Speichern",
-                                      "Satz_Loeschen",
-                                      "Baum"};
-    for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget())
-        if (namen.contains(w->objectName()))
-            return w->objectName();
-    return QStringLiteral("(none)");
-}
-
 // Where every part of the window stands and whether it is seen.
 struct Anblick {
     QHash<QWidget *, QRect> lagen;

@@ -80,16 +80,6 @@ QString gezeigterHinweis(QWidget *w)
     return text;
 }
 
-// The named control that holds the keyboard focus (the focus may sit in an inner part,
-// such as the selector's edit part).
-QString fokusName(const QStringList &namen)
-{
-    for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget())
-        if (namen.contains(w->objectName()))
-            return w->objectName();
-    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("(none)");
-}
-
 // A capital I has a plain stem in a sans-serif font; serifs widen it at its foot.
 bool ohneSerifen(QFont schrift)
 {
@@ -130,23 +120,6 @@ QImage bildVon(const QIcon &icon, QIcon::Mode modus = QIcon::Normal)
     return icon.pixmap(QSize(16, 16), modus).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
-const QStringList fokusReihe = {"ListBoxProgrammName",
-                                "ComboBoxKategorie",
-                                "EditSuchText",
-                                "ButtonSuche",
-                                "Kategorie",
-                                "ProgrammName",
-                                "Beschreibung",
-                                "Betriebssystem",
-                                "Version",
-                                "Quelle",
-                                "Preis",
-                                "Datum",
-                                "Satz_Neu",
-                                "Satz_Speichern",
-                                "Satz_Loeschen",
-                                "Baum"};
-
 } // namespace
 
 class TstLayout : public QObject {
@@ -185,8 +158,8 @@ private slots:
     void disketteZeigtZweitbildNurAmKnopf();
     void gesperrteKnoepfeGrau();
     void bilderBeiDoppelterDichte();
-    void fokusReihenfolge_data();
-    void fokusReihenfolge();
+    void Fokusreihenfolge_data();
+    void Fokusreihenfolge();
     void fenster();
     void schrift();
     void stapelung();
@@ -522,7 +495,7 @@ void TstLayout::gesperrteKnoepfeGrau()
     }
 }
 
-void TstLayout::fokusReihenfolge_data()
+void TstLayout::Fokusreihenfolge_data()
 {
     QTest::addColumn<bool>("alleFrei");
     QTest::addColumn<bool>("rueckwaerts");
@@ -532,11 +505,11 @@ void TstLayout::fokusReihenfolge_data()
                                 "Betriebssystem",      "Version",           "Quelle",    "Preis",        "Datum"};
     QTest::newRow("at start, Tab") << false << false << anfang;
     QTest::newRow("at start, Shift+Tab") << false << true << anfang;
-    QTest::newRow("all enabled, Tab") << true << false << fokusReihe;
-    QTest::newRow("all enabled, Shift+Tab") << true << true << fokusReihe;
+    QTest::newRow("all enabled, Tab") << true << false << Fokusreihe;
+    QTest::newRow("all enabled, Shift+Tab") << true << true << Fokusreihe;
 }
 
-void TstLayout::fokusReihenfolge()
+void TstLayout::Fokusreihenfolge()
 {
     QFETCH(bool, alleFrei);
     QFETCH(bool, rueckwaerts);
@@ -544,9 +517,9 @@ void TstLayout::fokusReihenfolge()
 
     auto f = gezeigtesFenster();
     if (alleFrei)
-        for (const QString &name : fokusReihe)
+        for (const QString &name : Fokusreihe)
             element<QWidget>(*f, qPrintable(name))->setEnabled(true);
-    QCOMPARE(fokusName(fokusReihe), QStringLiteral("ListBoxProgrammName"));
+    QCOMPARE(fokusName(), QStringLiteral("ListBoxProgrammName"));
 
     QStringList erwartet;
     for (int i = 1; i <= reihe.size(); ++i)
@@ -554,7 +527,7 @@ void TstLayout::fokusReihenfolge()
     QStringList besucht;
     for (int i = 0; i < reihe.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, rueckwaerts ? Qt::ShiftModifier : Qt::NoModifier);
-        besucht << fokusName(fokusReihe);
+        besucht << fokusName();
     }
     QCOMPARE(besucht, erwartet);
 }
@@ -716,7 +689,7 @@ void TstLayout::auswahlTippenOhneWirkung()
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Spiele"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // and leaves the field
-    QCOMPARE(fokusName(fokusReihe), QStringLiteral("EditSuchText"));
+    QCOMPARE(fokusName(), QStringLiteral("EditSuchText"));
     QCOMPARE(element<QLabel>(*f, "PanelOverKategorie")->text(), QStringLiteral("Alles"));
     QCOMPARE(element<QListView>(*f, "ListBoxProgrammName")->model()->rowCount(), 2);
     QCOMPARE(f->statusTextVon(0), status);
@@ -894,7 +867,7 @@ void TstLayout::memo()
     QTest::keyClick(memo, Qt::Key_Return);
     QTest::keyClicks(memo, QStringLiteral("zwei"));
     QCOMPARE(memo->toPlainText(), QStringLiteral("Beschreibung\nzwei"));
-    QCOMPARE(fokusName(fokusReihe), QStringLiteral("Beschreibung"));
+    QCOMPARE(fokusName(), QStringLiteral("Beschreibung"));
 }
 
 void TstLayout::tippenEndetAnGrenze_data()
