@@ -188,6 +188,8 @@ constexpr std::size_t KleinsteGruppe = 16; // below, sorting outright is cheaper
 template <typename Kleiner>
 void einfuegendSortieren(Eintrag *anfang, Eintrag *ende, Kleiner kleiner)
 {
+    if (ende - anfang < 2)
+        return; // also for no entries at all, where `anfang` may be null
     for (Eintrag *i = anfang + 1; i < ende; ++i) {
         const Eintrag e = *i;
         Eintrag *j = i;
