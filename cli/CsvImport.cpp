@@ -122,11 +122,9 @@ void neuenKatalogEntfernen(const QString &katalog) noexcept
 CsvImport::CsvImport(Quelltext text, const QDate &heute)
     : m_text(std::move(text)), m_leser({}, ';'), m_heute(Editorfelder::datumText(heute).toStdString())
 {
-    while (m_text.fenster().size() < Bom.size() && !m_text.ganz())
-        m_text.weiterlesen(0);
-    m_bom = m_text.fenster().substr(0, Bom.size()) == Bom;
+    m_bom = vonAnfangAn().substr(0, Bom.size()) == Bom;
     try {
-        zumAnfang();
+        kopfSuchen();
     } catch (const KeinUtf8 &) {
         m_kodierung = Kodierung::Windows1252;
         zumAnfang();
@@ -171,9 +169,24 @@ void CsvImport::kopfLesen()
     }
 }
 
+// The window at the start of the text, with at least the byte order mark's length in it.
+std::string_view CsvImport::vonAnfangAn()
+{
+    while (m_text.fenster().size() < Bom.size() && !m_text.ganz())
+        m_text.weiterlesen(0);
+    return m_text.fenster();
+}
+
 void CsvImport::zumAnfang()
 {
     m_text.zumAnfang();
+    kopfSuchen();
+}
+
+// From the start of the window: past the byte order mark, the separator found, the header read.
+void CsvImport::kopfSuchen()
+{
+    vonAnfangAn();
     if (m_bom)
         m_text.weiterlesen(Bom.size());
     const char trenner = trennerErkennen();

@@ -46,7 +46,10 @@ private:
 
     struct KeinUtf8 {}; // the text turned out not to be UTF-8: read it as Windows-1252
 
+    // The text read again from its start, and its header.
     void zumAnfang();
+    std::string_view vonAnfangAn();
+    void kopfSuchen();
     // Appends the records of all rows to `katalog`; a refused row is kept in `abgewiesen`.
     std::size_t anhaengenAn(const QString &katalog, std::optional<Fehler> &abgewiesen);
     // The record of the next row; false after the last.

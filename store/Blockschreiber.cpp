@@ -45,10 +45,10 @@ void Blockschreiber::laufen()
             return;
         const void *daten = m_daten;
         const std::size_t bytes = m_bytes;
-        const bool schreiben = m_fehler == 0; // after a failure nothing more goes to the file
         l.unlock();
+        // After a failure the caller hands over nothing more: warten() reports it first.
         std::size_t geschrieben = 0;
-        const int rc = schreiben ? Dateisystem::aktuell().allesSchreiben(m_fd, daten, bytes, geschrieben) : 0;
+        const int rc = Dateisystem::aktuell().allesSchreiben(m_fd, daten, bytes, geschrieben);
         m_position += static_cast<std::int64_t>(geschrieben);
         if (rc == 0 && m_position - m_ausgeschrieben >= Ausschreibschritt)
             ausschreiben(m_position);
