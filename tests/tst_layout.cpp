@@ -223,7 +223,7 @@ void TstLayout::steuerelemente_data()
     zeile("ComboBoxKategorie") << "QComboBox" << leer << QRect(216, 88, 209, 21) << "Alles" << "Auswahl Kategorie" << "Auswahl Kategorie" << true << true << "" << 0;
     zeile("PanelOverKategorie") << "QLabel" << leer << QRect(216, 88, 193, 25) << "Alles" << "gewählte Kategorie" << "gewählte Kategorie" << true << false << "" << 0;
     zeile("PanelAuswahlProgrammName") << "QLabel" << leer << QRect(216, 120, 193, 17) << "Auswahl Programmname" << "" << "" << true << false << "fett" << 0;
-    zeile("ListBoxProgrammName") << "QListView" << leer << QRect(216, 144, 193, 249) << "" << "" << "" << true << true << "" << 0;
+    zeile("ListBoxProgrammName") << "Namensliste" << leer << QRect(216, 144, 193, 249) << "" << "" << "" << true << true << "" << 0;
     zeile("PanelVolltextsuche") << "QFrame" << leer << QRect(216, 408, 193, 81) << "" << "Volltextsuche" << "Volltextsuche" << true << false << "" << 0;
     zeile("PanelBeschriftung") << "QLabel" << vs << QRect(8, 8, 177, 17) << "Volltextsuche" << "" << "Volltextsuche" << true << false << "fett" << 0;
     zeile("EditSuchText") << "QLineEdit" << vs << QRect(8, 32, 177, 21) << "SuchText" << "Eingabe Suchtext" << "Eingabe Suchtext" << false << true << "" << std::numeric_limits<int>::max();
