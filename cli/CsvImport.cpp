@@ -218,14 +218,15 @@ void CsvImport::alsUtf8Bestaetigen(std::size_t zeilenAnfang)
     }
 }
 
-std::size_t CsvImport::lesen(const std::function<void(const TSatz &)> &ziel)
+// A text found not to be UTF-8 is read again from its start, and the records of the first pass
+// go, as they go from a catalogue.
+std::vector<TSatz> CsvImport::alleLesen()
 {
-    for (;;) {
+    for (std::vector<TSatz> saetze;; saetze.clear()) {
         try {
-            std::size_t anzahl = 0;
-            for (TSatz satz; naechster(satz); ++anzahl)
-                ziel(satz);
-            return anzahl;
+            for (TSatz satz; naechster(satz);)
+                saetze.push_back(satz);
+            return saetze;
         } catch (const KeinUtf8 &) {
             m_kodierung = Kodierung::Windows1252;
             zumAnfang();
@@ -334,11 +335,7 @@ bool CsvImport::naechster(TSatz &satz)
 
 std::vector<TSatz> CsvImport::saetze(std::string_view daten, const QDate &heute)
 {
-    CsvImport import(Quelltext::text(daten), heute);
-    std::vector<TSatz> saetze;
-    import.lesen([&saetze](const TSatz &satz) { saetze.push_back(satz);
-});
-return saetze;
+    return CsvImport(Quelltext::text(daten), heute).alleLesen();
 }
 
 // One pass: each row is checked and converted straight into the append's block. A refused row

@@ -10,7 +10,6 @@
 #include <QString>
 
 #include <array>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,9 +27,9 @@ public:
     // Reads the header of `text`. Throws Fehler.
     CsvImport(Quelltext text, const QDate &heute);
 
-    // Checks every row and gives its record to `ziel`; how many there are. Throws Fehler naming
-    // the line of the first row that is refused, with the reason.
-    std::size_t lesen(const std::function<void(const TSatz &)> &ziel);
+    // Checks every row; the records of all, in the text's order. Throws Fehler naming the line of
+    // the first row that is refused, with the reason.
+    std::vector<TSatz> alleLesen();
 
     // All records of the text, in its order.
     static std::vector<TSatz> saetze(std::string_view daten, const QDate &heute);

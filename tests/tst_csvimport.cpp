@@ -107,6 +107,9 @@ void TstCsvImport::tabellenDatei_data()
                                   << satzVonHand({"", QByteArray(30, 'n'), QByteArray(255, 'b'), "", "", "", "", "11.06.2024"});
     QTest::newRow("Umbruch U+2028 in der Beschreibung")
         << QByteArray("ProgrammName;Beschreibung\nA;eins\xE2\x80\xA8zwei\n") << satzVonHand({"", "A", "eins\r\nzwei", "", "", "", "", "11.06.2024"});
+    QTest::newRow("Windows-1252 erst nach UTF-8-Umlauten")
+        << QByteArray("ProgrammName;Beschreibung\nA;B\xC3\xBCro\nB;Sp\xE4t\n")
+        << satzVonHand({"", "A", "B\xC3\xBCro", "", "", "", "", "11.06.2024"}) + satzVonHand({"", "B", "Sp\xE4t", "", "", "", "", "11.06.2024"});
     // clang-format on
 }
 
@@ -254,16 +257,11 @@ void TstCsvImport::stueckweise()
     QVERIFY(schreibeDatei(pfad("q.csv"), csv));
     const QByteArray ganz = ergebnis([&] { return CsvImport::saetze(csv.toStdString(), Heute); });
     for (const std::size_t stueck : {1, 2, 3, 5, 8, 13, 64}) {
-        const QByteArray teile = ergebnis([&] {
-            CsvImport import(Quelltext::datei(pfad("q.csv"), stueck), Heute);
-            std::vector<TSatz> saetze;
-            import.lesen([&saetze](const TSatz &s) { saetze.push_back(s);
-        });
-        return saetze;
-    });
-    QVERIFY2(teile == ganz,
-             qPrintable(QStringLiteral("%1 Bytes: %2").arg(stueck).arg(QString::fromUtf8(teile.left(200)))));
-}
+        const QByteArray teile
+            = ergebnis([&] { return CsvImport(Quelltext::datei(pfad("q.csv"), stueck), Heute).alleLesen(); });
+        QVERIFY2(teile == ganz,
+                 qPrintable(QStringLiteral("%1 Bytes: %2").arg(stueck).arg(QString::fromUtf8(teile.left(200)))));
+    }
 }
 
 // Every file operation of an import of several blocks fails in turn: each failure is reported
