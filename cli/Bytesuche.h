@@ -85,4 +85,22 @@ inline std::size_t ascii(const char *p, const char *ende)
     return static_cast<std::size_t>(q - p);
 }
 
+// How many bytes from `p` up to `ende` are `b`.
+inline std::size_t anzahl(const char *p, const char *ende, char b)
+{
+    std::size_t n = 0;
+    const char *q = p;
+#if defined(__SSE2__)
+    const __m128i vb = _mm_set1_epi8(b);
+    for (; ende - q >= 16; q += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(q));
+        n += static_cast<std::size_t>(
+            __builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, vb)))));
+    }
+#endif
+    for (; q < ende; ++q)
+        n += *q == b;
+    return n;
+}
+
 } // namespace Bytesuche

@@ -1,17 +1,14 @@
 #include "cli/CsvImport.h"
 
+#include "cli/Bytesuche.h"
 #include "cli/CsvLeser.h"
-#include "cli/Datumstext.h"
 #include "cli/Quelltext.h"
 #include "cli/Textumsetzung.h"
 #include "editor/Editorfelder.h"
-#include "editor/Memotext.h"
-#include "editor/SatzPruefung.h"
 #include "store/DateiFehler.h"
 #include "store/Dateisystem.h"
 #include "store/Fehler.h"
 #include "store/KatalogDatei.h"
-#include "store/Zeichensatz.h"
 
 #include <algorithm>
 #include <optional>
@@ -71,39 +68,6 @@ std::size_t ganzeFolgen(std::string_view text)
     return text.size();
 }
 
-// The window stores a description's breaks as CR LF; text that holds any other break form
-// (a lone LF as spreadsheets write it, a lone CR, U+2028, U+2029) goes through its rule.
-bool umbruecheAnders(std::string_view t)
-{
-    // Every LF must follow a CR, and every CR precede an LF.
-    for (std::size_t i = t.find('\n'); i != std::string_view::npos; i = t.find('\n', i + 1))
-        if (i == 0 || t[i - 1] != '\r')
-            return true;
-    for (std::size_t i = t.find('\r'); i != std::string_view::npos; i = t.find('\r', i + 1))
-        if (i + 1 >= t.size() || t[i + 1] != '\n')
-            return true;
-    for (std::size_t i = t.find('\xE2'); i != std::string_view::npos; i = t.find('\xE2', i + 1))
-        if (i + 2 < t.size() && t[i + 1] == '\x80' && (t[i + 2] == '\xA8' || t[i + 2] == '\xA9'))
-            return true;
-    return false;
-}
-
-QString zeichenText(char32_t c)
-{
-    return QStringLiteral("„%1“ (U+%2)")
-        .arg(QString::fromUcs4(&c, 1), QString::number(static_cast<uint>(c), 16).toUpper().rightJustified(4, u'0'));
-}
-
-QString feldname(std::size_t feld)
-{
-    return QString::fromLatin1(Satzfelder::Namen[feld].data(), qsizetype(Satzfelder::Namen[feld].size()));
-}
-
-bool leer(const std::vector<std::string_view> &zeile)
-{
-    return std::all_of(zeile.begin(), zeile.end(), [](std::string_view f) { return f.empty(); });
-}
-
 // All or none: a catalogue the import created goes again while nothing stands in it.
 void neuenKatalogEntfernen(const QString &katalog) noexcept
 {
@@ -119,14 +83,14 @@ void neuenKatalogEntfernen(const QString &katalog) noexcept
 
 } // namespace
 
-CsvImport::CsvImport(Quelltext text, const QDate &heute)
-    : m_text(std::move(text)), m_leser({}, ';'), m_heute(Editorfelder::datumText(heute).toStdString())
+CsvImport::CsvImport(Quelltext text, const QDate &heute) : m_text(std::move(text)), m_leser({}, ';')
 {
-    m_bom = vonAnfangAn().substr(0, Bom.size()) == Bom;
+    m_regeln.heute = Editorfelder::datumText(heute).toStdString();
+    m_regeln.bom = vonAnfangAn().substr(0, Bom.size()) == Bom;
     try {
         kopfSuchen();
     } catch (const KeinUtf8 &) {
-        m_kodierung = Kodierung::Windows1252;
+        m_regeln.kodierung = Kodierung::Windows1252;
         zumAnfang();
     }
 }
@@ -145,14 +109,14 @@ char CsvImport::trennerErkennen()
 
 void CsvImport::kopfLesen()
 {
-    m_spalten.fill(-1);
-    m_breite = 0;
+    m_regeln.spalten.fill(-1);
+    m_regeln.breite = 0;
     if (m_leser.zeile(m_zeile) != CsvLeser::Ergebnis::Zeile)
         return;
-    m_breite = m_zeile.size();
-    if (m_kodierung == Kodierung::Utf8
+    m_regeln.breite = m_zeile.size();
+    if (m_regeln.kodierung == Kodierung::Utf8
         && !Textumsetzung::gueltigesUtf8(m_text.fenster().substr(0, m_leser.position()))) {
-        if (m_bom)
+        if (m_regeln.bom)
             throw Fehler(QStringLiteral("Zeile 1: Die Kopfzeile ist kein gültiges UTF-8"));
         throw KeinUtf8{};
     }
@@ -161,7 +125,7 @@ void CsvImport::kopfLesen()
         const int f = feldVonName(m_zeile[s]);
         if (f < 0)
             continue;
-        int &spalte = f == int(Satzfelder::Anzahl) ? index : m_spalten[std::size_t(f)];
+        int &spalte = f == int(Satzfelder::Anzahl) ? index : m_regeln.spalten[std::size_t(f)];
         if (spalte >= 0)
             throw Fehler(
                 QStringLiteral("Zeile 1: Spalte „%1“ steht zweimal in der Kopfzeile").arg(spaltenname(m_zeile[s])));
@@ -179,6 +143,9 @@ std::string_view CsvImport::vonAnfangAn()
 
 void CsvImport::zumAnfang()
 {
+    teilAbbrechen();
+    m_vorratGenommen = m_vorratAnzahl = 0;
+    m_teilenAb = 0;
     m_text.zumAnfang();
     kopfSuchen();
 }
@@ -187,15 +154,17 @@ void CsvImport::zumAnfang()
 void CsvImport::kopfSuchen()
 {
     vonAnfangAn();
-    if (m_bom)
+    if (m_regeln.bom)
         m_text.weiterlesen(Bom.size());
-    const char trenner = trennerErkennen();
-    m_leser = CsvLeser(m_text.fenster(), trenner, m_text.ganz());
+    m_trenner = trennerErkennen();
+    m_leser = CsvLeser(m_text.fenster(), m_trenner, m_text.ganz());
     kopfLesen();
 }
 
 void CsvImport::nachladen()
 {
+    teilAbbrechen();
+    m_teilenAb = 0;
     m_text.weiterlesen(m_leser.position());
     m_leser.weiter(m_text.fenster(), m_text.ganz());
 }
@@ -204,7 +173,7 @@ void CsvImport::nachladen()
 // only when a row is refused, so that a Windows-1252 file is never refused as bad UTF-8.
 void CsvImport::alsUtf8Bestaetigen(std::size_t zeilenAnfang)
 {
-    if (m_kodierung != Kodierung::Utf8 || m_bom)
+    if (m_regeln.kodierung != Kodierung::Utf8 || m_regeln.bom)
         return;
     m_text.weiterlesen(zeilenAnfang);
     for (;;) {
@@ -218,94 +187,123 @@ void CsvImport::alsUtf8Bestaetigen(std::size_t zeilenAnfang)
     }
 }
 
-std::size_t CsvImport::lesen(const std::function<void(const TSatz &)> &ziel)
+// A text found not to be UTF-8 is read again from its start, and the records of the first pass
+// go, as they go from a catalogue.
+std::vector<TSatz> CsvImport::alleLesen()
 {
-    for (;;) {
+    for (std::vector<TSatz> saetze;; saetze.clear()) {
         try {
-            std::size_t anzahl = 0;
-            for (TSatz satz; naechster(satz); ++anzahl)
-                ziel(satz);
-            return anzahl;
+            for (TSatz satz; naechster(satz);)
+                saetze.push_back(satz);
+            return saetze;
         } catch (const KeinUtf8 &) {
-            m_kodierung = Kodierung::Windows1252;
+            m_regeln.kodierung = Kodierung::Windows1252;
             zumAnfang();
         }
     }
 }
 
-QString CsvImport::feldUmsetzen(std::string_view feld, std::size_t nummer)
+namespace {
+
+// Where the back part of the window from the row at `anfang` may begin: after the first line
+// break from the middle on that stands outside quotes as far as counting them tells (a quote
+// inside an unquoted field misleads it, which the import then sees), npos for none.
+std::size_t teilstelle(std::string_view fenster, std::size_t anfang, bool ganz)
 {
-    Kodierung kodierung = m_kodierung;
-    if (nummer == Satzfelder::Beschreibung && umbruecheAnders(feld)) {
-        const QString text = kodierung == Kodierung::Utf8 ? QString::fromUtf8(feld.data(), qsizetype(feld.size()))
-                                                          : Zeichensatz::dekodieren(feld);
-        m_umbrochen = Memotext::fuerDatei(text).toStdString();
-        feld = m_umbrochen;
-        kodierung = Kodierung::Utf8;
+    const char *d = fenster.data();
+    const std::size_t n = fenster.size();
+    std::size_t i = anfang + (n - anfang) / 2;
+    bool inAnfuehrung = Bytesuche::anzahl(d + anfang, d + i, '"') % 2 != 0;
+    for (;;) {
+        i += Bytesuche::bisEinemVon(d + i, d + n, '"', '\n', '\r');
+        if (i >= n)
+            return std::string_view::npos;
+        if (d[i] == '"' || inAnfuehrung) {
+            inAnfuehrung ^= d[i] == '"';
+            ++i;
+            continue;
+        }
+        // A CR at the window's end may have its LF in the next one.
+        if (d[i] == '\r' && i + 1 == n && !ganz)
+            return std::string_view::npos;
+        if (d[i] == '\r' && i + 1 < n && d[i + 1] == '\n')
+            ++i;
+        return i + 1 < n ? i + 1 : std::string_view::npos;
     }
-    // Text the record takes as it stands is looked at in place, and only converted otherwise.
-    if (kodierung == Kodierung::Windows1252 || Textumsetzung::nurAscii(feld)) {
-        m_felder[nummer] = feld;
-        return {};
-    }
-    std::string &puffer = m_puffer[nummer];
-    if (puffer.size() < feld.size())
-        puffer.resize(feld.size());
-    std::size_t laenge = 0;
-    char32_t zeichen = 0;
-    switch (Textumsetzung::ausUtf8(feld, puffer.data(), laenge, zeichen)) {
-    case Textumsetzung::Ergebnis::Gut: m_felder[nummer] = std::string_view(puffer.data(), laenge); return {};
-    case Textumsetzung::Ergebnis::KeinUtf8:
-        if (!m_bom)
-            throw KeinUtf8{};
-        return QStringLiteral("%1 ist kein gültiges UTF-8").arg(feldname(nummer));
-    case Textumsetzung::Ergebnis::NichtDarstellbar: break;
-    }
-    return QStringLiteral("Zeichen %1 in %2 ist in Windows-1252 nicht darstellbar")
-        .arg(zeichenText(zeichen), feldname(nummer));
 }
 
-// The reason the row cannot be stored, or an empty text and the record in `satz`.
-QString CsvImport::satzBilden(TSatz &satz)
+} // namespace
+
+void CsvImport::teilStarten(std::size_t anfang)
 {
-    using namespace Satzfelder;
-    for (std::size_t f = 0; f < Anzahl; ++f) {
-        const int s = m_spalten[f];
-        const std::string_view feld
-            = s >= 0 && std::size_t(s) < m_zeile.size() ? m_zeile[std::size_t(s)] : std::string_view();
-        if (QString grund = feldUmsetzen(feld, f); !grund.isEmpty())
-            return grund;
+    const std::string_view fenster = m_text.fenster();
+    const std::size_t stelle = teilstelle(fenster, anfang, m_text.ganz());
+    if (stelle == std::string_view::npos) {
+        m_teilenAb = std::string_view::npos;
+        return;
     }
-    // The editor's checks, in its order, on the texts as the record will hold them.
-    m_kategorie.resize(qsizetype(m_felder[Kategorie].size()));
-    Zeichensatz::dekodierenNach(m_felder[Kategorie], m_kategorie.data());
-    m_name.resize(qsizetype(m_felder[ProgrammName].size()));
-    Zeichensatz::dekodierenNach(m_felder[ProgrammName], m_name.data());
-    if (const auto befund = SatzPruefung::fehler(m_kategorie, m_name, m_felder[Beschreibung].size())) {
-        QString grund = befund->status.trimmed();
-        if (befund->feld == SatzPruefung::Feld::Beschreibung)
-            grund += QStringLiteral(" (%1 Zeichen, höchstens %2)")
-                         .arg(m_felder[Beschreibung].size())
-                         .arg(Kapazitaet[Beschreibung]);
-        return grund;
-    }
-    for (std::size_t f = 0; f < Anzahl; ++f)
-        if (f != Datum && m_felder[f].size() > Kapazitaet[f])
-            return QStringLiteral("%1 zu lang! (%2 Zeichen, höchstens %3)")
-                .arg(feldname(f))
-                .arg(m_felder[f].size())
-                .arg(Kapazitaet[f]);
-    satz = TSatz{};
-    for (std::size_t f = 0; f < Datum; ++f)
-        setzen(satz, f, m_felder[f]);
-    setzen(satz, Datum, Datumstext::gueltig(m_felder[Datum]) ? m_felder[Datum] : std::string_view(m_heute));
-    return {};
+    if (!m_voraus)
+        m_voraus = std::make_unique<Vorausleser>();
+    m_voraus->starten(m_regeln, fenster.substr(stelle), m_trenner, m_text.ganz());
+    m_teilAnfang = stelle;
+    m_teilLaeuft = true;
 }
 
+// The rows read here have reached the back part, at the row at `anfang`.
+void CsvImport::teilAbschliessen(std::size_t anfang)
+{
+    m_teilLaeuft = false;
+    if (anfang != m_teilAnfang) {
+        // The break before the part stood inside a quoted field: the rest of the window is
+        // worth another try.
+        m_voraus->abbrechen();
+        m_teilenAb = anfang;
+        return;
+    }
+    const Vorausleser::Ergebnis e = m_voraus->abwarten();
+    if (!e.gut) {
+        // Read here up to the row that fails, and reported as it would have been anyway.
+        m_teilenAb = std::string_view::npos;
+        return;
+    }
+    m_leser.springen(anfang + e.ende, e.zeilen);
+    m_vorratGenommen = 0;
+    m_vorratAnzahl = e.anzahl;
+}
+
+void CsvImport::teilAbbrechen()
+{
+    if (!m_teilLaeuft)
+        return;
+    m_teilLaeuft = false;
+    m_voraus->abbrechen();
+}
+
+// No failure leaves with the back part still read: what follows moves the window.
 bool CsvImport::naechster(TSatz &satz)
 {
+    try {
+        return naechsterSatz(satz);
+    } catch (...) {
+        teilAbbrechen();
+        throw;
+    }
+}
+
+bool CsvImport::naechsterSatz(TSatz &satz)
+{
     for (;;) {
+        if (m_vorratGenommen < m_vorratAnzahl) {
+            satz = m_voraus->saetze()[m_vorratGenommen++];
+            return true;
+        }
         const std::size_t anfang = m_leser.position();
+        if (m_teilLaeuft && anfang >= m_teilAnfang) {
+            teilAbschliessen(anfang);
+            continue;
+        }
+        if (!m_teilLaeuft && anfang >= m_teilenAb && m_text.fenster().size() - anfang >= Teilungsgrenze)
+            teilStarten(anfang);
         const CsvLeser::Ergebnis e = m_leser.zeile(m_zeile);
         if (e == CsvLeser::Ergebnis::MehrText) {
             nachladen();
@@ -313,32 +311,25 @@ bool CsvImport::naechster(TSatz &satz)
         }
         if (e == CsvLeser::Ergebnis::Ende)
             break;
-        if (leer(m_zeile))
+        if (Satzbau::leer(m_zeile))
             continue;
-        QString grund;
-        if (m_zeile.size() > m_breite
-            && !std::all_of(m_zeile.begin() + long(m_breite), m_zeile.end(), [](auto f) { return f.empty(); }))
-            grund = QStringLiteral("%1 Felder, die Kopfzeile hat %2 Spalten").arg(m_zeile.size()).arg(m_breite);
-        else
-            grund = satzBilden(satz);
+        const QString grund = m_bau.bilden(m_regeln, m_zeile, satz);
         if (grund.isEmpty())
             return true;
+        teilAbbrechen();
         alsUtf8Bestaetigen(anfang);
         throw Fehler(QStringLiteral("Zeile %1: %2").arg(m_leser.zeilennummer()).arg(grund));
     }
     // The columns no record takes are not looked at. The source is closed within the append,
     // so that a failure to close it still leaves the catalogue as it was.
+    teilAbbrechen();
     m_text.schliessen();
     return false;
 }
 
 std::vector<TSatz> CsvImport::saetze(std::string_view daten, const QDate &heute)
 {
-    CsvImport import(Quelltext::text(daten), heute);
-    std::vector<TSatz> saetze;
-    import.lesen([&saetze](const TSatz &satz) { saetze.push_back(satz);
-});
-return saetze;
+    return CsvImport(Quelltext::text(daten), heute).alleLesen();
 }
 
 // One pass: each row is checked and converted straight into the append's block. A refused row
@@ -384,7 +375,7 @@ std::size_t CsvImport::importieren(const QString &katalog, const QString &quelle
                 return import->anhaengenAn(katalog, abgewiesen);
             } catch (const KeinUtf8 &) {
                 // Cut back already; the text is read again from its start.
-                import->m_kodierung = Kodierung::Windows1252;
+                import->m_regeln.kodierung = Kodierung::Windows1252;
                 import->zumAnfang();
             }
         }

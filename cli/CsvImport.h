@@ -2,7 +2,9 @@
 
 #include "cli/CsvLeser.h"
 #include "cli/Quelltext.h"
+#include "cli/Satzbau.h"
 #include "cli/Satzfelder.h"
+#include "cli/Vorausleser.h"
 #include "store/Fehler.h"
 #include "store/TSatz.h"
 
@@ -10,7 +12,7 @@
 #include <QString>
 
 #include <array>
-#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,9 +30,9 @@ public:
     // Reads the header of `text`. Throws Fehler.
     CsvImport(Quelltext text, const QDate &heute);
 
-    // Checks every row and gives its record to `ziel`; how many there are. Throws Fehler naming
-    // the line of the first row that is refused, with the reason.
-    std::size_t lesen(const std::function<void(const TSatz &)> &ziel);
+    // Checks every row; the records of all, in the text's order. Throws Fehler naming the line of
+    // the first row that is refused, with the reason.
+    std::vector<TSatz> alleLesen();
 
     // All records of the text, in its order.
     static std::vector<TSatz> saetze(std::string_view daten, const QDate &heute);
@@ -41,10 +43,12 @@ public:
     static std::size_t importieren(const QString &katalog, const QString &quelle, const QDate &heute);
 
 private:
-    enum class Kodierung { Utf8, Windows1252 };
-    using Spalten = std::array<int, Satzfelder::Anzahl>; // field -> column, -1 when missing
+    using Kodierung = Satzbau::Kodierung;
+    using KeinUtf8 = Satzbau::KeinUtf8;
 
-    struct KeinUtf8 {}; // the text turned out not to be UTF-8: read it as Windows-1252
+    // A window of at least this many bytes from a row on is read in two parts, the back one by
+    // the Vorausleser.
+    static constexpr std::size_t Teilungsgrenze = std::size_t(64) << 10;
 
     // The text read again from its start, and its header.
     void zumAnfang();
@@ -54,6 +58,7 @@ private:
     std::size_t anhaengenAn(const QString &katalog, std::optional<Fehler> &abgewiesen);
     // The record of the next row; false after the last.
     bool naechster(TSatz &satz);
+    bool naechsterSatz(TSatz &satz);
     // The next window of the text, from the row that did not fit the last one.
     void nachladen();
     // After a refused row: whether the text was UTF-8 throughout, as assumed so far.
@@ -61,24 +66,25 @@ private:
     // The separator the header is made of; the header is then whole in the window.
     char trennerErkennen();
     void kopfLesen();
-    // The field's bytes in m_felder, or the reason it cannot be stored.
-    QString feldUmsetzen(std::string_view feld, std::size_t nummer);
-    QString satzBilden(TSatz &satz);
+    // The back part of the window from the row at `anfang`: handed to the Vorausleser, taken
+    // over when the rows read here reach it at `anfang`, or left.
+    void teilStarten(std::size_t anfang);
+    void teilAbschliessen(std::size_t anfang);
+    void teilAbbrechen();
 
     Quelltext m_text;
-    bool m_bom = false;
-    Kodierung m_kodierung = Kodierung::Utf8;
+    char m_trenner = ';';
     CsvLeser m_leser;
-    Spalten m_spalten{};
-    std::size_t m_breite = 0; // columns of the header
-    std::string m_heute;      // the import's date as a record holds it
-
+    Satzbau::Regeln m_regeln;
+    Satzbau m_bau;
     // Reused row by row: a million rows allocate nothing.
     std::vector<std::string_view> m_zeile;
-    // Each field's Windows-1252 bytes: in the text, or converted into its buffer.
-    std::array<std::string_view, Satzfelder::Anzahl> m_felder;
-    std::array<std::string, Satzfelder::Anzahl> m_puffer;
-    std::string m_umbrochen;
-    QString m_kategorie;
-    QString m_name;
+
+    // Made at the first window worth two parts; gone before the text it reads.
+    std::unique_ptr<Vorausleser> m_voraus;
+    bool m_teilLaeuft = false;
+    std::size_t m_teilAnfang = 0;     // where the back part begins in the window
+    std::size_t m_teilenAb = 0;       // no part is started before this position in the window
+    std::size_t m_vorratGenommen = 0; // of the stock of the part taken over
+    std::size_t m_vorratAnzahl = 0;
 };

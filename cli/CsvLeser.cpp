@@ -35,6 +35,12 @@ void CsvLeser::weiter(std::string_view daten, bool ganz)
     m_pos = 0;
 }
 
+void CsvLeser::springen(std::size_t position, std::size_t zeilen)
+{
+    m_pos = position;
+    m_zeile += zeilen;
+}
+
 CsvLeser::Ergebnis CsvLeser::zeile(std::vector<std::string_view> &felder)
 {
     felder.clear();

@@ -28,6 +28,11 @@ public:
     std::size_t zeilennummer() const { return m_zeilennummer; }
     // Where the next row begins in the window.
     std::size_t position() const { return m_pos; }
+    // The line (from 1) on which the next row begins.
+    std::size_t naechsteZeilennummer() const { return m_zeile; }
+    // Goes on at `position` in the window, `zeilen` lines further on: the rows in between were
+    // read by another reader.
+    void springen(std::size_t position, std::size_t zeilen);
 
 private:
     std::string_view feldInAnfuehrung(std::size_t nummer);

@@ -2,8 +2,9 @@
 
 #include "store/Dateisystem.h"
 
-Blockschreiber::Blockschreiber(int fd, std::int64_t position)
-    : m_fd(fd), m_position(position), m_ausgeschrieben(position), m_faden([this] { laufen(); })
+Blockschreiber::Blockschreiber(int fd, std::int64_t position, std::int64_t sicherung)
+    : m_fd(fd), m_sicherungsschritt(sicherung), m_position(position), m_ausgeschrieben(position), m_gesichert(position),
+      m_faden([this] { laufen(); }), m_sicherer([this] { sichern(); })
 {
 }
 
@@ -11,11 +12,12 @@ Blockschreiber::~Blockschreiber()
 {
     {
         std::unique_lock<std::mutex> l(m_sperre);
-        m_signal.wait(l, [this] { return !m_auftrag; });
+        m_signal.wait(l, [this] { return !m_auftrag && !m_sicherung; });
         m_ende = true;
     }
     m_signal.notify_all();
     m_faden.join();
+    m_sicherer.join();
 }
 
 void Blockschreiber::schreiben(const void *daten, std::size_t bytes)
@@ -36,6 +38,13 @@ int Blockschreiber::warten()
     return m_fehler;
 }
 
+int Blockschreiber::abschliessen()
+{
+    std::unique_lock<std::mutex> l(m_sperre);
+    m_signal.wait(l, [this] { return !m_auftrag && !m_sicherung; });
+    return m_fehler;
+}
+
 void Blockschreiber::laufen()
 {
     std::unique_lock<std::mutex> l(m_sperre);
@@ -53,9 +62,32 @@ void Blockschreiber::laufen()
         if (rc == 0 && m_position - m_ausgeschrieben >= Ausschreibschritt)
             ausschreiben(m_position);
         l.lock();
-        if (rc != 0)
+        if (rc != 0 && m_fehler == 0)
             m_fehler = rc;
+        // One flush at a time; the next one takes what was written meanwhile.
+        if (rc == 0 && !m_sicherung && m_position - m_gesichert >= m_sicherungsschritt) {
+            m_gesichert = m_position;
+            m_sicherung = true;
+        }
         m_auftrag = false;
+        m_signal.notify_all();
+    }
+}
+
+// A failed flush fails the append: the flush at the end might not see that error again.
+void Blockschreiber::sichern()
+{
+    std::unique_lock<std::mutex> l(m_sperre);
+    for (;;) {
+        m_signal.wait(l, [this] { return m_sicherung || m_ende; });
+        if (!m_sicherung)
+            return;
+        l.unlock();
+        const int rc = Dateisystem::aktuell().synchronisieren(m_fd);
+        l.lock();
+        if (rc != 0 && m_fehler == 0)
+            m_fehler = rc;
+        m_sicherung = false;
         m_signal.notify_all();
     }
 }

@@ -398,6 +398,8 @@ void KatalogDatei::bloeckeAnhaengen(const Satzquelle &quelle)
             schreiber.schreiben(bloecke[k].data(), n * SatzGroesse);
             ende += static_cast<std::int64_t>(n * SatzGroesse);
         }
+        if (const int rc = schreiber.abschliessen(); rc != 0)
+            throw alsFehler(rc, m_pfad);
         if (ende > anfang) {
             if (const int rc = fs.synchronisieren(m_fd); rc < 0)
                 fehler(rc);

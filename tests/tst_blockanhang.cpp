@@ -1,3 +1,4 @@
+#include "store/Blockschreiber.h"
 #include "store/DateiFehler.h"
 #include "store/KatalogDatei.h"
 
@@ -7,8 +8,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <cstring>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace StoreTest;
 
@@ -22,6 +27,8 @@ private slots:
     void alleAngehaengt();
     void jederFehlerLaesstDieDatei_data();
     void jederFehlerLaesstDieDatei();
+    void sicherungBeimSchreiben_data();
+    void sicherungBeimSchreiben();
 
 private:
     QString pfad() const { return m_ordner->filePath(QStringLiteral("k.tmd")); }
@@ -142,6 +149,49 @@ void TstBlockanhang::jederFehlerLaesstDieDatei()
     // A write part-way and the flush are among the failures reported.
     QVERIFY(gemeldet.contains(PruefDateisystem::Schreiben));
     QVERIFY(gemeldet.contains(PruefDateisystem::Synchronisieren));
+}
+
+void TstBlockanhang::sicherungBeimSchreiben_data()
+{
+    QTest::addColumn<int>("schritt"); // records between flushes
+    QTest::addColumn<int>("fehler");  // of the first flush; 0 for none
+
+    QTest::newRow("gelingt") << 3 << 0;
+    QTest::newRow("E/A-Fehler, früh") << 3 << EIO;
+    QTest::newRow("kein Platz, nach dem letzten Block") << 40 << ENOSPC;
+}
+
+// Blocks written with a flush every few of them: the flushes run while writing goes on, every
+// byte reaches the file, and a flush that fails is reported by the end, however late it comes.
+void TstBlockanhang::sicherungBeimSchreiben()
+{
+    QFETCH(int, schritt);
+    QFETCH(int, fehler);
+    const QByteArray neu = neueBytes(40);
+    const int fd = ::open(QFile::encodeName(pfad()).constData(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+    QVERIFY(fd >= 0);
+    int rc = 0;
+    QList<PruefDateisystem::Op> protokoll;
+    {
+        InjektionsDateisystem fs;
+        fs.scheitereBei(fehler ? 1 : 0, fehler, PruefDateisystem::Synchronisieren);
+        {
+            Blockschreiber schreiber(fd, 0, std::int64_t(schritt) * Satz);
+            for (int i = 0; i < 40 && rc == 0; i += 2) {
+                rc = schreiber.warten();
+                if (rc == 0)
+                    schreiber.schreiben(neu.constData() + i * Satz, 2 * Satz);
+            }
+            if (rc == 0)
+                rc = schreiber.abschliessen();
+        }
+        protokoll = fs.protokoll();
+    }
+    ::close(fd);
+    QCOMPARE(rc, -fehler);
+    QVERIFY(protokoll.contains(PruefDateisystem::Synchronisieren));
+    if (fehler == 0)
+        QCOMPARE(dateiInhalt(pfad()), neu);
 }
 
 QTEST_GUILESS_MAIN(TstBlockanhang)

@@ -107,7 +107,36 @@ void TstCsvImport::tabellenDatei_data()
                                   << satzVonHand({"", QByteArray(30, 'n'), QByteArray(255, 'b'), "", "", "", "", "11.06.2024"});
     QTest::newRow("Umbruch U+2028 in der Beschreibung")
         << QByteArray("ProgrammName;Beschreibung\nA;eins\xE2\x80\xA8zwei\n") << satzVonHand({"", "A", "eins\r\nzwei", "", "", "", "", "11.06.2024"});
+    QTest::newRow("Windows-1252 erst nach UTF-8-Umlauten")
+        << QByteArray("ProgrammName;Beschreibung\nA;B\xC3\xBCro\nB;Sp\xE4t\n")
+        << satzVonHand({"", "A", "B\xC3\xBCro", "", "", "", "", "11.06.2024"}) + satzVonHand({"", "B", "Sp\xE4t", "", "", "", "", "11.06.2024"});
     // clang-format on
+
+    // Texts long enough to be read in two parts, the back one on a thread of its own: every
+    // line break around the middle stands inside quotes; a quote inside an unquoted field early
+    // on makes counting quotes take such breaks for ones between rows; a byte that is not UTF-8
+    // stands only in the back part, so the front's UTF-8 umlauts are Windows-1252 too.
+    QByteArray umbrochen = "ProgrammName;Beschreibung\r\n";
+    QByteArray umbrochenSaetze;
+    QByteArray zoll = umbrochen;
+    QByteArray zollSaetze;
+    QByteArray spaet = umbrochen;
+    QByteArray spaetSaetze;
+    for (int i = 0; i < 6000; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        umbrochen += "P" + n + ";\"eins\r\nzwei;\"\"" + n + "\"\"\ndrei\"\r\n";
+        umbrochenSaetze
+            += satzVonHand({"", "P" + n, "eins\r\nzwei;\"" + n + "\"\r\ndrei", "", "", "", "", "11.06.2024"});
+        const QByteArray name = i == 10 ? "5\" Diskette" : "P" + n;
+        zoll += name + ";\"eins\r\nzwei\"\r\n";
+        zollSaetze += satzVonHand({"", name, "eins\r\nzwei", "", "", "", "", "11.06.2024"});
+        const QByteArray text = i == 4500 ? "Sp\xE4t" : "B\xC3\xBCro";
+        spaet += "P" + n + ";" + text + "\r\n";
+        spaetSaetze += satzVonHand({"", "P" + n, text, "", "", "", "", "11.06.2024"});
+    }
+    QTest::newRow("zwei Teile, Umbrüche in Anführung um die Mitte") << umbrochen << umbrochenSaetze;
+    QTest::newRow("zwei Teile, Anführungszeichen in einem Feld ohne") << zoll << zollSaetze;
+    QTest::newRow("zwei Teile, Windows-1252 erst hinten") << spaet << spaetSaetze;
 }
 
 // Rows as a German spreadsheet saves them become exactly these records.
@@ -157,6 +186,18 @@ void TstCsvImport::abgewieseneZeile_data()
     QTest::newRow("nach zwei Blöcken, kein UTF-8") << gut.repeated(1300) + "Tools;Gr\xFC\xDF" "e\x80;;\r\nTools;" + QByteArray(31, 'n') + ";;\r\n"
                                                   << "Zeile 1303: ProgrammName zu lang! (31 Zeichen, höchstens 30)";
     QTest::newRow("offenes Anführungszeichen") << gut + "Tools;\"Zip;;1.0\r\n" << "Zeile 3: Anführungszeichen nicht geschlossen";
+    // clang-format on
+    // Long enough to be read in two parts: the row refused in the back part; the first of two,
+    // one in each part; past a piece of the source, every row two lines long.
+    // clang-format off
+    QTest::newRow("zwei Teile, hinten") << gut.repeated(6000) + "Tools;;Text;1.0\r\n" + gut.repeated(2000)
+                                        << "Zeile 6002: Programmname fehlt!";
+    QTest::newRow("zwei Teile, vorne und hinten") << gut.repeated(2000) + "~L~;A;;\r\n" + gut.repeated(4000) + "Tools;;;\r\n" + gut.repeated(2000)
+                                                  << "Zeile 2002: Kategorie mit ~L~!";
+    QTest::newRow("zwei Teile, hinten offenes Anführungszeichen") << gut.repeated(6000) + "Tools;\"Zip;;1.0\r\n" + gut.repeated(2000)
+                                                                  << "Zeile 6002: Anführungszeichen nicht geschlossen";
+    QTest::newRow("nach einem Stück der Quelle") << QByteArray("Tools;Zip;\"eins\r\nzwei\";1.0\r\n").repeated(50000) + "Tools;;;\r\n"
+                                                 << "Zeile 100002: Programmname fehlt!";
     // clang-format on
 }
 
@@ -245,6 +286,10 @@ void TstCsvImport::stueckweise_data()
     QTest::newRow("nicht darstellbar, danach UTF-8") << viele + "\xC5\x91;x\r\n" + viele.mid(26);
     QTest::newRow("abgewiesen, danach kein UTF-8") << viele + ";leer\r\n" + viele.mid(26) + "\xE4\r\n";
     QTest::newRow("Anführung nicht geschlossen") << viele + "Offen;\"ab\r\ncd\r\n";
+    // Whole, long enough to be read in two parts.
+    const QByteArray lang = viele + viele.mid(26).repeated(60);
+    QTest::newRow("zwei Teile, Windows-1252 hinten") << lang + "Sp\xE4t;\xC4pfel\r\n" + viele.mid(26);
+    QTest::newRow("zwei Teile, hinten abgewiesen") << lang + "A~~~B;x\r\n" + viele.mid(26);
     // clang-format on
 }
 
@@ -254,16 +299,11 @@ void TstCsvImport::stueckweise()
     QVERIFY(schreibeDatei(pfad("q.csv"), csv));
     const QByteArray ganz = ergebnis([&] { return CsvImport::saetze(csv.toStdString(), Heute); });
     for (const std::size_t stueck : {1, 2, 3, 5, 8, 13, 64}) {
-        const QByteArray teile = ergebnis([&] {
-            CsvImport import(Quelltext::datei(pfad("q.csv"), stueck), Heute);
-            std::vector<TSatz> saetze;
-            import.lesen([&saetze](const TSatz &s) { saetze.push_back(s);
-        });
-        return saetze;
-    });
-    QVERIFY2(teile == ganz,
-             qPrintable(QStringLiteral("%1 Bytes: %2").arg(stueck).arg(QString::fromUtf8(teile.left(200)))));
-}
+        const QByteArray teile
+            = ergebnis([&] { return CsvImport(Quelltext::datei(pfad("q.csv"), stueck), Heute).alleLesen(); });
+        QVERIFY2(teile == ganz,
+                 qPrintable(QStringLiteral("%1 Bytes: %2").arg(stueck).arg(QString::fromUtf8(teile.left(200)))));
+    }
 }
 
 // Every file operation of an import of several blocks fails in turn: each failure is reported

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "cli/Satzbau.h"
+#include "store/TSatz.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <mutex>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+// Reads the back part of an import's window on a thread of its own while the import reads the
+// front part: its rows become records in a stock of its own. The import takes the stock over
+// only when its own rows end exactly where the back part begins (so the line break before it
+// stood outside quotes) and no row of the back part failed; otherwise it reads the back part
+// itself. Either way it gets exactly the records, failures and line numbers of reading alone.
+class Vorausleser {
+public:
+    // At most this many records in one part: rows of a few bytes cost no more memory than long ones.
+    static constexpr std::size_t Vorrat = 8192;
+
+    struct Ergebnis {
+        bool gut = false;       // every row read was taken; false after a row that failed
+        std::size_t ende = 0;   // where reading stopped in the part: at a row, or at its end
+        std::size_t zeilen = 0; // the lines up to there
+        std::size_t anzahl = 0; // the records in the stock
+    };
+
+    Vorausleser();
+    // Stops the part in hand, then ends the thread.
+    ~Vorausleser();
+    Vorausleser(const Vorausleser &) = delete;
+    Vorausleser &operator=(const Vorausleser &) = delete;
+
+    // Starts reading `daten`, which begin at a row; they and `regeln` stay untouched until
+    // abwarten() or abbrechen() has returned.
+    void starten(const Satzbau::Regeln &regeln, std::string_view daten, char trenner, bool ganz);
+    // Waits until the part is read.
+    Ergebnis abwarten();
+    // Stops reading at the next row and waits; the part counts for nothing.
+    void abbrechen();
+    // The stock of the part read last.
+    const TSatz *saetze() const { return m_saetze.data(); }
+
+private:
+    void laufen();
+    Ergebnis lesen();
+
+    std::mutex m_sperre;
+    std::condition_variable m_signal;
+    const Satzbau::Regeln *m_regeln = nullptr;
+    std::string_view m_daten;
+    char m_trenner = ';';
+    bool m_ganz = false;
+    bool m_auftrag = false; // a part is handed over and not yet read
+    bool m_ende = false;
+    Ergebnis m_ergebnis;
+    std::atomic<bool> m_abbruch{false};
+
+    // The thread's own: used only while a part is read.
+    Satzbau m_bau;
+    std::vector<std::string_view> m_zeile;
+    std::vector<TSatz> m_saetze;
+
+    std::thread m_faden; // last: starts once the rest stands
+};
