@@ -2,8 +2,8 @@
 #include "store/DateiFehler.h"
 #include "store/KatalogDatei.h"
 
-#include "tests/InjektionsDateisystem.h"
-#include "tests/StoreTestHilfe.h"
+#include "InjektionsDateisystem.h"
+#include "StoreTestHilfe.h"
 
 #include <QTemporaryDir>
 #include <QTest>

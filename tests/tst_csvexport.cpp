@@ -4,9 +4,9 @@
 #include "cli/Katalogexport.h"
 #include "store/DateiFehler.h"
 
-#include "tests/FehlerDateisystem.h"
-#include "tests/Rohdaten.h"
-#include "tests/StoreTestHilfe.h"
+#include "FehlerDateisystem.h"
+#include "Rohdaten.h"
+#include "StoreTestHilfe.h"
 
 #include <QTemporaryDir>
 #include <QTest>

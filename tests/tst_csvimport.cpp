@@ -5,9 +5,9 @@
 #include "store/KatalogDatei.h"
 #include "store/Zeichensatz.h"
 
-#include "tests/InjektionsDateisystem.h"
-#include "tests/Rohdaten.h"
-#include "tests/StoreTestHilfe.h"
+#include "InjektionsDateisystem.h"
+#include "Rohdaten.h"
+#include "StoreTestHilfe.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,10 +1,10 @@
 #include "store/DateiFehler.h"
 #include "store/KatalogDatei.h"
 
-#include "tests/FehlerDateisystem.h"
-#include "tests/InjektionsDateisystem.h"
-#include "tests/Rohdaten.h"
-#include "tests/StoreTestHilfe.h"
+#include "FehlerDateisystem.h"
+#include "InjektionsDateisystem.h"
+#include "Rohdaten.h"
+#include "StoreTestHilfe.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

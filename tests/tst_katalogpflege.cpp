@@ -2,9 +2,9 @@
 #include "store/KatalogDatei.h"
 #include "store/KatalogPflege.h"
 
-#include "tests/FehlerDateisystem.h"
-#include "tests/InjektionsDateisystem.h"
-#include "tests/StoreTestHilfe.h"
+#include "FehlerDateisystem.h"
+#include "InjektionsDateisystem.h"
+#include "StoreTestHilfe.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

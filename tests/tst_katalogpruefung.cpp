@@ -1,7 +1,7 @@
 #include "cli/KatalogPruefung.h"
 #include "store/DateiFehler.h"
 
-#include "tests/Rohdaten.h"
+#include "Rohdaten.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "tests/StoreTestHilfe.h"
+#include "StoreTestHilfe.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

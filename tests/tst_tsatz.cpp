@@ -1,6 +1,6 @@
 #include "store/TSatz.h"
 
-#include "tests/Rohdaten.h"
+#include "Rohdaten.h"
 
 #include <QTest>
 
