@@ -7,7 +7,7 @@
 #include <QStringListModel>
 #include <QTest>
 
-#include <memory>
+#include <functional>
 
 namespace {
 

@@ -47,6 +47,12 @@ int Namensliste::zeileBei(int y) const
     return zeile < zeilen() ? zeile : -1;
 }
 
+std::pair<int, int> Namensliste::zeilenZwischen(int oben, int unten) const
+{
+    const int h = zeilenhoehe();
+    return {std::max(0, (oben + verticalOffset()) / h), std::min(zeilen() - 1, (unten + verticalOffset()) / h)};
+}
+
 QModelIndex Namensliste::zeilenIndex(int zeile) const
 {
     return model()->index(zeile, modelColumn(), rootIndex());
@@ -192,8 +198,7 @@ void Namensliste::setSelection(const QRect &rechteck, QItemSelectionModel::Selec
 
 QRegion Namensliste::visualRegionForSelection(const QItemSelection &auswahl) const
 {
-    const int erste = verticalOffset() / zeilenhoehe();
-    const int letzte = (verticalOffset() + viewport()->height()) / zeilenhoehe();
+    const auto [erste, letzte] = zeilenZwischen(0, viewport()->height() - 1);
     QRegion region;
     for (const QItemSelectionRange &bereich : auswahl) {
         if (!bereich.isValid() || bereich.parent() != rootIndex() || bereich.left() > modelColumn()
@@ -210,8 +215,7 @@ QRegion Namensliste::visualRegionForSelection(const QItemSelection &auswahl) con
 // The rows in sight, drawn as a list view draws its items.
 void Namensliste::paintEvent(QPaintEvent *ereignis)
 {
-    const int n = zeilen();
-    if (n == 0 || !itemDelegate())
+    if (zeilen() == 0 || !itemDelegate())
         return;
     QStyleOptionViewItem option;
     initViewItemOption(&option);
@@ -222,9 +226,7 @@ void Namensliste::paintEvent(QPaintEvent *ereignis)
     const bool fokus = (hasFocus() || viewport()->hasFocus()) && aktuell.isValid();
     const QModelIndex unterMaus
         = viewport()->underMouse() ? indexAt(viewport()->mapFromGlobal(QCursor::pos())) : QModelIndex();
-    const int h = zeilenhoehe();
-    const int von = std::max(0, (ereignis->rect().top() + verticalOffset()) / h);
-    const int bis = std::min(n - 1, (ereignis->rect().bottom() + verticalOffset()) / h);
+    const auto [von, bis] = zeilenZwischen(ereignis->rect().top(), ereignis->rect().bottom());
     for (int zeile = von; zeile <= bis; ++zeile) {
         const QModelIndex index = zeilenIndex(zeile);
         option.rect = visualRect(index);

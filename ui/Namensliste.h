@@ -2,6 +2,8 @@
 
 #include <QListView>
 
+#include <utility>
+
 // The list of program names: one column of rows of one height, placed by arithmetic. A plain
 // QListView lays out every row again after each row put in or taken out, which at a million
 // names costs more than the store that caused it; here a change costs a repaint of what is in
@@ -37,6 +39,9 @@ private:
     int sichtbareZeilen() const;
     // The row at `y` in contents coordinates, or -1 beside the rows.
     int zeileBei(int y) const;
+    // The first and last row showing between the viewport's lines `oben` and `unten`; none
+    // when the first comes after the last.
+    std::pair<int, int> zeilenZwischen(int oben, int unten) const;
     QModelIndex zeilenIndex(int zeile) const;
     void zugaenglichMelden(int art, const QModelIndex &index);
 
