@@ -3,12 +3,14 @@
 #include "bench/Ergebnistabelle.h"
 #include "store/TSatz.h"
 
+#include <QFile>
 #include <QProcess>
-#include <QStorageInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <iostream>
+
+#include <sys/statvfs.h>
 
 Messreihe::Messreihe(QString programm, std::vector<std::size_t> groessen, int wiederholungen, QString oberordner)
     : m_programm(std::move(programm)), m_groessen(std::move(groessen)), m_wiederholungen(wiederholungen),
@@ -23,7 +25,12 @@ bool Messreihe::genugPlatz(const QString &ordner) const
 {
     const std::size_t groesste = *std::max_element(m_groessen.begin(), m_groessen.end());
     const auto noetig = static_cast<qint64>(6 * groesste * SatzGroesse + (256ll << 20));
-    const qint64 frei = QStorageInfo(ordner).bytesAvailable();
+    // Asked of the file system itself: in a container or chroot whose root is not in the mount
+    // table, Qt's view of the mounts knows nothing. When it cannot say, the run goes on.
+    struct statvfs platz {};
+    if (::statvfs(QFile::encodeName(ordner).constData(), &platz) != 0)
+        return true;
+    const auto frei = static_cast<qint64>(platz.f_bavail) * static_cast<qint64>(platz.f_frsize);
     if (frei >= noetig)
         return true;
     std::cerr << "tlm_bench: " << ordner.toStdString() << " has " << (frei >> 20) << " MiB free, needs "

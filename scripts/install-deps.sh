@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
-# Installs the Debian packages needed to build, run and test Talmiro, but only those missing.
+# Installs the Debian packages Talmiro needs, but only those missing.
+#   scripts/install-deps.sh           what building and running the program needs
+#   scripts/install-deps.sh --test    that and the test tool chain (sanitizers, fuzzing, benchmark)
 set -euo pipefail
-pakete=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev libbenchmark-dev clang clang-format libclang-rt-14-dev fonts-liberation
-        qt6-translations-l10n xdg-utils desktop-file-utils shared-mime-info)
+# Building and running: the compiler, Qt, Qt's German texts, a sans-serif font for the boxes and
+# dialogs (a system whose only font is a monospace one would show them in it), and the opener
+# of the help document.
+pakete=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n fonts-dejavu-core xdg-utils)
+if [ "${1:-}" = "--test" ]; then
+  pakete+=(libbenchmark-dev clang clang-format libclang-rt-14-dev fonts-liberation desktop-file-utils shared-mime-info)
+fi
 fehlend=()
 for p in "${pakete[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || fehlend+=("$p")
@@ -10,5 +17,6 @@ done
 [ ${#fehlend[@]} -eq 0 ] && exit 0
 als_root=()
 [ "$(id -u)" -ne 0 ] && als_root=(sudo)
-"${als_root[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${als_root[@]}" apt-get install -y -qq --no-install-recommends "${fehlend[@]}"
+# Set on the command itself: sudo clears the caller's environment.
+"${als_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+"${als_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${fehlend[@]}"
