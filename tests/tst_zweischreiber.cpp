@@ -174,6 +174,88 @@ private slots:
         }
     }
 
+    void gespeichertNachAbweisung_data()
+    {
+        QTest::addColumn<QString>("anderswo");  // what B did to the record A shows
+        QTest::addColumn<bool>("dritter");      // B changes the record once more before A's second store
+        QTest::addColumn<QString>("eintrag");   // A's selected entry after the refusal, empty: none
+        QTest::addColumn<QStringList>("datei"); // the records after A's last store, in file order
+
+        const QStringList verdichtet{"Tools/Anton/0", "Tools/Berta/von A", "Spiele/Caesar/0"};
+        const QStringList gespeichert{"Tools/Anton/0", "~L~/Weg/0", "Tools/Berta/von A", "Spiele/Caesar/0"};
+        QTest::newRow("B speichert") << "speichern" << false << "Berta~~~2" << gespeichert;
+        QTest::newRow("B speichert, dann noch einmal") << "speichern" << true << "Berta~~~2" << gespeichert;
+        QTest::newRow("B verdichtet") << "verdichten" << false << "Berta~~~1" << verdichtet;
+        QTest::newRow("B verdichtet, dann speichert") << "verdichten" << true << "Berta~~~1" << verdichtet;
+        QTest::newRow("B löscht") << "loeschen" << false << ""
+                                  << QStringList{"Tools/Anton/0", "~L~/Weg/0", "~L~/Berta/0", "Spiele/Caesar/0"};
+    }
+
+    // A's store refused because B changed the catalogue: A's entry is selected again where the
+    // file still holds the record, A's text stays, and a second "Speichern" writes it over B's
+    // change, checked against the record as the file held it at the refusal.
+    void gespeichertNachAbweisung()
+    {
+        QFETCH(QString, anderswo);
+        QFETCH(bool, dritter);
+        QFETCH(QString, eintrag);
+        QFETCH(QStringList, datei);
+        ++m_situationen;
+
+        auto bSpeichert = [&](const QString &preis) {
+            eintragZeigen(*b, anderswo == "verdichten" ? 1 : 2);
+            element<QLineEdit>(*b, "Preis")->setText(preis);
+            element<QPushButton>(*b, "Satz_Speichern")->click();
+        };
+        auto aSpeichert = [&] {
+            m_dialogeA.meldungen.clear();
+            element<QPushButton>(*a, "Satz_Speichern")->click();
+        };
+        const QString abgewiesen = QStringLiteral("Datei %1\r wurde inzwischen außerhalb dieses Fensters geändert!\r"
+                                                  " Der Satz wurde nicht gespeichert. Die Ansicht wird neu aufgebaut.")
+                                       .arg(pfad());
+        const QString erhalten
+            = QStringLiteral(" Ihre Eingaben sind erhalten; »Speichern« schreibt sie über die andere Änderung.");
+        // After each refusal: the file as a fresh window shows it, A's entry and text, and the button.
+        auto nachAbweisung = [&] {
+            QCOMPARE(m_dialogeA.meldungen.size(), 1);
+            QCOMPARE(m_dialogeA.letzteMeldung(), eintrag.isEmpty() ? abgewiesen : abgewiesen + erhalten);
+            QCOMPARE(listenEintraege(*a), frischeListe());
+            QCOMPARE(listenEintraege(*a).value(gewaehlteZeile(*a)), eintrag);
+            QCOMPARE(element<QLineEdit>(*a, "Preis")->text(), QStringLiteral("von A"));
+            QCOMPARE(element<QPushButton>(*a, "Satz_Speichern")->isEnabled(), !eintrag.isEmpty());
+        };
+
+        eintragZeigen(*a, 2);
+        element<QLineEdit>(*a, "Preis")->setText(QStringLiteral("von A"));
+        if (anderswo == "speichern") {
+            bSpeichert(QStringLiteral("von B"));
+        } else if (anderswo == "verdichten") {
+            element<QAction>(*b, "Speichern")->trigger();
+        } else {
+            eintragZeigen(*b, 2);
+            element<QPushButton>(*b, "Satz_Loeschen")->click();
+        }
+        const QByteArray nachB = dateiInhalt(pfad());
+        aSpeichert();
+        nachAbweisung();
+        QCOMPARE(dateiInhalt(pfad()), nachB);
+        if (dritter) {
+            bSpeichert(QStringLiteral("noch B"));
+            const QByteArray nachDrittem = dateiInhalt(pfad());
+            aSpeichert();
+            nachAbweisung();
+            QCOMPARE(dateiInhalt(pfad()), nachDrittem);
+        }
+        if (!eintrag.isEmpty()) {
+            aSpeichert();
+            QCOMPARE(m_dialogeA.meldungen.size(), 0);
+        }
+        QCOMPARE(m_dialogeA.stopps, QStringList());
+        QCOMPARE(m_dialogeB.stopps, QStringList());
+        QCOMPARE(saetzeInDatei(pfad()), datei);
+    }
+
     // "Öffnen..." on a missing file asks before creating it; a file that appears meanwhile is
     // opened, not emptied.
     void erscheintWaehrendDerFrage()

@@ -2,6 +2,7 @@
 #include "ui_TTLM_Formular.h"
 
 #include "store/Fehler.h"
+#include "store/KatalogDatei.h"
 #include "ui/Baumlinien.h"
 #include "ui/Wartezeiger.h"
 #include "view/AnsichtsAufbau.h"
@@ -13,8 +14,11 @@
 
 #include <QKeyEvent>
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -169,6 +173,55 @@ void Ansichtsanzeige::satzWaehlen(std::uint64_t index)
 {
     if (const long long zeile = m_ansicht ? m_ansicht->zeileVonSatz(index) : -1; zeile >= 0)
         eintragWaehlen(static_cast<std::size_t>(zeile));
+}
+
+std::optional<TSatz> Ansichtsanzeige::satzWiederWaehlen(const QString &pfad, std::uint64_t index, const TSatz &gelesen,
+                                                        const Dateistand &vorher)
+{
+    if (!m_ansicht)
+        return std::nullopt;
+    KatalogDatei datei = KatalogDatei::oeffnen(pfad);
+    // Only the file exactly as the view shows it: a record found in a file changed since would
+    // not be the one the list's entry names.
+    if (datei.stand() != m_ansicht->stand) {
+        datei.schliessen();
+        return std::nullopt;
+    }
+    std::optional<std::uint64_t> gefunden;
+    TSatz satz;
+    const std::uint64_t anzahl = datei.anzahlSaetze();
+    if (vorher.gleicheDatei(m_ansicht->stand)) {
+        if (index < anzahl) {
+            datei.positionieren(index);
+            datei.naechsterLesen(satz);
+            gefunden = index;
+        }
+    } else {
+        // One pass in blocks; only whole records are read, so a fragment at the end is no failure.
+        constexpr std::size_t Block = 4096;
+        std::vector<TSatz> puffer(Block);
+        for (std::uint64_t anfang = 0; anfang < anzahl && !gefunden;) {
+            const std::size_t gelesenAnzahl
+                = datei.saetzeLesen(reinterpret_cast<char *>(puffer.data()),
+                                    static_cast<std::size_t>(std::min<std::uint64_t>(Block, anzahl - anfang)));
+            if (gelesenAnzahl == 0)
+                break;
+            for (std::size_t i = 0; i < gelesenAnzahl; ++i) {
+                if (std::memcmp(&puffer[i], &gelesen, sizeof(TSatz)) == 0) {
+                    gefunden = anfang + i;
+                    satz = puffer[i];
+                    break;
+                }
+            }
+            anfang += gelesenAnzahl;
+        }
+    }
+    datei.schliessen();
+    const long long zeile = gefunden ? m_ansicht->zeileVonSatz(*gefunden) : -1;
+    if (zeile < 0)
+        return std::nullopt;
+    eintragWaehlen(static_cast<std::size_t>(zeile));
+    return satz;
 }
 
 std::uint64_t Ansichtsanzeige::gewaehlterSchluessel() const

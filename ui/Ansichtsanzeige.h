@@ -57,6 +57,14 @@ public:
     std::optional<std::size_t> zeileDesKnotens() const;
     // Selects the entry of the record at `index`, if the list shows it.
     void satzWaehlen(std::uint64_t index);
+    // After a store refused because the catalogue changed behind the view and the view was
+    // rebuilt: selects the entry of the record that was read as `gelesen` at `index` from the
+    // file `vorher`, when the file the rebuilt view was read from still holds it, and returns the
+    // record as that file holds it now (its index then being the selected entry's). In the same
+    // file the record keeps its index; in a file put in its place (a compaction elsewhere) it is
+    // the first record with exactly the bytes read. Nothing is selected when there is none.
+    std::optional<TSatz> satzWiederWaehlen(const QString &pfad, std::uint64_t index, const TSatz &gelesen,
+                                           const Dateistand &vorher);
     // With nothing selected the first Down selects the first entry (see the definition).
     bool ersterEintragPerTaste(QEvent *ereignis);
     // The record index of the selected entry; a failure without one.

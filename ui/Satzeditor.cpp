@@ -55,6 +55,12 @@ void Satzeditor::setzen(const Editorfelder &f)
     m_ui.Datum->setText(f.Datum);
 }
 
+void Satzeditor::wiederherstellen(const GezeigterSatz &gezeigt, const Editorfelder &felder)
+{
+    setzen(felder);
+    m_gezeigt = gezeigt;
+}
+
 Editorfelder Satzeditor::texte() const
 {
     return {m_ui.Kategorie->text(), m_ui.ProgrammName->text(), m_memo->text(),     m_ui.Betriebssystem->text(),

@@ -24,6 +24,9 @@ public:
     void zeigen(const TSatz &satz);
     // Puts texts into the fields, the record shown staying the same.
     void setzen(const Editorfelder &felder);
+    // Puts back what the editor held before a reset: the record shown and the fields' texts,
+    // so that a field the user left as shown still stores the bytes it was read with.
+    void wiederherstellen(const GezeigterSatz &gezeigt, const Editorfelder &felder);
     // What the fields hold now.
     Editorfelder texte() const;
     // The field a check's finding names.

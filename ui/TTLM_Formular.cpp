@@ -2,6 +2,7 @@
 #include "ui_TTLM_Formular.h"
 
 #include "editor/Editorfelder.h"
+#include "editor/GezeigterSatz.h"
 #include "editor/SatzPruefung.h"
 #include "editor/Uhr.h"
 #include "store/DateiFehler.h"
@@ -393,7 +394,7 @@ bool TTLM_Formular::SatzSchreiben(char Modus)
     } else {
         index = SchluesselErmitteln();
         if (!KatalogDatei::satzSchreiben(DateiName, index, Satz, neu, m_anzeige->stand(), folge)) {
-            nachAenderungAnderswo(QStringLiteral(" Der Satz wurde nicht gespeichert."));
+            nachAenderungAnderswo(QStringLiteral(" Der Satz wurde nicht gespeichert."), index);
             return false;
         }
     }
@@ -441,17 +442,45 @@ void TTLM_Formular::Satz_LoeschenClick()
 // ---- Choosing a catalogue --------------------------------------------------------------
 
 // The catalogue is no longer the file the view shows, or its record no longer what was read:
-// nothing was written. The user is told, the view is built anew from the file, and what the
-// editor holds stays there, so that it can be stored again.
-void TTLM_Formular::nachAenderungAnderswo(const QString &folge)
+// nothing was written. The view is built anew from the file, what the editor holds stays there,
+// and the user is told. After a refused store (`gespeicherterSatz`, the record's index) its entry
+// is selected again where the file still holds that record, the buffer taking the record as it
+// is now: a second "Speichern" then writes the kept text over the other change knowingly, and is
+// refused again if the record changes once more before it.
+void TTLM_Formular::nachAenderungAnderswo(const QString &folge, std::optional<std::uint64_t> gespeicherterSatz)
 {
     const Editorfelder eingaben = m_editor->texte();
-    m_dialoge.meldung(QStringLiteral("Datei %1\r wurde inzwischen außerhalb dieses Fensters geändert!\r%2"
-                                     " Die Ansicht wird neu aufgebaut.")
-                          .arg(DateiName, folge),
-                      Dialoge::Art::Information);
-    AnzeigeAufbauen(Ansicht::Alles, false);
-    m_editor->setzen(eingaben);
+    const GezeigterSatz gezeigt = m_editor->gezeigt();
+    const TSatz gelesen = Satz;
+    const Dateistand vorher = m_anzeige->stand();
+    const auto melden = [&](const QString &erhalten) {
+        m_dialoge.meldung(QStringLiteral("Datei %1\r wurde inzwischen außerhalb dieses Fensters geändert!\r%2"
+                                         " Die Ansicht wird neu aufgebaut.%3")
+                              .arg(DateiName, folge, erhalten),
+                          Dialoge::Art::Information);
+    };
+    bool wiederGewaehlt = false;
+    try {
+        AnzeigeAufbauen(Ansicht::Alles, false);
+        if (gespeicherterSatz) {
+            if (const std::optional<TSatz> jetzt
+                = m_anzeige->satzWiederWaehlen(DateiName, *gespeicherterSatz, gelesen, vorher)) {
+                Satz = *jetzt;
+                ui->Satz_Speichern->setEnabled(true);
+                ui->Satz_Loeschen->setEnabled(true);
+                wiederGewaehlt = true;
+            }
+        }
+    } catch (...) {
+        // The user still learns why the view changed before the failure's own box.
+        m_editor->wiederherstellen(gezeigt, eingaben);
+        melden(QString());
+        throw;
+    }
+    m_editor->wiederherstellen(gezeigt, eingaben);
+    melden(wiederGewaehlt
+               ? QStringLiteral(" Ihre Eingaben sind erhalten; »Speichern« schreibt sie über die andere Änderung.")
+               : QString());
     setzeStatus(0, QStringLiteral(" Datei anderswo geändert"));
 }
 

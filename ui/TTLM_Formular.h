@@ -99,7 +99,7 @@ private:
     void ansichtLeeren();
     void auswahlGeaendert();
     void satzKnoepfeNachAuswahl();
-    void nachAenderungAnderswo(const QString &folge);
+    void nachAenderungAnderswo(const QString &folge, std::optional<std::uint64_t> gespeicherterSatz = std::nullopt);
     std::optional<QString> pfadWaehlen();
     bool bestaetigt(const QString &frage);
     void pfadOeffnen(const QString &pfad);
