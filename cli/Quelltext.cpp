@@ -53,7 +53,8 @@ void Quelltext::kodierungErkennen()
     std::size_t n = 0;
     if (m_fd < 0) {
         n = std::min(m_text.size(), sizeof anfang);
-        std::memcpy(anfang, m_text.data(), n);
+        if (n > 0)
+            std::memcpy(anfang, m_text.data(), n);
     } else {
         Dateisystem &fs = Dateisystem::aktuell();
         while (n < sizeof anfang) {
