@@ -1,6 +1,7 @@
 #include "cli/CsvExport.h"
 
 #include "cli/Bytesuche.h"
+#include "cli/Formelschutz.h"
 #include "cli/Satzfelder.h"
 #include "cli/Textumsetzung.h"
 
@@ -30,13 +31,18 @@ bool mussInAnfuehrung(std::string_view roh)
     return false;
 }
 
-void feld(std::string_view roh, std::string &ziel)
+void feld(std::string_view roh, bool geschuetzt, std::string &ziel)
 {
+    const bool apostroph = geschuetzt && Formelschutz::schuetzen(roh);
     if (!mussInAnfuehrung(roh)) {
+        if (apostroph)
+            ziel.push_back('\'');
         Textumsetzung::alsUtf8(roh, ziel);
         return;
     }
     ziel.push_back('"');
+    if (apostroph)
+        ziel.push_back('\'');
     for (std::size_t anfang = 0;;) {
         const std::size_t q = roh.find('"', anfang);
         Textumsetzung::alsUtf8(roh.substr(anfang, q - anfang), ziel);
@@ -61,13 +67,13 @@ void kopf(std::string &ziel)
     ziel.append("\r\n");
 }
 
-void zeile(const TSatz &satz, std::uint64_t index, std::string &ziel)
+void zeile(const TSatz &satz, std::uint64_t index, std::string &ziel, bool roh)
 {
     char zahl[24];
     ziel.append(zahl, static_cast<std::size_t>(std::to_chars(zahl, zahl + sizeof zahl, index).ptr - zahl));
     for (std::size_t f = 0; f < Satzfelder::Anzahl; ++f) {
         ziel.push_back(';');
-        feld(Satzfelder::bytes(satz, f), ziel);
+        feld(Satzfelder::bytes(satz, f), !roh, ziel);
     }
     ziel.append("\r\n");
 }

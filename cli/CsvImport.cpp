@@ -2,6 +2,7 @@
 
 #include "cli/Bytesuche.h"
 #include "cli/CsvLeser.h"
+#include "cli/Datumsersatz.h"
 #include "cli/Quelltext.h"
 #include "cli/Textumsetzung.h"
 #include "editor/Editorfelder.h"
@@ -68,6 +69,25 @@ std::size_t ganzeFolgen(std::string_view text)
     return text.size();
 }
 
+// Header names are ASCII: a NUL in the header row is a text in UTF-16 or UTF-32 that came
+// without its byte order mark, named by where its zeros stand.
+void nullbytesPruefen(std::string_view kopf)
+{
+    if (kopf.find('\0') == std::string_view::npos)
+        return;
+    const auto null = [&](std::size_t i) { return i < kopf.size() && kopf[i] == '\0'; };
+    QString kodierung;
+    if ((!null(0) && null(1) && null(2) && null(3)) || (null(0) && null(1) && null(2) && !null(3)))
+        kodierung = QStringLiteral("UTF-32");
+    else if (null(0) != null(1))
+        kodierung = QStringLiteral("UTF-16");
+    const QString grund = kodierung.isEmpty()
+                              ? QStringLiteral("Die Kopfzeile enthält Nullbytes: die Datei ist wohl UTF-16 oder "
+                                               "UTF-32 ohne Byte-Order-Mark")
+                              : QStringLiteral("Die Datei ist %1 ohne Byte-Order-Mark").arg(kodierung);
+    throw Fehler(QStringLiteral("Zeile 1: %1; bitte als UTF-8 oder mit Byte-Order-Mark speichern").arg(grund));
+}
+
 // All or none: a catalogue the import created goes again while nothing stands in it.
 void neuenKatalogEntfernen(const QString &katalog) noexcept
 {
@@ -99,10 +119,15 @@ char CsvImport::trennerErkennen()
 {
     for (;;) {
         const std::string_view fenster = m_text.fenster();
-        const auto komma = bekannteSpalten(fenster, m_text.ganz(), ',');
         const auto strich = bekannteSpalten(fenster, m_text.ganz(), ';');
-        if (komma && strich)
+        const auto komma = bekannteSpalten(fenster, m_text.ganz(), ',');
+        const auto tab = bekannteSpalten(fenster, m_text.ganz(), '\t');
+        if (strich && komma && tab) {
+            // On a tie ";", as before there was a choice.
+            if (*tab > *strich && *tab > *komma)
+                return '\t';
             return *komma > *strich ? ',' : ';';
+        }
         m_text.weiterlesen(0);
     }
 }
@@ -114,6 +139,7 @@ void CsvImport::kopfLesen()
     if (m_leser.zeile(m_zeile) != CsvLeser::Ergebnis::Zeile)
         return;
     m_regeln.breite = m_zeile.size();
+    nullbytesPruefen(m_text.fenster().substr(0, m_leser.position()));
     if (m_regeln.kodierung == Kodierung::Utf8
         && !Textumsetzung::gueltigesUtf8(m_text.fenster().substr(0, m_leser.position()))) {
         if (m_regeln.bom)
@@ -155,7 +181,7 @@ void CsvImport::kopfSuchen()
 {
     vonAnfangAn();
     if (m_regeln.bom)
-        m_text.weiterlesen(Bom.size());
+        m_text.verwerfen(Bom.size());
     m_trenner = trennerErkennen();
     m_leser = CsvLeser(m_text.fenster(), m_trenner, m_text.ganz());
     kopfLesen();
@@ -266,9 +292,21 @@ void CsvImport::teilAbschliessen(std::size_t anfang)
         m_teilenAb = std::string_view::npos;
         return;
     }
+    m_vorratZeile = m_leser.naechsteZeilennummer();
+    m_meldungGenommen = 0;
     m_leser.springen(anfang + e.ende, e.zeilen);
     m_vorratGenommen = 0;
     m_vorratAnzahl = e.anzahl;
+}
+
+// The replaced date of the record of the stock taken next, told as if read here.
+void CsvImport::vorratDatumMelden()
+{
+    const auto &meldungen = m_voraus->datumsmeldungen();
+    if (m_meldungGenommen < meldungen.size() && meldungen[m_meldungGenommen].satz == m_vorratGenommen) {
+        const Vorausleser::Datumsmeldung &m = meldungen[m_meldungGenommen++];
+        Datumsersatz::melden(m_vorratZeile + m.zeile - 1, m.datum);
+    }
 }
 
 void CsvImport::teilAbbrechen()
@@ -294,6 +332,7 @@ bool CsvImport::naechsterSatz(TSatz &satz)
 {
     for (;;) {
         if (m_vorratGenommen < m_vorratAnzahl) {
+            vorratDatumMelden();
             satz = m_voraus->saetze()[m_vorratGenommen++];
             return true;
         }
@@ -314,8 +353,11 @@ bool CsvImport::naechsterSatz(TSatz &satz)
         if (Satzbau::leer(m_zeile))
             continue;
         const QString grund = m_bau.bilden(m_regeln, m_zeile, satz);
-        if (grund.isEmpty())
+        if (grund.isEmpty()) {
+            if (const std::string_view datum = m_bau.ersetztesDatum(); !datum.empty())
+                Datumsersatz::melden(m_leser.zeilennummer(), datum);
             return true;
+        }
         teilAbbrechen();
         alsUtf8Bestaetigen(anfang);
         throw Fehler(QStringLiteral("Zeile %1: %2").arg(m_leser.zeilennummer()).arg(grund));

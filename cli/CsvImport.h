@@ -19,12 +19,13 @@
 #include <vector>
 
 // Records from a CSV file as a spreadsheet saves it: UTF-8 with or without byte order mark,
-// else Windows-1252; ";" or "," as separator, whichever the header row is made of; columns
+// else Windows-1252, or UTF-16 or UTF-32 with byte order mark (Quelltext reads it as UTF-8);
+// ";", "," or TAB as separator, whichever the header row is made of (";" on a tie); columns
 // found by their header names in any order ("Index" and unknown ones ignored, a missing one
 // empty). Every row must pass the editor's checks and fit its fields in Windows-1252 with
 // nothing cut or replaced; the first that does not fails the whole import. A Datum of the form
-// dd.mm.yyyy is kept, any other becomes the day of the import. Rows with no text at all are
-// skipped.
+// dd.mm.yyyy is kept, any other becomes the day of the import (each row where a given Datum was
+// replaced is told to the Datumsersatz that stands). Rows with no text at all are skipped.
 class CsvImport {
 public:
     // Reads the header of `text`. Throws Fehler.
@@ -71,6 +72,7 @@ private:
     void teilStarten(std::size_t anfang);
     void teilAbschliessen(std::size_t anfang);
     void teilAbbrechen();
+    void vorratDatumMelden();
 
     Quelltext m_text;
     char m_trenner = ';';
@@ -87,4 +89,6 @@ private:
     std::size_t m_teilenAb = 0;       // no part is started before this position in the window
     std::size_t m_vorratGenommen = 0; // of the stock of the part taken over
     std::size_t m_vorratAnzahl = 0;
+    std::size_t m_vorratZeile = 0;     // the line on which the part taken over begins
+    std::size_t m_meldungGenommen = 0; // of its replaced dates
 };

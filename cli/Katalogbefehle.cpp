@@ -2,6 +2,7 @@
 
 #include "cli/Ausgabe.h"
 #include "cli/CsvImport.h"
+#include "cli/Datumsersatz.h"
 #include "cli/KatalogListe.h"
 #include "cli/KatalogPruefung.h"
 #include "store/DateiFehler.h"
@@ -95,8 +96,11 @@ int Katalogbefehle::exportieren(const Auftrag &auftrag)
 
 int Katalogbefehle::importieren(const Auftrag &auftrag)
 {
+    Datumsersatz ersatz([&](const QString &meldung) { melden(QStringLiteral("%1, %2").arg(auftrag.quelle, meldung)); });
     const std::size_t n = CsvImport::importieren(auftrag.datei, auftrag.quelle, m_heute);
-    ausgeben(QStringLiteral("%1 angehängt.\n").arg(saetze(n)));
+    const QString heutig
+        = ersatz.anzahl() == 0 ? QString() : QStringLiteral(", %1 mit heutigem Datum").arg(ersatz.anzahl());
+    ausgeben(QStringLiteral("%1 angehängt%2.\n").arg(saetze(n), heutig));
     return Erfolg;
 }
 

@@ -11,7 +11,7 @@ void exportieren(const QString &katalog, Format format, bool mitGeloeschten, Aus
 {
     KatalogDatei datei = KatalogDatei::oeffnen(katalog);
     std::string &text = aus.puffer();
-    if (format == Format::Csv)
+    if (format != Format::Json)
         CsvExport::kopf(text);
     else
         JsonExport::anfang(text);
@@ -21,8 +21,8 @@ void exportieren(const QString &katalog, Format format, bool mitGeloeschten, Aus
         datei.naechsterLesen(satz);
         if (satz.istGeloescht() && !mitGeloeschten)
             continue;
-        if (format == Format::Csv)
-            CsvExport::zeile(satz, index, text);
+        if (format != Format::Json)
+            CsvExport::zeile(satz, index, text, format == Format::CsvRoh);
         else
             JsonExport::objekt(satz, index, erstes, text);
         erstes = false;

@@ -9,7 +9,8 @@ class Ausgabe;
 // of the window reads past either.
 namespace Katalogexport {
 
-enum class Format { Csv, Json };
+// CsvRoh: CSV with every field as it stands, no apostrophe before a formula's first character.
+enum class Format { Csv, CsvRoh, Json };
 
 void exportieren(const QString &katalog, Format format, bool mitGeloeschten, Ausgabe &aus);
 

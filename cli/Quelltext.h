@@ -1,10 +1,12 @@
 #pragma once
 
+#include "cli/Umkodierer.h"
 #include "store/Fehler.h"
 
 #include <QString>
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +15,10 @@
 // every page it hands out) after the first piece. The reader works on a window of the text,
 // gives up what it has finished and reads on. A file is read through the store's file system
 // seam, and only a regular file is read. Failures throw Lesefehler naming the file.
+//
+// A text in UTF-16 or UTF-32 with its byte order mark is read as its UTF-8 (Umkodierer), raw
+// piece by raw piece; the window ends before a code unit that is no character, and asking for
+// more there throws Fehler naming the fault and its line.
 class Quelltext {
 public:
     struct Lesefehler : Fehler {
@@ -37,8 +43,11 @@ public:
     // Whether the window reaches the end of the text.
     bool ganz() const { return m_ganz; }
     // Gives up the window's first `verbraucht` bytes and reads on: the window then holds what
-    // it kept and at least as many bytes again, unless the text ends first.
+    // it kept and at least as many bytes again, unless the text ends first. Throws Fehler when
+    // a fault of a UTF-16 or UTF-32 text lets the window grow no further.
     void weiterlesen(std::size_t verbraucht);
+    // Gives up the window's first `anzahl` bytes, reading nothing.
+    void verwerfen(std::size_t anzahl) { m_anfang += anzahl; }
     // The window from the start of the text again.
     void zumAnfang();
     // Closes the file, reporting a failure; the window stays.
@@ -48,6 +57,9 @@ private:
     Quelltext(QString pfad, int fd, std::string_view text);
     [[noreturn]] void fehler(long long rc) const;
     void fuellen();
+    void umkodiertFuellen();
+    // Sets up the conversion when the text begins with a UTF-16 or UTF-32 byte order mark.
+    void kodierungErkennen();
 
     QString m_pfad;
     int m_fd = -1;           // -1 for a text at hand
@@ -56,4 +68,12 @@ private:
     std::size_t m_anfang = 0; // the window in the buffer, or in the text
     std::size_t m_ende = 0;
     bool m_ganz = false;
+
+    // A UTF-16 or UTF-32 text: the raw bytes read and not converted yet, from the file or the
+    // text at hand.
+    std::optional<Umkodierer::Kodierung> m_kodierung;
+    std::optional<Umkodierer> m_umkodierer;
+    std::vector<char> m_roh;
+    std::size_t m_rohAnfang = 0;
+    std::size_t m_rohEnde = 0;
 };

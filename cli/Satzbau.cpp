@@ -1,6 +1,7 @@
 #include "cli/Satzbau.h"
 
 #include "cli/Datumstext.h"
+#include "cli/Formelschutz.h"
 #include "cli/Textumsetzung.h"
 #include "editor/Memotext.h"
 #include "editor/SatzPruefung.h"
@@ -55,6 +56,7 @@ QString Satzbau::bilden(const Regeln &regeln, const std::vector<std::string_view
 
 QString Satzbau::feldUmsetzen(const Regeln &regeln, std::string_view feld, std::size_t nummer)
 {
+    feld = Formelschutz::entfernen(feld);
     Kodierung kodierung = regeln.kodierung;
     if (nummer == Satzfelder::Beschreibung && umbruecheAnders(feld)) {
         const QString text = kodierung == Kodierung::Utf8 ? QString::fromUtf8(feld.data(), qsizetype(feld.size()))
@@ -118,6 +120,8 @@ QString Satzbau::satzBilden(const Regeln &regeln, const std::vector<std::string_
     satz = TSatz{};
     for (std::size_t f = 0; f < Datum; ++f)
         setzen(satz, f, m_felder[f]);
-    setzen(satz, Datum, Datumstext::gueltig(m_felder[Datum]) ? m_felder[Datum] : std::string_view(regeln.heute));
+    const bool gueltig = Datumstext::gueltig(m_felder[Datum]);
+    m_ersetztesDatum = gueltig ? std::string_view() : m_felder[Datum];
+    setzen(satz, Datum, gueltig ? m_felder[Datum] : std::string_view(regeln.heute));
     return {};
 }

@@ -35,6 +35,9 @@ public:
     // The record of `zeile` in `satz`, or the reason it cannot be stored. Throws KeinUtf8 for
     // a field that is not UTF-8 in a text read as UTF-8 without byte order mark.
     QString bilden(const Regeln &regeln, const std::vector<std::string_view> &zeile, TSatz &satz);
+    // After a record was built: the Datum (Windows-1252 bytes) it replaced with the day of the
+    // import, valid until the next row; empty when the Datum was kept or given empty.
+    std::string_view ersetztesDatum() const { return m_ersetztesDatum; }
 
 private:
     // The field's bytes in m_felder, or the reason it cannot be stored.
@@ -45,6 +48,7 @@ private:
     std::array<std::string_view, Satzfelder::Anzahl> m_felder;
     std::array<std::string, Satzfelder::Anzahl> m_puffer;
     std::string m_umbrochen;
+    std::string_view m_ersetztesDatum;
     QString m_kategorie;
     QString m_name;
 };

@@ -65,6 +65,7 @@ Vorausleser::Ergebnis Vorausleser::lesen()
     CsvLeser leser(m_daten, m_trenner, m_ganz);
     Ergebnis e;
     e.gut = true;
+    m_meldungen.clear();
     try {
         while (e.anzahl < m_saetze.size() && !m_abbruch.load(std::memory_order_relaxed)) {
             if (leser.zeile(m_zeile) != CsvLeser::Ergebnis::Zeile)
@@ -75,6 +76,8 @@ Vorausleser::Ergebnis Vorausleser::lesen()
                 e.gut = false;
                 break;
             }
+            if (const std::string_view datum = m_bau.ersetztesDatum(); !datum.empty())
+                m_meldungen.push_back({e.anzahl, leser.zeilennummer(), std::string(datum.substr(0, 64))});
             ++e.anzahl;
         }
     } catch (...) {

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -28,6 +29,14 @@ public:
         std::size_t anzahl = 0; // the records in the stock
     };
 
+    // A record of the stock whose Datum was replaced: its place in the stock, its line within
+    // the part (from 1), the start of the Datum it had.
+    struct Datumsmeldung {
+        std::size_t satz = 0;
+        std::size_t zeile = 0;
+        std::string datum;
+    };
+
     Vorausleser();
     // Stops the part in hand, then ends the thread.
     ~Vorausleser();
@@ -43,6 +52,8 @@ public:
     void abbrechen();
     // The stock of the part read last.
     const TSatz *saetze() const { return m_saetze.data(); }
+    // Its replaced dates, in the stock's order.
+    const std::vector<Datumsmeldung> &datumsmeldungen() const { return m_meldungen; }
 
 private:
     void laufen();
@@ -63,6 +74,7 @@ private:
     Satzbau m_bau;
     std::vector<std::string_view> m_zeile;
     std::vector<TSatz> m_saetze;
+    std::vector<Datumsmeldung> m_meldungen;
 
     std::thread m_faden; // last: starts once the rest stands
 };

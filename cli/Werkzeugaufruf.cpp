@@ -85,6 +85,11 @@ void exportLesen(const Leser &l, Auftrag &a)
         a.ausgabe = *ziel;
     }
     a.mitGeloeschten = l.schalter.contains(QStringLiteral("--mit-geloeschten"));
+    if (l.schalter.contains(QStringLiteral("--roh"))) {
+        if (a.format != Katalogexport::Format::Csv)
+            throw Werkzeugaufruf::Ungueltig(QStringLiteral("export: --roh gilt nur für CSV"));
+        a.format = Katalogexport::Format::CsvRoh;
+    }
 }
 
 void listeLesen(const Leser &l, Auftrag &a)
@@ -122,7 +127,8 @@ Auftrag Werkzeugaufruf::lesen(const QStringList &argumente)
     Leser l(argumente);
     if (befehl == QLatin1String("export")) {
         a.befehl = Auftrag::Befehl::Export;
-        l.lesen({QStringLiteral("--format"), QStringLiteral("--ausgabe")}, {QStringLiteral("--mit-geloeschten")});
+        l.lesen({QStringLiteral("--format"), QStringLiteral("--ausgabe")},
+                {QStringLiteral("--mit-geloeschten"), QStringLiteral("--roh")});
         exportLesen(l, a);
     } else if (befehl == QLatin1String("import")) {
         a.befehl = Auftrag::Befehl::Import;
@@ -151,7 +157,7 @@ QString Werkzeugaufruf::hilfe()
 {
     return QStringLiteral(
         "Aufruf:\n"
-        "  tlm-katalog export DATEI [--format csv|json] [--ausgabe ZIEL] [--mit-geloeschten]\n"
+        "  tlm-katalog export DATEI [--format csv|json] [--ausgabe ZIEL] [--mit-geloeschten] [--roh]\n"
         "  tlm-katalog import DATEI QUELLE\n"
         "  tlm-katalog pruefen DATEI\n"
         "  tlm-katalog verdichten DATEI\n"
@@ -161,9 +167,15 @@ QString Werkzeugaufruf::hilfe()
         "Befehle:\n"
         "  export      schreibt die Sätze des Katalogs als CSV (für eine Tabellenkalkulation:\n"
         "              UTF-8, \";\", CR LF) oder JSON auf die Standardausgabe oder nach ZIEL;\n"
-        "              --mit-geloeschten nimmt die als gelöscht markierten Sätze (Kategorie ~L~) auf\n"
-        "  import      hängt die Zeilen einer CSV-Datei (UTF-8 oder Windows-1252, \";\" oder \",\")\n"
-        "              an den Katalog an, alle oder keine; legt DATEI an, wenn sie fehlt\n"
+        "              --mit-geloeschten nimmt die als gelöscht markierten Sätze (Kategorie ~L~) auf;\n"
+        "              ein CSV-Feld, das (auch nach Apostrophen) mit =, +, -, @, Tabulator oder CR\n"
+        "              beginnt, bekommt ein Apostroph davor, damit eine Tabellenkalkulation es nicht\n"
+        "              als Formel ausführt; import nimmt genau dieses Apostroph wieder weg;\n"
+        "              --roh schreibt die Felder unverändert\n"
+        "  import      hängt die Zeilen einer CSV-Datei (UTF-8 oder Windows-1252, UTF-16 oder UTF-32\n"
+        "              mit Byte-Order-Mark; \";\", \",\" oder Tabulator) an den Katalog an, alle oder\n"
+        "              keine; legt DATEI an, wenn sie fehlt; ein ungültiges Datum wird durch das\n"
+        "              heutige ersetzt und mit seiner Zeile gemeldet\n"
         "  pruefen     meldet, was im Katalog beschädigt oder unzulässig ist\n"
         "  verdichten  entfernt die als gelöscht markierten Sätze, wie \"Speichern\" im Fenster\n"
         "  liste       zeigt die Programmliste des Fensters: Name, Kategorie, Index\n"

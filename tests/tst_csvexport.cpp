@@ -24,10 +24,10 @@ QByteArray satzRoh(const QByteArray &kategorie, const QByteArray &name, const QB
     return satzVonHand({kategorie, name, beschreibung, "Linux", "1.0", "Netz", "0,00 \x80", "01.02.2003"}, fuell);
 }
 
-QByteArray csvZeile(const TSatz &satz, std::uint64_t index)
+QByteArray csvZeile(const TSatz &satz, std::uint64_t index, bool roh)
 {
     std::string text;
-    CsvExport::zeile(satz, index, text);
+    CsvExport::zeile(satz, index, text, roh);
     return QByteArray::fromStdString(text);
 }
 
@@ -65,31 +65,52 @@ void TstCsvExport::csvFeld_data()
 {
     QTest::addColumn<QByteArray>("beschreibung"); // Windows-1252 bytes in the record
     QTest::addColumn<QByteArray>("csv");          // the field in the row, UTF-8
+    QTest::addColumn<QByteArray>("roh");          // the same, written with --roh
 
     // clang-format off
-    QTest::newRow("schlicht") << QByteArray("Texteditor") << QByteArray("Texteditor");
-    QTest::newRow("leer") << QByteArray() << QByteArray();
-    QTest::newRow("Umlaute und Euro") << QByteArray("f\xFCr \xC4pfel, 5 \x80") << QByteArray("f\xC3\xBCr \xC3\x84pfel, 5 \xE2\x82\xAC");
-    QTest::newRow("Strichpunkt") << QByteArray("a;b") << QByteArray("\"a;b\"");
-    QTest::newRow("Strichpunkt nach acht Bytes") << QByteArray("Version 2; mit Hilfe") << QByteArray("\"Version 2; mit Hilfe\"");
-    QTest::newRow("Umbruch am Ende") << QByteArray("erste Zeile\n") << QByteArray("\"erste Zeile\n\"");
-    QTest::newRow("Anführungszeichen") << QByteArray("sagt \"hallo\"") << QByteArray("\"sagt \"\"hallo\"\"\"");
-    QTest::newRow("CR LF bleibt") << QByteArray("Zeile 1\r\nZeile 2") << QByteArray("\"Zeile 1\r\nZeile 2\"");
-    QTest::newRow("einzelnes LF") << QByteArray("a\nb") << QByteArray("\"a\nb\"");
-    QTest::newRow("einzelnes CR") << QByteArray("a\rb") << QByteArray("\"a\rb\"");
-    QTest::newRow("Komma allein") << QByteArray("1,5") << QByteArray("1,5");
-    QTest::newRow("undefiniertes Byte") << QByteArray("x\x81y") << QByteArray("x\xC2\x81y");
-    QTest::newRow("typografische Zeichen") << QByteArray("\x84Zitat\x93 \x96 \x85") << QByteArray("\xE2\x80\x9EZitat\xE2\x80\x9C \xE2\x80\x93 \xE2\x80\xA6");
+    QTest::newRow("schlicht") << QByteArray("Texteditor") << QByteArray("Texteditor") << QByteArray("Texteditor");
+    QTest::newRow("leer") << QByteArray() << QByteArray() << QByteArray();
+    QTest::newRow("Umlaute und Euro") << QByteArray("f\xFCr \xC4pfel, 5 \x80") << QByteArray("f\xC3\xBCr \xC3\x84pfel, 5 \xE2\x82\xAC") << QByteArray("f\xC3\xBCr \xC3\x84pfel, 5 \xE2\x82\xAC");
+    QTest::newRow("Strichpunkt") << QByteArray("a;b") << QByteArray("\"a;b\"") << QByteArray("\"a;b\"");
+    QTest::newRow("Strichpunkt nach acht Bytes") << QByteArray("Version 2; mit Hilfe") << QByteArray("\"Version 2; mit Hilfe\"") << QByteArray("\"Version 2; mit Hilfe\"");
+    QTest::newRow("Umbruch am Ende") << QByteArray("erste Zeile\n") << QByteArray("\"erste Zeile\n\"") << QByteArray("\"erste Zeile\n\"");
+    QTest::newRow("Anführungszeichen") << QByteArray("sagt \"hallo\"") << QByteArray("\"sagt \"\"hallo\"\"\"") << QByteArray("\"sagt \"\"hallo\"\"\"");
+    QTest::newRow("CR LF bleibt") << QByteArray("Zeile 1\r\nZeile 2") << QByteArray("\"Zeile 1\r\nZeile 2\"") << QByteArray("\"Zeile 1\r\nZeile 2\"");
+    QTest::newRow("einzelnes LF") << QByteArray("a\nb") << QByteArray("\"a\nb\"") << QByteArray("\"a\nb\"");
+    QTest::newRow("einzelnes CR") << QByteArray("a\rb") << QByteArray("\"a\rb\"") << QByteArray("\"a\rb\"");
+    QTest::newRow("Komma allein") << QByteArray("1,5") << QByteArray("1,5") << QByteArray("1,5");
+    QTest::newRow("undefiniertes Byte") << QByteArray("x\x81y") << QByteArray("x\xC2\x81y") << QByteArray("x\xC2\x81y");
+    QTest::newRow("typografische Zeichen") << QByteArray("\x84Zitat\x93 \x96 \x85") << QByteArray("\xE2\x80\x9EZitat\xE2\x80\x9C \xE2\x80\x93 \xE2\x80\xA6") << QByteArray("\xE2\x80\x9EZitat\xE2\x80\x9C \xE2\x80\x93 \xE2\x80\xA6");
+    // A spreadsheet would run these as formulas: an apostrophe goes before them, and before a
+    // field whose apostrophes stand before such a character, so that the import can tell its own
+    // apostrophe from the user's.
+    QTest::newRow("Gleichheitszeichen") << QByteArray("=HYPERLINK(\"x\")") << QByteArray("\"'=HYPERLINK(\"\"x\"\")\"") << QByteArray("\"=HYPERLINK(\"\"x\"\")\"");
+    QTest::newRow("Plus") << QByteArray("+cmd|' /C calc'!A0") << QByteArray("'+cmd|' /C calc'!A0") << QByteArray("+cmd|' /C calc'!A0");
+    QTest::newRow("Minus") << QByteArray("-5") << QByteArray("'-5") << QByteArray("-5");
+    QTest::newRow("At") << QByteArray("@SUMME(A1)") << QByteArray("'@SUMME(A1)") << QByteArray("@SUMME(A1)");
+    QTest::newRow("Tabulator") << QByteArray("\tx") << QByteArray("'\tx") << QByteArray("\tx");
+    QTest::newRow("CR") << QByteArray("\rx") << QByteArray("\"'\rx\"") << QByteArray("\"\rx\"");
+    QTest::newRow("nur =") << QByteArray("=") << QByteArray("'=") << QByteArray("=");
+    QTest::newRow("Apostroph vor =") << QByteArray("'=x") << QByteArray("''=x") << QByteArray("'=x");
+    QTest::newRow("zwei Apostrophe vor -") << QByteArray("''-") << QByteArray("'''-") << QByteArray("''-");
+    QTest::newRow("Apostroph vor Text") << QByteArray("'abc") << QByteArray("'abc") << QByteArray("'abc");
+    QTest::newRow("nur Apostrophe") << QByteArray("''") << QByteArray("''") << QByteArray("''");
+    QTest::newRow("= nicht am Anfang") << QByteArray("a=b") << QByteArray("a=b") << QByteArray("a=b");
+    QTest::newRow("Leerzeichen vor =") << QByteArray(" =1") << QByteArray(" =1") << QByteArray(" =1");
     // clang-format on
 }
 
 // One row: the record index, then the eight fields; the bytes after each text carry no meaning.
+// With --roh, no apostrophe is added.
 void TstCsvExport::csvFeld()
 {
     QFETCH(QByteArray, beschreibung);
     QFETCH(QByteArray, csv);
+    QFETCH(QByteArray, roh);
     const TSatz satz = satzAus(satzRoh("Tools", "Editor", beschreibung, '\xAA'));
-    QCOMPARE(csvZeile(satz, 17), "17;Tools;Editor;" + csv + ";Linux;1.0;Netz;0,00 \xE2\x82\xAC;01.02.2003\r\n");
+    const QByteArray rest = ";Linux;1.0;Netz;0,00 \xE2\x82\xAC;01.02.2003\r\n";
+    QCOMPARE(csvZeile(satz, 17, false), "17;Tools;Editor;" + csv + rest);
+    QCOMPARE(csvZeile(satz, 17, true), "17;Tools;Editor;" + roh + rest);
 }
 
 void TstCsvExport::jsonFeld_data()

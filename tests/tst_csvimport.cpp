@@ -1,5 +1,6 @@
 #include "cli/Ausgabe.h"
 #include "cli/CsvImport.h"
+#include "cli/Datumsersatz.h"
 #include "cli/Katalogexport.h"
 #include "cli/Textumsetzung.h"
 #include "store/KatalogDatei.h"
@@ -9,6 +10,7 @@
 #include "Rohdaten.h"
 #include "StoreTestHilfe.h"
 
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,6 +38,20 @@ QByteArray ergebnis(Lesen &&lesen)
     }
 }
 
+// The text in `kodierung` with its byte order mark, as Qt writes it.
+QByteArray kodiert(const QString &text, QStringConverter::Encoding kodierung, bool bom = true)
+{
+    QStringEncoder encoder(kodierung, bom ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+    return encoder.encode(text);
+}
+
+const std::pair<const char *, QStringConverter::Encoding> Kodierungen[] = {
+    {"UTF-16 LE", QStringConverter::Utf16LE},
+    {"UTF-16 BE", QStringConverter::Utf16BE},
+    {"UTF-32 LE", QStringConverter::Utf32LE},
+    {"UTF-32 BE", QStringConverter::Utf32BE},
+};
+
 } // namespace
 
 class TstCsvImport : public QObject {
@@ -47,10 +63,14 @@ private slots:
     void tabellenDatei();
     void abgewieseneZeile_data();
     void abgewieseneZeile();
+    void kodierungAbgewiesen_data();
+    void kodierungAbgewiesen();
     void rundreise();
     void neuerKatalog();
     void stueckweise_data();
     void stueckweise();
+    void datumErsetzt_data();
+    void datumErsetzt();
     void fehlerImAnhang();
     void zeichenWieImFenster();
 
@@ -110,6 +130,36 @@ void TstCsvImport::tabellenDatei_data()
     QTest::newRow("Windows-1252 erst nach UTF-8-Umlauten")
         << QByteArray("ProgrammName;Beschreibung\nA;B\xC3\xBCro\nB;Sp\xE4t\n")
         << satzVonHand({"", "A", "B\xC3\xBCro", "", "", "", "", "11.06.2024"}) + satzVonHand({"", "B", "Sp\xE4t", "", "", "", "", "11.06.2024"});
+    // clang-format on
+
+    // As a spreadsheet saves "Unicode text" (UTF-16 LE with byte order mark, TAB), and the
+    // other byte orders and widths with each separator: a break inside quotes, a character of
+    // two UTF-16 units that Windows-1252 holds none of is refused below.
+    const QString unicode
+        = QStringLiteral("Kategorie#ProgrammName#Beschreibung\r\nB\u00fcro#\"Tab#elle\"#\"eins\r\nzwei\"\r\n"
+                         "Spiele#Schach \u20ac#\r\n");
+    const QByteArray unicodeSaetze = satzVonHand({"B\xFC"
+                                                  "ro",
+                                                  "Tab#elle", "eins\r\nzwei", "", "", "", "", "11.06.2024"})
+                                     + satzVonHand({"Spiele", "Schach \x80", "", "", "", "", "", "11.06.2024"});
+    for (const auto &[name, kodierung] : Kodierungen)
+        for (const char trenner : {'\t', ';', ','}) {
+            QByteArray saetze = unicodeSaetze;
+            saetze.replace('#', trenner);
+            QTest::addRow("%s, Trenner %s", name, trenner == '\t' ? "TAB" : QByteArray(1, trenner).constData())
+                << kodiert(QString(unicode).replace(u'#', QChar::fromLatin1(trenner)), kodierung) << saetze;
+        }
+    QTest::newRow("UTF-8, Tabulator") << QByteArray("ProgrammName\tPreis\r\nZip\t1;5\r\n")
+                                      << satzVonHand({"", "Zip", "", "", "", "", "1;5", "11.06.2024"});
+    // The export's apostrophe before a formula's first character goes again, the user's own
+    // apostrophes stay: only one before apostrophes and such a character is taken.
+    // clang-format off
+    QTest::newRow("Apostroph vor Formelzeichen")
+        << QByteArray("Kategorie;ProgrammName;Beschreibung;Betriebssystem;Version;Quelle;Preis\r\n"
+                      "'=1+2;'+cmd;\"'\rx\";'\tTab;'-5;'@A1;''=x\r\n"
+                      "'abc;'=;'';';'''-;\"'=\"\"a\"\";\";'\r\n")
+        << satzVonHand({"=1+2", "+cmd", "\r\nx", "\tTab", "-5", "@A1", "'=x", "11.06.2024"})
+               + satzVonHand({"'abc", "=", "''", "'", "''-", "=\"a\";", "'", "11.06.2024"});
     // clang-format on
 
     // Texts long enough to be read in two parts, the back one on a thread of its own: every
@@ -220,8 +270,65 @@ void TstCsvImport::abgewieseneZeile()
     QCOMPARE(ordnerInhalt(m_ordner->path()), (QStringList{"k.tmd", "neu.csv"}));
 }
 
+void TstCsvImport::kodierungAbgewiesen_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QString>("grund");
+
+    const QString kopf = QStringLiteral("Kategorie\tProgrammName\r\nTools\t\"Zip\r\nneu\"\r\n");
+    const QByteArray le = kodiert(kopf, QStringConverter::Utf16LE);
+    const QByteArray be = kodiert(kopf, QStringConverter::Utf16BE);
+    // clang-format off
+    QTest::newRow("UTF-16, Zeichen außerhalb Windows-1252") << kodiert(kopf + QStringLiteral("Tools\tGut \U0001F600\r\n"), QStringConverter::Utf16LE)
+                                                            << "Zeile 4: Zeichen „😀“ (U+1F600) in ProgrammName ist in Windows-1252 nicht darstellbar";
+    QTest::newRow("UTF-16, erste Hälfte allein") << le + QByteArray("T\0\t\0\x3D\xD8x\0\r\0\n\0", 12)
+                                                 << "Zeile 4: Die Datei ist kein gültiges UTF-16 (Surrogat U+D83D ohne zweite Hälfte)";
+    QTest::newRow("UTF-16, erste Hälfte am Ende") << le + QByteArray("T\0\t\0\r\0\x3D\xD8", 8)
+                                                  << "Zeile 5: Die Datei ist kein gültiges UTF-16 (Surrogat U+D83D ohne zweite Hälfte)";
+    QTest::newRow("UTF-16 BE, zweite Hälfte allein") << be + QByteArray("\0T\0\t\xDE\0", 6)
+                                                     << "Zeile 4: Die Datei ist kein gültiges UTF-16 (Surrogat U+DE00 ohne erste Hälfte)";
+    QTest::newRow("UTF-16, ungerade Länge") << le + QByteArray("T\0\t", 3)
+                                            << "Zeile 4: Die Datei endet mitten in einem UTF-16-Zeichen";
+    QTest::newRow("UTF-32, kein Zeichen") << kodiert(kopf, QStringConverter::Utf32LE) + QByteArray("T\0\0\0\0\0\x11\0", 8)
+                                          << "Zeile 4: Die Datei ist kein gültiges UTF-32 (0x110000 ist kein Zeichen)";
+    QTest::newRow("UTF-32 BE, Surrogat") << kodiert(kopf, QStringConverter::Utf32BE) + QByteArray("\0\0\xD8\0", 4)
+                                         << "Zeile 4: Die Datei ist kein gültiges UTF-32 (0xD800 ist kein Zeichen)";
+    QTest::newRow("UTF-16, vorher eine abgewiesene Zeile") << le + kodiert(QStringLiteral("Tools\t\r\n"), QStringConverter::Utf16LE, false) + QByteArray("x\0\x3D\xD8", 4)
+                                                           << "Zeile 4: Programmname fehlt!";
+    QTest::newRow("UTF-16 ohne BOM") << kodiert(kopf, QStringConverter::Utf16LE, false)
+                                     << "Zeile 1: Die Datei ist UTF-16 ohne Byte-Order-Mark; bitte als UTF-8 oder mit Byte-Order-Mark speichern";
+    QTest::newRow("UTF-16 BE ohne BOM") << kodiert(kopf, QStringConverter::Utf16BE, false)
+                                        << "Zeile 1: Die Datei ist UTF-16 ohne Byte-Order-Mark; bitte als UTF-8 oder mit Byte-Order-Mark speichern";
+    QTest::newRow("UTF-32 ohne BOM") << kodiert(kopf, QStringConverter::Utf32LE, false)
+                                     << "Zeile 1: Die Datei ist UTF-32 ohne Byte-Order-Mark; bitte als UTF-8 oder mit Byte-Order-Mark speichern";
+    QTest::newRow("Nullbytes in der Kopfzeile") << QByteArray("ProgrammName\0\0;Kategorie\r\n", 26)
+                                                << "Zeile 1: Die Kopfzeile enthält Nullbytes: die Datei ist wohl UTF-16 oder UTF-32 ohne "
+                                                   "Byte-Order-Mark; bitte als UTF-8 oder mit Byte-Order-Mark speichern";
+    // clang-format on
+    // Past the middle of a text read in two parts.
+    QString lang = kopf;
+    for (int i = 0; i < 6000; ++i)
+        lang += QStringLiteral("Tools\tP%1\r\n").arg(i);
+    QTest::newRow("zwei Teile, erste Hälfte allein hinten")
+        << kodiert(lang, QStringConverter::Utf16LE) + QByteArray("\x3D\xD8\r\0\n\0", 6) + le.mid(2)
+        << "Zeile 6004: Die Datei ist kein gültiges UTF-16 (Surrogat U+D83D ohne zweite Hälfte)";
+}
+
+// A text whose encoding fails names the fault and its line, read whole or in pieces; the rows
+// before the fault are read as usual.
+void TstCsvImport::kodierungAbgewiesen()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(QString, grund);
+    QVERIFY(schreibeDatei(pfad("q.csv"), csv));
+    QCOMPARE(ergebnis([&] { return CsvImport::saetze(csv.toStdString(), Heute); }), "Fehler: " + grund.toUtf8());
+    for (const std::size_t stueck : {std::size_t(1), std::size_t(3), Quelltext::Stueck})
+        QCOMPARE(ergebnis([&] { return CsvImport(Quelltext::datei(pfad("q.csv"), stueck), Heute).alleLesen(); }),
+                 "Fehler: " + grund.toUtf8());
+}
+
 // Export, then import into a catalogue that does not exist yet: every record comes back byte
-// for byte, all 256 byte values among its fields.
+// for byte, all 256 byte values among its fields and each as a field's first byte.
 void TstCsvImport::rundreise()
 {
     QByteArray alle;
@@ -239,6 +346,13 @@ void TstCsvImport::rundreise()
     for (int i = 0; i < alle.size(); i += 30)
         saetze << satzVonHand({"Bytes", alle.mid(i, 30), alle.mid(i, 255), alle.mid(i + 1, 30), alle.mid(i + 2, 15),
                                "\r\n\r", "\n;\"", "01.02.2003"});
+    // Every byte first in a field, alone, after one apostrophe and after two: the apostrophe the
+    // export puts before a formula's first character is taken again, and only that one.
+    for (int b = 1; b < 256; ++b) {
+        const QByteArray c(1, char(b));
+        saetze << satzVonHand({"Erstes", "B" + QByteArray::number(b), b == '\r' || b == '\n' ? "" : c + "z", c + "x", c,
+                               "'" + c, "''" + c + "'", "01.02.2003"});
+    }
     QByteArray katalog;
     QByteArray lebend;
     for (const QByteArray &s : saetze) {
@@ -286,6 +400,11 @@ void TstCsvImport::stueckweise_data()
     QTest::newRow("nicht darstellbar, danach UTF-8") << viele + "\xC5\x91;x\r\n" + viele.mid(26);
     QTest::newRow("abgewiesen, danach kein UTF-8") << viele + ";leer\r\n" + viele.mid(26) + "\xE4\r\n";
     QTest::newRow("Anführung nicht geschlossen") << viele + "Offen;\"ab\r\ncd\r\n";
+    // Code units and byte order marks cut by the end of a piece.
+    const QString vieleText = QString::fromUtf8(viele).replace(u';', u'\t') + QStringLiteral("\U0001F600;x\r\n");
+    QTest::newRow("UTF-16 LE, Tabulator") << kodiert(vieleText, QStringConverter::Utf16LE);
+    QTest::newRow("UTF-32 BE") << kodiert(QString::fromUtf8(viele), QStringConverter::Utf32BE);
+    QTest::newRow("UTF-16 BE, Surrogat allein") << kodiert(QString::fromUtf8(viele), QStringConverter::Utf16BE) + QByteArray("\xD8\x3D\0x", 4) + kodiert(QString::fromUtf8(viele), QStringConverter::Utf16BE, false);
     // Whole, long enough to be read in two parts.
     const QByteArray lang = viele + viele.mid(26).repeated(60);
     QTest::newRow("zwei Teile, Windows-1252 hinten") << lang + "Sp\xE4t;\xC4pfel\r\n" + viele.mid(26);
@@ -303,6 +422,56 @@ void TstCsvImport::stueckweise()
             = ergebnis([&] { return CsvImport(Quelltext::datei(pfad("q.csv"), stueck), Heute).alleLesen(); });
         QVERIFY2(teile == ganz,
                  qPrintable(QStringLiteral("%1 Bytes: %2").arg(stueck).arg(QString::fromUtf8(teile.left(200)))));
+    }
+}
+
+void TstCsvImport::datumErsetzt_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QStringList>("meldungen");
+
+    const QString ungueltig = QStringLiteral("Zeile %1: Datum »%2« ungültig, heutiges Datum eingesetzt");
+    // clang-format off
+    QTest::newRow("ungültig, leer, gültig") << QByteArray("ProgrammName;Datum\r\nA;31.02.2026\r\nB;\r\nC;01.02.2003\r\nD;gestern\r\nE; \r\n")
+                                            << QStringList{ungueltig.arg(2).arg("31.02.2026"), ungueltig.arg(5).arg("gestern"), ungueltig.arg(6).arg(" ")};
+    QTest::newRow("ohne Spalte Datum") << QByteArray("ProgrammName\r\nA\r\n") << QStringList{};
+    QTest::newRow("nach einem Umbruch in einer Zelle, Umbruch im Datum") << QByteArray("ProgrammName;Datum\r\n\"A\r\nB\";\"1.2.\n2003\"\r\n")
+                                                                         << QStringList{ungueltig.arg(2).arg("1.2. 2003")};
+    QTest::newRow("langes Datum gekürzt") << "ProgrammName;Datum\r\nA;" + QByteArray(50, '9') + "\r\n"
+                                          << QStringList{ungueltig.arg(2).arg(QString(40, u'9') + QChar(0x2026))};
+    // Read again as Windows-1252 after the first pass told line 2: told once.
+    QTest::newRow("Windows-1252 erst spät") << QByteArray("ProgrammName;Datum\r\nA;morgen\r\nB\xE4;\xE4\r\n")
+                                            << QStringList{ungueltig.arg(2).arg("morgen"), ungueltig.arg(3).arg("ä")};
+    // clang-format on
+    // Long enough to be read in two parts: the back part's dates are told in order, with their
+    // lines, when its records are taken.
+    QByteArray lang = "ProgrammName;Datum\r\n";
+    QStringList langMeldungen;
+    for (int i = 0; i < 6000; ++i) {
+        const bool falsch = i % 1400 == 3;
+        lang += "P" + QByteArray::number(i) + (falsch ? ";32.01.2001\r\n" : ";01.01.2001\r\n");
+        if (falsch)
+            langMeldungen << ungueltig.arg(i + 2).arg("32.01.2001");
+    }
+    QTest::newRow("zwei Teile") << lang << langMeldungen;
+}
+
+// Each row whose Datum is not a date becomes a notice naming its line and text, read whole or in
+// pieces; an empty or missing Datum is none.
+void TstCsvImport::datumErsetzt()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(QStringList, meldungen);
+    QVERIFY(schreibeDatei(pfad("q.csv"), csv));
+    for (const std::size_t stueck : {std::size_t(0), std::size_t(1), std::size_t(7), Quelltext::Stueck}) {
+        QStringList erhalten;
+        Datumsersatz ersatz([&](const QString &m) { erhalten << m; });
+        if (stueck == 0)
+            CsvImport::saetze(csv.toStdString(), Heute);
+        else
+            CsvImport(Quelltext::datei(pfad("q.csv"), stueck), Heute).alleLesen();
+        QCOMPARE(erhalten, meldungen);
+        QCOMPARE(ersatz.anzahl(), std::size_t(meldungen.size()));
     }
 }
 

@@ -49,8 +49,15 @@ void TstTlmKatalog::init()
     m_ordner = std::make_unique<QTemporaryDir>();
     QVERIFY(m_ordner->isValid());
     QVERIFY(schreibeDatei(m_ordner->filePath("k.tmd"), katalog()));
+    QVERIFY(schreibeDatei(m_ordner->filePath("formel.tmd"), satz("=1+1", "-Zip")));
     QVERIFY(schreibeDatei(m_ordner->filePath("rest.tmd"), satz("A", "B") + satz("C", "D") + "rest"));
     QVERIFY(schreibeDatei(m_ordner->filePath("gut.csv"), "ProgrammName;Kategorie\r\nNeu;Tools\r\n"));
+    // As a spreadsheet saves "Unicode text".
+    QVERIFY(schreibeDatei(m_ordner->filePath("unicode.csv"),
+                          QByteArray("\xFF\xFEP\0r\0o\0g\0r\0a\0m\0m\0N\0a\0m\0e\0\t\0D\0a\0t\0u\0m\0\r\0\n\0"
+                                     "N\0\xFC\0\t\0\r\0\n\0",
+                                     52)));
+    QVERIFY(schreibeDatei(m_ordner->filePath("datum.csv"), "ProgrammName;Datum\r\n\r\nNeu;31.02.2026\r\n"));
     QVERIFY(schreibeDatei(m_ordner->filePath("schlecht.csv"), "ProgrammName;Kategorie\r\nNeu;Tools\r\n;Spiele\r\n"));
 }
 
@@ -62,10 +69,11 @@ void TstTlmKatalog::aufruf_data()
     QTest::addColumn<QByteArray>("fehler");  // standard error, from its start
     QTest::addColumn<bool>("katalogWieVorher");
 
-    const QByteArray csv
-        = "\xEF\xBB\xBFIndex;Kategorie;ProgrammName;Beschreibung;Betriebssystem;Version;Quelle;Preis;Datum\r\n"
-          + csvZeile(0, "Tools", "Zip") + csvZeile(2, "Spiele", "Schach") + csvZeile(3, "Tools", "editor")
-          + csvZeile(4, "Spiele", "\xC3\x84gypten") + csvZeile(5, "Tools", "Zip");
+    const QByteArray kopf
+        = "\xEF\xBB\xBFIndex;Kategorie;ProgrammName;Beschreibung;Betriebssystem;Version;Quelle;Preis;Datum\r\n";
+    const QByteArray csv = kopf + csvZeile(0, "Tools", "Zip") + csvZeile(2, "Spiele", "Schach")
+                           + csvZeile(3, "Tools", "editor") + csvZeile(4, "Spiele", "\xC3\x84gypten")
+                           + csvZeile(5, "Tools", "Zip");
     const QByteArray liste
         = "\xC3\x84gypten\tSpiele\t4\neditor\tTools\t3\nSchach\tSpiele\t2\nZip\tTools\t0\nZip\tTools\t5\n";
 
@@ -73,10 +81,21 @@ void TstTlmKatalog::aufruf_data()
     QTest::newRow("Hilfe") << QStringList{"--help"} << 0 << QByteArray("Aufruf:\n  tlm-katalog export DATEI") << QByteArray() << true;
     QTest::newRow("Version") << QStringList{"--version"} << 0 << QByteArray("tlm-katalog 1.0\n") << QByteArray() << true;
     QTest::newRow("export") << QStringList{"export", "@/k.tmd"} << 0 << csv << QByteArray() << true;
+    QTest::newRow("export: Formeln mit Apostroph") << QStringList{"export", "@/formel.tmd"} << 0
+                                                   << kopf + csvZeile(0, "'=1+1", "'-Zip") << QByteArray() << true;
+    QTest::newRow("export --roh") << QStringList{"export", "--roh", "@/formel.tmd"} << 0 << kopf + csvZeile(0, "=1+1", "-Zip")
+                                  << QByteArray() << true;
     QTest::newRow("export nach Datei") << QStringList{"export", "--format=json", "@/k.tmd", "--ausgabe", "@/k.json"} << 0
                                        << QByteArray() << QByteArray() << true;
     QTest::newRow("import") << QStringList{"import", "@/k.tmd", "@/gut.csv"} << 0 << QByteArray("1 Satz angehängt.\n")
                             << QByteArray() << false;
+    QTest::newRow("import mit ungültigem Datum") << QStringList{"import", "@/k.tmd", "@/datum.csv"} << 0
+                                                 << QByteArray("1 Satz angehängt, 1 mit heutigem Datum.\n")
+                                                 << QByteArray("tlm-katalog: @/datum.csv, Zeile 3: Datum »31.02.2026« ungültig, "
+                                                               "heutiges Datum eingesetzt.\n")
+                                                 << false;
+    QTest::newRow("import UTF-16 mit Tabulator") << QStringList{"import", "@/k.tmd", "@/unicode.csv"} << 0
+                                                 << QByteArray("1 Satz angehängt.\n") << QByteArray() << false;
     QTest::newRow("import in neue Datei") << QStringList{"import", "@/neu.tmd", "@/gut.csv"} << 0
                                           << QByteArray("1 Satz angehängt.\n") << QByteArray() << true;
     QTest::newRow("pruefen ohne Befund") << QStringList{"pruefen", "@/k.tmd"} << 0
@@ -122,6 +141,8 @@ void TstTlmKatalog::aufruf_data()
                                                       << QByteArray("tlm-katalog: Unbekannte Option -x.\n") << true;
     QTest::newRow("unbekanntes Format") << QStringList{"export", "@/k.tmd", "--format", "xml"} << 2 << QByteArray()
                                         << QByteArray("tlm-katalog: Unbekanntes Format xml (csv oder json)\n") << true;
+    QTest::newRow("--roh mit JSON") << QStringList{"export", "@/k.tmd", "--format", "json", "--roh"} << 2 << QByteArray()
+                                    << QByteArray("tlm-katalog: export: --roh gilt nur für CSV.\n") << true;
     QTest::newRow("Option einer anderen Befehls") << QStringList{"verdichten", "@/k.tmd", "--suche", "x"} << 2
                                                   << QByteArray() << QByteArray("tlm-katalog: Unbekannte Option --suche.\n") << true;
     QTest::newRow("Angabe fehlt") << QStringList{"import", "@/k.tmd"} << 2 << QByteArray()
