@@ -23,8 +23,10 @@ cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
-# The fuzz target, built with clang in a tree of its own, replays its seed corpus: every file of
-# fuzz/korpus once, under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The fuzz targets, built with clang in a tree of their own, replay their seed corpora: every
+# file of fuzz/korpus (catalogues) and fuzz/korpus_csv (CSV sources) once, under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 cmake -S . -B build-fuzz -DTLM_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-fuzz -j"$jobs"
 build-fuzz/fuzz/fuzz_katalog -runs=0 fuzz/korpus
+build-fuzz/fuzz/fuzz_csvimport -runs=0 fuzz/korpus_csv
