@@ -4,6 +4,7 @@
 #include "cli/CsvImport.h"
 #include "cli/KatalogListe.h"
 #include "cli/KatalogPruefung.h"
+#include "cli/Katalogname.h"
 #include "store/DateiFehler.h"
 #include "store/Dateisystem.h"
 #include "store/Verdichtung.h"
@@ -95,6 +96,7 @@ int Katalogbefehle::exportieren(const Auftrag &auftrag)
 
 int Katalogbefehle::importieren(const Auftrag &auftrag)
 {
+    Katalogname::anlegenPruefen(auftrag.datei, auftrag.neu);
     const std::size_t n = CsvImport::importieren(auftrag.datei, auftrag.quelle, m_heute);
     ausgeben(QStringLiteral("%1 angehängt.\n").arg(saetze(n)));
     return Erfolg;

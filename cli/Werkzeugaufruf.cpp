@@ -126,10 +126,11 @@ Auftrag Werkzeugaufruf::lesen(const QStringList &argumente)
         exportLesen(l, a);
     } else if (befehl == QLatin1String("import")) {
         a.befehl = Auftrag::Befehl::Import;
-        l.lesen({}, {});
+        l.lesen({}, {QStringLiteral("--neu")});
         l.operandenPruefen(2, befehl);
         a.datei = l.operanden[0];
         a.quelle = l.operanden[1];
+        a.neu = l.schalter.contains(QStringLiteral("--neu"));
     } else if (befehl == QLatin1String("pruefen") || befehl == QLatin1String("verdichten")) {
         a.befehl = befehl == QLatin1String("pruefen") ? Auftrag::Befehl::Pruefen : Auftrag::Befehl::Verdichten;
         l.lesen({}, {});
@@ -152,7 +153,7 @@ QString Werkzeugaufruf::hilfe()
     return QStringLiteral(
         "Aufruf:\n"
         "  tlm-katalog export DATEI [--format csv|json] [--ausgabe ZIEL] [--mit-geloeschten]\n"
-        "  tlm-katalog import DATEI QUELLE\n"
+        "  tlm-katalog import DATEI QUELLE [--neu]\n"
         "  tlm-katalog pruefen DATEI\n"
         "  tlm-katalog verdichten DATEI\n"
         "  tlm-katalog liste DATEI [--kategorie K | --suche TEXT]\n"
@@ -163,7 +164,9 @@ QString Werkzeugaufruf::hilfe()
         "              UTF-8, \";\", CR LF) oder JSON auf die Standardausgabe oder nach ZIEL;\n"
         "              --mit-geloeschten nimmt die als gelöscht markierten Sätze (Kategorie ~L~) auf\n"
         "  import      hängt die Zeilen einer CSV-Datei (UTF-8 oder Windows-1252, \";\" oder \",\")\n"
-        "              an den Katalog an, alle oder keine; legt DATEI an, wenn sie fehlt\n"
+        "              an den Katalog an, alle oder keine; legt DATEI an, wenn sie fehlt (nur mit\n"
+        "              der Endung .tmd, mit --neu auch unter anderem Namen); eine Datei, die kein\n"
+        "              Talmiro-Katalog ist, wird nicht beschrieben\n"
         "  pruefen     meldet, was im Katalog beschädigt oder unzulässig ist\n"
         "  verdichten  entfernt die als gelöscht markierten Sätze, wie \"Speichern\" im Fenster\n"
         "  liste       zeigt die Programmliste des Fensters: Name, Kategorie, Index\n"

@@ -206,7 +206,7 @@ void TstCsvImport::abgewieseneZeile()
 {
     QFETCH(QByteArray, zeilen);
     QFETCH(QString, grund);
-    const QByteArray vorher = rohSaetze(2) + QByteArray(5, 'r');
+    const QByteArray vorher = rohSaetze(2) + rest(5);
     QVERIFY(schreibeDatei(pfad("k.tmd"), vorher));
     QVERIFY(schreibeDatei(pfad("neu.csv"), "Kategorie;ProgrammName;Beschreibung;Version\r\n" + zeilen));
     try {
@@ -310,7 +310,7 @@ void TstCsvImport::stueckweise()
 // and leaves the catalogue byte for byte as it was, a new one not there at all.
 void TstCsvImport::fehlerImAnhang()
 {
-    const QByteArray vorher = rohSaetze(2) + QByteArray(5, 'r');
+    const QByteArray vorher = rohSaetze(2) + rest(5);
     QByteArray zeilen = "ProgrammName;Beschreibung\r\n";
     QByteArray danach = vorher.left(2 * Satz);
     for (int i = 0; i < 1300; ++i) {
