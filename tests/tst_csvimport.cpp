@@ -5,6 +5,7 @@
 #include "store/KatalogDatei.h"
 #include "store/Zeichensatz.h"
 
+#include "BesitzerDateisystem.h"
 #include "InjektionsDateisystem.h"
 #include "Rohdaten.h"
 #include "StoreTestHilfe.h"
@@ -49,6 +50,7 @@ private slots:
     void abgewieseneZeile();
     void rundreise();
     void neuerKatalog();
+    void quelleDurchFremdeVerknuepfung();
     void stueckweise_data();
     void stueckweise();
     void fehlerImAnhang();
@@ -375,6 +377,27 @@ void TstCsvImport::zeichenWieImFenster()
         }
     }
     QCOMPARE(angenommen, 255); // every byte but NUL, which the loop leaves out
+}
+
+// A source reached through another user's link in a shared folder is not read.
+void TstCsvImport::quelleDurchFremdeVerknuepfung()
+{
+    QVERIFY(schreibeDatei(pfad("k.tmd"), rohSaetze(2)));
+    QVERIFY(schreibeDatei(pfad("neu.csv"), "ProgrammName\r\nZip\r\n"));
+    QVERIFY(QDir(m_ordner->path()).mkdir(QStringLiteral("tmp")));
+    QVERIFY(QFile::link(pfad("neu.csv"), pfad("tmp/q.csv")));
+    BesitzerDateisystem fs;
+    fs.ordner(pfad("tmp"), 01777, 0);
+    fs.verknuepfungVon(pfad("tmp/q.csv"), 4321);
+    try {
+        CsvImport::importieren(pfad("k.tmd"), pfad("tmp/q.csv"), Heute);
+        QFAIL("importiert");
+    } catch (const Fehler &f) {
+        QCOMPARE(f.text(), pfad("tmp/q.csv") + QStringLiteral(": Dateizugriff verweigert"));
+    }
+    QCOMPARE(dateiInhalt(pfad("k.tmd")), rohSaetze(2));
+    fs.verknuepfungVon(pfad("tmp/q.csv"), 1000); // the user's own
+    QCOMPARE(CsvImport::importieren(pfad("k.tmd"), pfad("tmp/q.csv"), Heute), std::size_t(1));
 }
 
 QTEST_GUILESS_MAIN(TstCsvImport)
