@@ -3,6 +3,7 @@
 #include "cli/Datumstext.h"
 #include "cli/Satzfelder.h"
 #include "store/KatalogDatei.h"
+#include "store/Katalogerkennung.h"
 #include "store/Zeichensatz.h"
 #include "view/Listeneintrag.h"
 
@@ -66,13 +67,20 @@ KatalogPruefung::Ergebnis KatalogPruefung::pruefen(const QString &pfad)
     KatalogDatei datei = KatalogDatei::oeffnen(pfad);
     Ergebnis e;
     e.saetze = datei.anzahlSaetze();
+    Katalogerkennung erkennung;
     TSatz satz;
     for (std::uint64_t index = 0; index < e.saetze; ++index) {
         datei.naechsterLesen(satz);
         satzPruefen(satz, index, e.befunde);
+        erkennung.saetzeAufnehmen(reinterpret_cast<const char *>(&satz), 1, index);
     }
-    if (const std::uint64_t rest = datei.groesseInBytes() % SatzGroesse; rest > 0)
+    if (const std::uint64_t rest = datei.groesseInBytes() % SatzGroesse; rest > 0) {
         e.befunde << QStringLiteral("Dateiende: Rest von %1 Bytes nach dem letzten ganzen Satz").arg(rest);
+        erkennung.fragmentAufnehmen(datei.fragmentLesen(), e.saetze);
+    }
+    // The verdict every writing command acts on, with the first place that decides it.
+    if (!erkennung.katalog())
+        e.befunde << QStringLiteral("Kein Talmiro-Katalog, zuerst erkannt an: %1").arg(erkennung.stelle());
     datei.schliessen();
     return e;
 }

@@ -5,6 +5,7 @@
 #include "cli/Datumsersatz.h"
 #include "cli/KatalogListe.h"
 #include "cli/KatalogPruefung.h"
+#include "cli/Katalogname.h"
 #include "store/DateiFehler.h"
 #include "store/Dateisystem.h"
 #include "store/Verdichtung.h"
@@ -96,6 +97,7 @@ int Katalogbefehle::exportieren(const Auftrag &auftrag)
 
 int Katalogbefehle::importieren(const Auftrag &auftrag)
 {
+    Katalogname::anlegenPruefen(auftrag.datei, auftrag.neu);
     Datumsersatz ersatz([&](const QString &meldung) { melden(QStringLiteral("%1, %2").arg(auftrag.quelle, meldung)); });
     const std::size_t n = CsvImport::importieren(auftrag.datei, auftrag.quelle, m_heute);
     const QString heutig

@@ -87,6 +87,12 @@ Quelltext Quelltext::datei(const QString &pfad, std::size_t stueck)
         q.fehler(rc);
     if (!e.normaleDatei())
         q.fehler(-EACCES);
+    // Another user's link in a shared folder is not read through (see Dateisystem::endziel).
+    Dateisystem::Eigenschaften amPfad;
+    if (const int rc = fs.geschuetztFolgen(pfad, amPfad); rc < 0)
+        q.fehler(rc);
+    if (!amPfad.gleicheDatei(e))
+        q.fehler(-EBUSY);
     q.kodierungErkennen();
     q.m_puffer.resize(std::max<std::size_t>(stueck, 1));
     if (q.m_umkodierer)

@@ -132,10 +132,11 @@ Auftrag Werkzeugaufruf::lesen(const QStringList &argumente)
         exportLesen(l, a);
     } else if (befehl == QLatin1String("import")) {
         a.befehl = Auftrag::Befehl::Import;
-        l.lesen({}, {});
+        l.lesen({}, {QStringLiteral("--neu")});
         l.operandenPruefen(2, befehl);
         a.datei = l.operanden[0];
         a.quelle = l.operanden[1];
+        a.neu = l.schalter.contains(QStringLiteral("--neu"));
     } else if (befehl == QLatin1String("pruefen") || befehl == QLatin1String("verdichten")) {
         a.befehl = befehl == QLatin1String("pruefen") ? Auftrag::Befehl::Pruefen : Auftrag::Befehl::Verdichten;
         l.lesen({}, {});
@@ -158,7 +159,7 @@ QString Werkzeugaufruf::hilfe()
     return QStringLiteral(
         "Aufruf:\n"
         "  tlm-katalog export DATEI [--format csv|json] [--ausgabe ZIEL] [--mit-geloeschten] [--roh]\n"
-        "  tlm-katalog import DATEI QUELLE\n"
+        "  tlm-katalog import DATEI QUELLE [--neu]\n"
         "  tlm-katalog pruefen DATEI\n"
         "  tlm-katalog verdichten DATEI\n"
         "  tlm-katalog liste DATEI [--kategorie K | --suche TEXT]\n"
@@ -174,8 +175,10 @@ QString Werkzeugaufruf::hilfe()
         "              --roh schreibt die Felder unverändert\n"
         "  import      hängt die Zeilen einer CSV-Datei (UTF-8 oder Windows-1252, UTF-16 oder UTF-32\n"
         "              mit Byte-Order-Mark; \";\", \",\" oder Tabulator) an den Katalog an, alle oder\n"
-        "              keine; legt DATEI an, wenn sie fehlt; ein ungültiges Datum wird durch das\n"
-        "              heutige ersetzt und mit seiner Zeile gemeldet\n"
+        "              keine; legt DATEI an, wenn sie fehlt (nur mit der Endung .tmd, mit --neu auch\n"
+        "              unter anderem Namen); eine Datei, die kein Talmiro-Katalog ist, wird nicht\n"
+        "              beschrieben; ein ungültiges Datum wird durch das heutige ersetzt und mit\n"
+        "              seiner Zeile gemeldet\n"
         "  pruefen     meldet, was im Katalog beschädigt oder unzulässig ist\n"
         "  verdichten  entfernt die als gelöscht markierten Sätze, wie \"Speichern\" im Fenster\n"
         "  liste       zeigt die Programmliste des Fensters: Name, Kategorie, Index\n"

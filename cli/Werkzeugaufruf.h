@@ -11,8 +11,9 @@ struct Auftrag {
     enum class Befehl { Hilfe, Version, Export, Import, Pruefen, Verdichten, Liste };
 
     Befehl befehl = Befehl::Hilfe;
-    QString datei;  // the catalogue
-    QString quelle; // import: the CSV file
+    QString datei;    // the catalogue
+    QString quelle;   // import: the CSV file
+    bool neu = false; // import: a missing catalogue may be created under a name without ".tmd"
     Katalogexport::Format format = Katalogexport::Format::Csv;
     QString ausgabe; // export: the target, empty for standard output
     bool mitGeloeschten = false;

@@ -269,6 +269,11 @@ int Dateisystem::allesSchreiben(int fd, const void *quelle, std::size_t anzahl, 
     return 0;
 }
 
+unsigned Dateisystem::nutzer()
+{
+    return ::geteuid();
+}
+
 bool Dateisystem::existiert(const QString &pfad)
 {
     Eigenschaften e;
@@ -300,12 +305,36 @@ int Dateisystem::endziel(const QString &pfad, QString &ziel)
             ziel = QFileInfo(p).absoluteFilePath();
             return 0;
         }
+        // Another user's link in /tmp may lead to any file of this one's: neither read nor
+        // written, nor created, through it.
+        if (const int r = verknuepfungErlaubt(p, e); r < 0)
+            return r;
         QString text;
         if (const int r = verknuepfungLesen(p, text); r < 0)
             return r;
         p = text.startsWith(QLatin1Char('/')) ? text : QFileInfo(p).absolutePath() + QLatin1Char('/') + text;
     }
     return -ELOOP;
+}
+
+int Dateisystem::geschuetztFolgen(const QString &pfad, Eigenschaften &ziel)
+{
+    QString echt;
+    if (const int rc = endziel(pfad, echt); rc < 0)
+        return rc;
+    return eigenschaften(echt, ziel, true);
+}
+
+int Dateisystem::verknuepfungErlaubt(const QString &pfad, const Eigenschaften &verknuepfung)
+{
+    constexpr unsigned Klebend = S_ISVTX;
+    constexpr unsigned FuerAlleSchreibbar = S_IWOTH;
+    Eigenschaften ordner;
+    if (const int rc = eigenschaften(QFileInfo(pfad).absolutePath(), ordner, true); rc < 0)
+        return rc;
+    if ((ordner.rechte & Klebend) == 0 || (ordner.rechte & FuerAlleSchreibbar) == 0)
+        return 0;
+    return verknuepfung.besitzer == nutzer() || verknuepfung.besitzer == ordner.besitzer ? 0 : -EACCES;
 }
 
 Dateisystem &Dateisystem::aktuell()

@@ -68,6 +68,8 @@ public:
     virtual int loeschen(const QString &pfad);
     // Makes a rename or delete in `ordner` durable.
     virtual int ordnerSynchronisieren(const QString &ordner);
+    // The user the process acts as (its effective user id), who owns what it creates.
+    virtual unsigned nutzer();
 
     // Built on the operations above.
     // Writes all `anzahl` bytes, however many calls it takes; `geschrieben` tells how many
@@ -81,7 +83,15 @@ public:
     bool istOrdner(const QString &pfad);
     // The path a chain of symbolic links at `pfad` ends in, whether that exists or not: the
     // file to create or replace so that every link stays a link. `pfad` itself when no link.
+    // A link is followed only as the kernel's fs.protected_symlinks would follow it
+    // (verknuepfungErlaubt), whatever the system's setting: EACCES otherwise.
     int endziel(const QString &pfad, QString &ziel);
+    // What the file at `pfad` is, through links followed by the rule of endziel().
+    int geschuetztFolgen(const QString &pfad, Eigenschaften &ziel);
+    // Whether the link at `pfad`, described by `verknuepfung`, may be followed: in a folder
+    // that is sticky and writable for everyone (/tmp), only a link of this user's or of the
+    // folder's owner; anywhere else, any link. 0, -EACCES, or the failure to look at the folder.
+    int verknuepfungErlaubt(const QString &pfad, const Eigenschaften &verknuepfung);
 
     static Dateisystem &aktuell();
     // Replaces the file system for tests; nullptr restores the real one.

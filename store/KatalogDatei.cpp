@@ -4,6 +4,7 @@
 #include "store/DateiFehler.h"
 #include "store/Dateisperre.h"
 #include "store/Dateisystem.h"
+#include "store/Katalogerkennung.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -81,8 +82,9 @@ bool KatalogDatei::oeffnenAbschliessen(Zugriff zugriff)
     // runs the program.
     if (!offen.normaleDatei() || offen.schreibgeschuetzt())
         fehler(-EACCES);
+    // Looked at after the open, so that the link followed is the one the file was opened through.
     Dateisystem::Eigenschaften amPfad;
-    if (const int rc = fs.eigenschaften(m_pfad, amPfad, true); rc < 0)
+    if (const int rc = fs.geschuetztFolgen(m_pfad, amPfad); rc < 0)
         fehler(rc);
     if (!amPfad.gleicheDatei(offen))
         return false;
@@ -140,13 +142,13 @@ bool KatalogDatei::satzSchreiben(const QString &pfad, std::uint64_t index, const
                                  const Dateistand &kennung)
 {
     Schreibfolge folge;
-    return satzSchreiben(pfad, index, erwartet, neu, kennung, folge);
+    return satzSchreiben(pfad, index, erwartet, neu, kennung, Dateistand{}, folge);
 }
 
 std::uint64_t KatalogDatei::anhaengen(const QString &pfad, const TSatz &satz)
 {
     Schreibfolge folge;
-    return anhaengen(pfad, satz, Dateistand{}, folge);
+    return anhaengen(pfad, satz, Dateistand{}, Dateistand{}, folge);
 }
 
 std::uint64_t KatalogDatei::anhaengen(const QString &pfad, const std::vector<TSatz> &saetze)
@@ -163,6 +165,7 @@ std::uint64_t KatalogDatei::anhaengen(const QString &pfad, const std::vector<TSa
 std::uint64_t KatalogDatei::anhaengen(const QString &pfad, const Satzquelle &quelle)
 {
     KatalogDatei datei = oeffnen(pfad, Zugriff::Schreiben);
+    Katalogerkennung::sicherstellen(datei, pfad);
     const std::uint64_t index = datei.anzahlSaetze();
     datei.bloeckeAnhaengen(quelle);
     // The records are durable already: closing carries no change, so it is done without a word,
@@ -171,10 +174,11 @@ std::uint64_t KatalogDatei::anhaengen(const QString &pfad, const Satzquelle &que
 }
 
 bool KatalogDatei::satzSchreiben(const QString &pfad, std::uint64_t index, const TSatz &erwartet, const TSatz &neu,
-                                 const Dateistand &ansicht, Schreibfolge &folge)
+                                 const Dateistand &ansicht, const Dateistand &geprueft, Schreibfolge &folge)
 {
     KatalogDatei datei = oeffnen(pfad, Zugriff::Schreiben);
     folge.vorherGleich = datei.stand() == ansicht;
+    datei.alsKatalogBestaetigen(geprueft);
     bool unveraendert = datei.stand().gleicheDatei(ansicht) && index < datei.anzahlSaetze();
     if (unveraendert) {
         TSatz jetzt;
@@ -191,10 +195,11 @@ bool KatalogDatei::satzSchreiben(const QString &pfad, std::uint64_t index, const
 }
 
 std::uint64_t KatalogDatei::anhaengen(const QString &pfad, const TSatz &satz, const Dateistand &ansicht,
-                                      Schreibfolge &folge)
+                                      const Dateistand &geprueft, Schreibfolge &folge)
 {
     KatalogDatei datei = oeffnen(pfad, Zugriff::Schreiben);
     folge.vorherGleich = datei.stand() == ansicht;
+    datei.alsKatalogBestaetigen(geprueft);
     const std::uint64_t index = datei.anzahlSaetze();
     datei.positionieren(index);
     datei.schreiben(satz);
@@ -297,6 +302,20 @@ std::size_t KatalogDatei::saetzeLesen(char *ziel, std::size_t hoechstens)
         throw DateiFehler::ausNummer(DateiFehler::LesenHinterEnde);
     m_position += static_cast<std::int64_t>(saetze) * satz;
     return saetze;
+}
+
+// A stand equal in identity, size and modification time to one seen whole is that file
+// unchanged: a write since would have moved its modification time.
+void KatalogDatei::alsKatalogBestaetigen(const Dateistand &geprueft)
+{
+    if (m_stand != geprueft)
+        Katalogerkennung::sicherstellen(*this, m_pfad);
+}
+
+std::string KatalogDatei::fragmentLesen()
+{
+    offenPruefen();
+    return restLesen(static_cast<std::int64_t>(anzahlSaetze() * SatzGroesse));
 }
 
 void KatalogDatei::positionieren(std::uint64_t index)

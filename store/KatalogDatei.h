@@ -42,6 +42,8 @@ public:
                                             const TSatz &neu, const Dateistand &kennung);
     // Appends the record at the end of the file as it is now; its index.
     static std::uint64_t anhaengen(const QString &pfad, const TSatz &satz);
+    // Every write refuses a file that is not a catalogue (see Katalogerkennung) with Fehler
+    // before anything is written.
     // Appends all `saetze` at the end of the file as it is now, in large blocks under one
     // exclusive lock, and makes them durable: all or, after any failure, none, the file then
     // cut back to exactly its old bytes. The index of the first.
@@ -51,11 +53,15 @@ public:
     using Satzquelle = std::function<std::size_t(TSatz *ziel, std::size_t anzahl)>;
     static std::uint64_t anhaengen(const QString &pfad, const Satzquelle &quelle);
     // The same two commands, telling besides whether the file stood exactly at `ansicht` before
-    // the write and how it stands after it (see Schreibfolge).
+    // the write and how it stands after it (see Schreibfolge). Only a catalogue is written (see
+    // Katalogerkennung): `geprueft` is a stand at which the whole file was seen to be one, by the
+    // view's rebuild; when the file stands exactly so under the lock, it is not read again,
+    // otherwise it is checked in full first.
     [[nodiscard]] static bool satzSchreiben(const QString &pfad, std::uint64_t index, const TSatz &erwartet,
-                                            const TSatz &neu, const Dateistand &ansicht, Schreibfolge &folge);
+                                            const TSatz &neu, const Dateistand &ansicht, const Dateistand &geprueft,
+                                            Schreibfolge &folge);
     static std::uint64_t anhaengen(const QString &pfad, const TSatz &satz, const Dateistand &ansicht,
-                                   Schreibfolge &folge);
+                                   const Dateistand &geprueft, Schreibfolge &folge);
     // Whether a file stands at `pfad` (through links). A path that cannot be looked at fails.
     static bool existiert(const QString &pfad);
     // The size of the file at `pfad` in bytes, 0 when there is none.
@@ -79,6 +85,8 @@ public:
     // moves on by as many; 0 at the end. A fragment where a record should begin fails as
     // naechsterLesen() does.
     std::size_t saetzeLesen(char *ziel, std::size_t hoechstens);
+    // The bytes after the last whole record (the file's size mod 423), read at once.
+    std::string fragmentLesen();
     // Moves to the start of record `index`; past the end is allowed.
     void positionieren(std::uint64_t index);
     // Writes the record at the position, overwriting or appending; the position moves on.
@@ -90,6 +98,8 @@ private:
     KatalogDatei(QString pfad, int fd);
     [[noreturn]] void fehler(long long rc) const;
     bool oeffnenAbschliessen(Zugriff zugriff);
+    // Checks the whole file (see Katalogerkennung) unless it stands exactly at `geprueft`.
+    void alsKatalogBestaetigen(const Dateistand &geprueft);
     std::optional<DateiFehler> satzBytesSchreiben(std::int64_t stelle, const TSatz &satz, std::size_t &geschrieben);
     // A closed or moved-from file fails with 103 instead of acting on a stale descriptor.
     void offenPruefen() const;

@@ -4,6 +4,7 @@
 #include "store/Dateisperre.h"
 #include "store/Dateisystem.h"
 #include "store/KatalogDatei.h"
+#include "store/Katalogerkennung.h"
 #include "store/TempDatei.h"
 
 #include <QFileInfo>
@@ -27,6 +28,14 @@ public:
             throw DateiFehler::ausSystemfehler(-m_fd, pfad);
         try {
             Dateisperre::nehmen(m_fd, Dateisystem::Sperre::Lesen, pfad);
+            // A link another user planted in /tmp is not read through.
+            Dateisystem::Eigenschaften offen, amPfad;
+            if (const int rc = Dateisystem::aktuell().status(m_fd, offen); rc < 0)
+                throw DateiFehler::ausSystemfehler(-rc, pfad);
+            if (const int rc = Dateisystem::aktuell().geschuetztFolgen(pfad, amPfad); rc < 0)
+                throw DateiFehler::ausSystemfehler(-rc, pfad);
+            if (!amPfad.gleicheDatei(offen))
+                throw DateiFehler::ausSystemfehler(EBUSY, pfad);
         } catch (...) {
             Dateisystem::aktuell().schliessen(m_fd);
             throw;
@@ -89,8 +98,11 @@ void kopierenOderWerfen(const QString &quelle, const QString &ziel)
     // having waited, into the new file.
     // The lock's file carries no change of this command: it is closed without a word.
     std::optional<KatalogDatei> bisher;
-    if (KatalogDatei::existiert(aus.ziel()))
+    if (KatalogDatei::existiert(aus.ziel())) {
         bisher.emplace(KatalogDatei::oeffnen(aus.ziel(), KatalogDatei::Zugriff::Schreiben));
+        // What stands there is replaced only when it is a catalogue itself.
+        Katalogerkennung::sicherstellen(*bisher, ziel);
+    }
     aus.anStelleDesZiels();
 }
 

@@ -13,8 +13,8 @@ namespace KatalogPflege {
 // Writes a byte-for-byte copy of `quelle` under `ziel`, replacing a file there in one step
 // while holding its lock; through a symbolic link, the file the link points to. Fails before
 // writing anything when `ziel` is `quelle` itself, under whatever path or link, or a file that
-// must not be replaced (see TempDatei::neben); after any failure an existing target is as it
-// was.
+// must not be replaced (see TempDatei::neben) or is no catalogue (see Katalogerkennung); after
+// any failure an existing target is as it was.
 [[nodiscard]] bool kopieren(const QString &quelle, const QString &ziel);
 
 // Deletes the catalogue file, holding its lock; a file its owner made read-only stays.

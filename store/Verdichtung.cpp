@@ -1,6 +1,8 @@
 #include "store/Verdichtung.h"
 
+#include "store/DateiFehler.h"
 #include "store/KatalogDatei.h"
+#include "store/Katalogerkennung.h"
 #include "store/TSatz.h"
 
 #include <vector>
@@ -20,6 +22,7 @@ std::optional<Verdichtung> Verdichtung::vorbereiten(const QString &katalog)
 {
     KatalogDatei datei = KatalogDatei::oeffnen(katalog);
     if (datei.anzahlSaetze() < 1) {
+        Katalogerkennung::sicherstellen(datei, katalog);
         datei.schliessen();
         return std::nullopt;
     }
@@ -37,9 +40,16 @@ TempDatei Verdichtung::lebendeKopieren(KatalogDatei &datei, const QString &katal
     std::vector<char> block;
     block.reserve(BlockSaetze * SatzGroesse);
     entfernt = 0;
+    // Only a catalogue is replaced: each record is looked at as it is copied, the fragment
+    // after the last one at the end.
+    Katalogerkennung erkennung;
     TSatz satz;
-    while (!datei.amEnde()) {
+    const std::uint64_t saetze = datei.anzahlSaetze();
+    for (std::uint64_t index = 0; index < saetze; ++index) {
         datei.naechsterLesen(satz);
+        erkennung.saetzeAufnehmen(reinterpret_cast<const char *>(&satz), 1, index);
+        if (!erkennung.katalog())
+            throw Katalogerkennung::keinKatalog(katalog);
         if (satz.istGeloescht()) {
             ++entfernt;
             continue;
@@ -51,6 +61,12 @@ TempDatei Verdichtung::lebendeKopieren(KatalogDatei &datei, const QString &katal
             block.clear();
         }
     }
+    erkennung.fragmentAufnehmen(datei.fragmentLesen(), saetze);
+    if (!erkennung.katalog())
+        throw Katalogerkennung::keinKatalog(katalog);
+    // A torn end fails compaction, as it fails the view.
+    if (datei.groesseInBytes() % SatzGroesse != 0)
+        throw DateiFehler::ausNummer(DateiFehler::LesenHinterEnde);
     temp.schreiben(block.data(), block.size());
     return temp;
 }

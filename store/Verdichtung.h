@@ -14,7 +14,8 @@ class KatalogDatei;
 // writes the records not marked deleted to a new file beside the catalogue, the second puts that
 // file in the catalogue's place in one step. Until then, and after any failure, the catalogue is
 // as it was. A Verdichtung dropped without ersetzen() removes its file. Failures throw
-// DateiFehler (or Fehler, for a catalogue that must not be replaced).
+// DateiFehler (or Fehler, for a catalogue that must not be replaced, or a file that is no
+// catalogue: see Katalogerkennung).
 class Verdichtung {
 public:
     // Step 1. Empty when the catalogue holds no whole record; then nothing has been created.

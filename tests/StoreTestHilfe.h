@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/file.h>
@@ -26,10 +28,19 @@ namespace StoreTest {
 constexpr int Satz = 423;
 
 // A record by hand: Kategorie at offset 0 and ProgrammName at offset 31, each a length byte and
-// its letters; every other byte is `fuell`, standing for meaningless remains.
+// its letters; every other byte is `fuell`, standing for meaningless remains, except that the
+// other six length bytes are `fuell` cut to their field's capacity (the texts read the same), so
+// that the records make a catalogue.
 inline QByteArray rohSatz(const QByteArray &kategorie, const QByteArray &name, char fuell = '\xAA')
 {
     QByteArray roh(Satz, fuell);
+    static constexpr struct {
+        int stelle;
+        int kapazitaet;
+    } andere[] = {{62, 255}, {318, 30}, {349, 15}, {365, 30}, {396, 15}, {412, 10}};
+    for (const auto &f : andere)
+        roh[f.stelle]
+            = static_cast<char>(std::min(static_cast<unsigned char>(fuell), static_cast<unsigned char>(f.kapazitaet)));
     roh[0] = static_cast<char>(kategorie.size());
     roh.replace(1, kategorie.size(), kategorie);
     roh[31] = static_cast<char>(name.size());
@@ -43,6 +54,12 @@ inline QByteArray rohSaetze(int anzahl)
     for (int i = 0; i < anzahl; ++i)
         roh += rohSatz("Kat" + QByteArray::number(i % 3), "Programm" + QByteArray::number(i), char('a' + i % 26));
     return roh;
+}
+
+// A torn end, as a kill inside a write leaves it: the first `bytes` bytes of a record.
+inline QByteArray rest(int bytes)
+{
+    return rohSatz("Rest", "R", 'r').left(bytes);
 }
 
 inline bool schreibeDatei(const QString &pfad, const QByteArray &inhalt)

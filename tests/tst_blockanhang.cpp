@@ -70,8 +70,8 @@ void TstBlockanhang::alleAngehaengt_data()
 
     QTest::newRow("leere Datei, drei Blöcke") << QByteArray() << 1500;
     QTest::newRow("zwei Sätze, ein Satz") << rohSaetze(2) << 1;
-    QTest::newRow("zwei Sätze und Rest") << rohSaetze(2) + QByteArray(100, 'r') << 700;
-    QTest::newRow("keine neuen Sätze") << rohSaetze(2) + QByteArray(100, 'r') << 0;
+    QTest::newRow("zwei Sätze und Rest") << rohSaetze(2) + rest(100) << 700;
+    QTest::newRow("keine neuen Sätze") << rohSaetze(2) + rest(100) << 0;
 }
 
 // The records go where a single append would put the next: after the last whole record.
@@ -94,7 +94,7 @@ void TstBlockanhang::jederFehlerLaesstDieDatei_data()
     QTest::addColumn<int>("hoechstens");
 
     const QByteArray zwei = rohSaetze(2);
-    const QByteArray mitRest = zwei + QByteArray(100, 'r');
+    const QByteArray mitRest = zwei + rest(100);
     QTest::newRow("E/A-Fehler") << zwei << EIO << 0;
     QTest::newRow("Platte voll") << zwei << ENOSPC << 0;
     QTest::newRow("Rest am Ende, E/A-Fehler") << mitRest << EIO << 0;

@@ -6,6 +6,7 @@
 #include "store/KatalogDatei.h"
 #include "store/Zeichensatz.h"
 
+#include "BesitzerDateisystem.h"
 #include "InjektionsDateisystem.h"
 #include "Rohdaten.h"
 #include "StoreTestHilfe.h"
@@ -67,6 +68,7 @@ private slots:
     void kodierungAbgewiesen();
     void rundreise();
     void neuerKatalog();
+    void quelleDurchFremdeVerknuepfung();
     void stueckweise_data();
     void stueckweise();
     void datumErsetzt_data();
@@ -256,7 +258,7 @@ void TstCsvImport::abgewieseneZeile()
 {
     QFETCH(QByteArray, zeilen);
     QFETCH(QString, grund);
-    const QByteArray vorher = rohSaetze(2) + QByteArray(5, 'r');
+    const QByteArray vorher = rohSaetze(2) + rest(5);
     QVERIFY(schreibeDatei(pfad("k.tmd"), vorher));
     QVERIFY(schreibeDatei(pfad("neu.csv"), "Kategorie;ProgrammName;Beschreibung;Version\r\n" + zeilen));
     try {
@@ -479,7 +481,7 @@ void TstCsvImport::datumErsetzt()
 // and leaves the catalogue byte for byte as it was, a new one not there at all.
 void TstCsvImport::fehlerImAnhang()
 {
-    const QByteArray vorher = rohSaetze(2) + QByteArray(5, 'r');
+    const QByteArray vorher = rohSaetze(2) + rest(5);
     QByteArray zeilen = "ProgrammName;Beschreibung\r\n";
     QByteArray danach = vorher.left(2 * Satz);
     for (int i = 0; i < 1300; ++i) {
@@ -544,6 +546,27 @@ void TstCsvImport::zeichenWieImFenster()
         }
     }
     QCOMPARE(angenommen, 255); // every byte but NUL, which the loop leaves out
+}
+
+// A source reached through another user's link in a shared folder is not read.
+void TstCsvImport::quelleDurchFremdeVerknuepfung()
+{
+    QVERIFY(schreibeDatei(pfad("k.tmd"), rohSaetze(2)));
+    QVERIFY(schreibeDatei(pfad("neu.csv"), "ProgrammName\r\nZip\r\n"));
+    QVERIFY(QDir(m_ordner->path()).mkdir(QStringLiteral("tmp")));
+    QVERIFY(QFile::link(pfad("neu.csv"), pfad("tmp/q.csv")));
+    BesitzerDateisystem fs;
+    fs.ordner(pfad("tmp"), 01777, 0);
+    fs.verknuepfungVon(pfad("tmp/q.csv"), 4321);
+    try {
+        CsvImport::importieren(pfad("k.tmd"), pfad("tmp/q.csv"), Heute);
+        QFAIL("importiert");
+    } catch (const Fehler &f) {
+        QCOMPARE(f.text(), pfad("tmp/q.csv") + QStringLiteral(": Dateizugriff verweigert"));
+    }
+    QCOMPARE(dateiInhalt(pfad("k.tmd")), rohSaetze(2));
+    fs.verknuepfungVon(pfad("tmp/q.csv"), 1000); // the user's own
+    QCOMPARE(CsvImport::importieren(pfad("k.tmd"), pfad("tmp/q.csv"), Heute), std::size_t(1));
 }
 
 QTEST_GUILESS_MAIN(TstCsvImport)

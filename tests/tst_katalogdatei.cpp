@@ -1,6 +1,8 @@
 #include "store/DateiFehler.h"
 #include "store/KatalogDatei.h"
+#include "store/Katalogerkennung.h"
 
+#include "BesitzerDateisystem.h"
 #include "FehlerDateisystem.h"
 #include "InjektionsDateisystem.h"
 #include "Rohdaten.h"
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <thread>
 
@@ -59,6 +62,12 @@ private slots:
     void erzeugen();
     void erzeugenScheitert();
     void geschlosseneDatei();
+    void keinKatalog_data();
+    void keinKatalog();
+    void gepruefterStandWirdNichtGelesen();
+    void verknuepfungImGemeinsamenOrdner_data();
+    void verknuepfungImGemeinsamenOrdner();
+    void fremdeVerknuepfungInEchtemTmp();
 
 private:
     QString pfad(const QString &name = QStringLiteral("k.tmd")) const { return m_ordner->filePath(name); }
@@ -111,7 +120,7 @@ void TstKatalogDatei::allesLesen()
 void TstKatalogDatei::anhaengenUeberRest()
 {
     const QByteArray zwei = rohSaetze(2);
-    QVERIFY(schreibeDatei(pfad(), zwei + QByteArray(100, 'r')));
+    QVERIFY(schreibeDatei(pfad(), zwei + rest(100)));
     const QByteArray neu = rohSatz("Neu", "Drei", '\0');
 
     KatalogDatei datei = KatalogDatei::oeffnen(pfad());
@@ -324,11 +333,12 @@ void TstKatalogDatei::schreibfolge()
     const QByteArray neu = rohSatz("Neu", "Zwei", 'n');
     Schreibfolge folge;
     if (anhaengen) {
-        QCOMPARE(KatalogDatei::anhaengen(pfad(), satzAus(neu), ansicht, folge), std::uint64_t(erwartet.size() / Satz));
+        QCOMPARE(KatalogDatei::anhaengen(pfad(), satzAus(neu), ansicht, ansicht, folge),
+                 std::uint64_t(erwartet.size() / Satz));
         erwartet += neu;
     } else {
-        const bool ok
-            = KatalogDatei::satzSchreiben(pfad(), 1, satzAus(inhalt.mid(Satz, Satz)), satzAus(neu), ansicht, folge);
+        const bool ok = KatalogDatei::satzSchreiben(pfad(), 1, satzAus(inhalt.mid(Satz, Satz)), satzAus(neu), ansicht,
+                                                    ansicht, folge);
         QCOMPARE(ok, geschrieben);
         if (ok)
             erwartet = erwartet.left(Satz) + neu + erwartet.mid(2 * Satz);
@@ -547,6 +557,229 @@ void TstKatalogDatei::geschlosseneDatei()
     QCOMPARE_FEHLER(datei.naechsterLesen(satz), 103, "E/A-Fehler 103");
     QCOMPARE_FEHLER(datei.schreiben(satz), 103, "E/A-Fehler 103");
     QCOMPARE_FEHLER(datei.schliessen(), 103, "E/A-Fehler 103");
+}
+
+namespace {
+
+// How many bytes the store reads, and nothing fails.
+class LeseZaehler : public PruefDateisystem {
+public:
+    long long lesen(int fd, void *z, std::size_t n) override
+    {
+        const long long r = PruefDateisystem::lesen(fd, z, n);
+        if (r > 0)
+            gelesen += r;
+        return r;
+    }
+    long long gelesen = 0;
+
+protected:
+    bool scheitert(Op) override { return false; }
+};
+
+QByteArray mitByte(QByteArray roh, int stelle, unsigned char wert)
+{
+    roh[stelle] = static_cast<char>(wert);
+    return roh;
+}
+
+} // namespace
+
+void TstKatalogDatei::keinKatalog_data()
+{
+    QTest::addColumn<QByteArray>("inhalt");
+    QTest::addColumn<QString>("stelle"); // empty: a catalogue
+
+    const QByteArray gut
+        = satzVonHand({"Tools", "Zip", QByteArray(255, 'b'), "Linux", "1.0", "Netz", "0", "01.02.2003"});
+    QTest::newRow("leer") << QByteArray() << QString();
+    QTest::newRow("zwei Sätze, jedes Feld voll") << gut + gut << QString();
+    QTest::newRow("Kategorie zu lang im zweiten Satz")
+        << gut + mitByte(gut, 0, 31) << QStringLiteral("Satz 1, Längenbyte von Kategorie");
+    QTest::newRow("Datum zu lang") << mitByte(gut, 412, 11) + gut << QStringLiteral("Satz 0, Längenbyte von Datum");
+    QTest::newRow("Preis vor Datum") << mitByte(mitByte(gut, 412, 200), 396, 16)
+                                     << QStringLiteral("Satz 0, Längenbyte von Preis");
+    QTest::newRow("Textdatei") << QByteArray("Zeile eins einer Notiz\n").repeated(40)
+                               << QStringLiteral("Satz 0, Längenbyte von Kategorie");
+    QTest::newRow("CSV kürzer als ein Satz")
+        << QByteArray("ProgrammName;Kategorie\r\nZip;Tools\r\n")
+        << QStringLiteral("Rest von 35 Bytes nach dem letzten ganzen Satz, Längenbyte von Kategorie");
+    // A torn end that begins a record keeps the file a catalogue; a length byte beyond the
+    // fragment is not looked at.
+    QTest::newRow("Satz mit angerissenem Ende") << gut + gut.left(318) << QString();
+    QTest::newRow("Rest mit zu langem Betriebssystem")
+        << gut + mitByte(gut, 318, 31).left(319)
+        << QStringLiteral("Rest von 319 Bytes nach dem letzten ganzen Satz, Längenbyte von Betriebssystem");
+}
+
+// Only a catalogue is written: every write refuses another file before touching a byte of it.
+void TstKatalogDatei::keinKatalog()
+{
+    QFETCH(QByteArray, inhalt);
+    QFETCH(QString, stelle);
+    QVERIFY(schreibeDatei(pfad(), inhalt));
+    {
+        KatalogDatei datei = KatalogDatei::oeffnen(pfad());
+        const Katalogerkennung e = Katalogerkennung::pruefen(datei);
+        QCOMPARE(e.katalog(), stelle.isEmpty());
+        QCOMPARE(e.stelle(), stelle);
+        datei.schliessen();
+    }
+    if (stelle.isEmpty())
+        return;
+    const QString meldung = QStringLiteral("Die Datei %1 ist kein Talmiro-Katalog.").arg(pfad());
+    const TSatz neu = satzAus(rohSatz("Neu", "Eins", '\0'));
+    const auto verweigert = [&](const std::function<void()> &schreiben) {
+        try {
+            schreiben();
+        } catch (const DateiFehler &f) {
+            return QStringLiteral("DateiFehler ") + f.text();
+        } catch (const Fehler &f) {
+            return f.text();
+        }
+        return QStringLiteral("geschrieben");
+    };
+    Schreibfolge folge;
+    QCOMPARE(verweigert([&] { (void)KatalogDatei::anhaengen(pfad(), neu); }), meldung);
+    QCOMPARE(verweigert([&] { (void)KatalogDatei::anhaengen(pfad(), std::vector<TSatz>{neu, neu}); }), meldung);
+    QCOMPARE(verweigert([&] {
+                 (void)KatalogDatei::satzSchreiben(pfad(), 0, satzAus(inhalt.left(Satz).leftJustified(Satz, '\0')), neu,
+                                                   Dateistand{});
+             }),
+             meldung);
+    // A stand the view saw, but not as a catalogue, is checked again.
+    Dateistand stand;
+    {
+        KatalogDatei datei = KatalogDatei::oeffnen(pfad());
+        stand = datei.stand();
+        datei.schliessen();
+    }
+    QCOMPARE(verweigert([&] { (void)KatalogDatei::anhaengen(pfad(), neu, stand, Dateistand{}, folge); }), meldung);
+    QCOMPARE(dateiInhalt(pfad()), inhalt);
+}
+
+// The window's writes into a file unchanged since the view found it a catalogue read no more
+// than the record they replace; any other stand is read in full first.
+void TstKatalogDatei::gepruefterStandWirdNichtGelesen()
+{
+    const QByteArray inhalt = rohSaetze(3000);
+    QVERIFY(schreibeDatei(pfad(), inhalt));
+    Dateistand stand;
+    {
+        KatalogDatei datei = KatalogDatei::oeffnen(pfad());
+        stand = datei.stand();
+        datei.schliessen();
+    }
+    const TSatz neu = satzAus(rohSatz("Neu", "Eins", '\0'));
+    Schreibfolge folge;
+    {
+        LeseZaehler fs;
+        QVERIFY(KatalogDatei::satzSchreiben(pfad(), 7, satzAus(inhalt.mid(7 * Satz, Satz)), neu, stand, stand, folge));
+        QVERIFY(fs.gelesen <= Satz);
+        stand = folge.nachher;
+        (void)KatalogDatei::anhaengen(pfad(), neu, stand, stand, folge);
+        QVERIFY(fs.gelesen <= Satz);
+    }
+    {
+        LeseZaehler fs;
+        (void)KatalogDatei::anhaengen(pfad(), neu, folge.nachher, Dateistand{}, folge);
+        QVERIFY(fs.gelesen >= inhalt.size());
+    }
+    QCOMPARE(dateiInhalt(pfad()),
+             inhalt.left(7 * Satz) + bytesVon(neu) + inhalt.mid(8 * Satz) + bytesVon(neu) + bytesVon(neu));
+}
+
+void TstKatalogDatei::verknuepfungImGemeinsamenOrdner_data()
+{
+    QTest::addColumn<unsigned>("ordnerRechte"); // of the folder that holds the link
+    QTest::addColumn<QString>("besitzer");      // of the link: "eigen", "ordner" or "fremd"
+    QTest::addColumn<bool>("zielDa");
+    QTest::addColumn<bool>("gefolgt");
+
+    QTest::newRow("eigene Verknüpfung in /tmp") << 01777u << "eigen" << true << true;
+    QTest::newRow("Verknüpfung des Ordnerbesitzers") << 01777u << "ordner" << true << true;
+    QTest::newRow("fremde Verknüpfung in /tmp") << 01777u << "fremd" << true << false;
+    QTest::newRow("fremde Verknüpfung ins Leere in /tmp") << 01777u << "fremd" << false << false;
+    QTest::newRow("eigene Verknüpfung ins Leere in /tmp") << 01777u << "eigen" << false << true;
+    QTest::newRow("fremde Verknüpfung, Ordner nicht klebend") << 0777u << "fremd" << true << true;
+    QTest::newRow("fremde Verknüpfung ins Leere, Ordner nicht klebend") << 0777u << "fremd" << false << true;
+    QTest::newRow("fremde Verknüpfung, klebend, nicht für alle schreibbar") << 01775u << "fremd" << true << true;
+}
+
+// Links are followed as the kernel's fs.protected_symlinks would: in a sticky folder everyone
+// may write to, another user's link leads nowhere, for reading, writing and creating alike.
+void TstKatalogDatei::verknuepfungImGemeinsamenOrdner()
+{
+    QFETCH(unsigned, ordnerRechte);
+    QFETCH(QString, besitzer);
+    QFETCH(bool, zielDa);
+    QFETCH(bool, gefolgt);
+    QVERIFY(QDir(m_ordner->path()).mkdir(QStringLiteral("tmp")));
+    const QString ziel = pfad(QStringLiteral("ziel.tmd"));
+    const QString link = pfad(QStringLiteral("tmp/x.tmd"));
+    QVERIFY(QFile::link(ziel, link));
+    const QByteArray inhalt = rohSaetze(2);
+    if (zielDa)
+        QVERIFY(schreibeDatei(ziel, inhalt));
+
+    constexpr unsigned Ich = 1000, Ordnerbesitzer = 0, Fremder = 1001;
+    BesitzerDateisystem fs;
+    fs.alsNutzer(Ich);
+    fs.ordner(pfad(QStringLiteral("tmp")), ordnerRechte, Ordnerbesitzer);
+    fs.verknuepfungVon(link, besitzer == "eigen" ? Ich : besitzer == "ordner" ? Ordnerbesitzer : Fremder);
+
+    const QString verweigert = DateiFehler::textFuer(5);
+    const TSatz neu = satzAus(rohSatz("Neu", "Eins", '\0'));
+    if (!zielDa) {
+        if (gefolgt) {
+            QVERIFY(KatalogDatei::erzeugen(link));
+            QCOMPARE(dateiInhalt(ziel), QByteArray());
+        } else {
+            QCOMPARE_FEHLER((void)KatalogDatei::erzeugen(link), 5, verweigert);
+            QVERIFY(!QFileInfo::exists(ziel));
+        }
+        QVERIFY(QFileInfo(link).isSymLink());
+        return;
+    }
+    if (gefolgt) {
+        KatalogDatei datei = KatalogDatei::oeffnen(link);
+        QCOMPARE(datei.anzahlSaetze(), std::uint64_t(2));
+        datei.schliessen();
+        QCOMPARE(KatalogDatei::anhaengen(link, neu), std::uint64_t(2));
+        QCOMPARE(dateiInhalt(ziel), inhalt + bytesVon(neu));
+    } else {
+        QCOMPARE_FEHLER((void)KatalogDatei::oeffnen(link), 5, verweigert);
+        QCOMPARE_FEHLER((void)KatalogDatei::anhaengen(link, neu), 5, verweigert);
+        QCOMPARE_FEHLER((void)KatalogDatei::anhaengen(link, std::vector<TSatz>{neu}), 5, verweigert);
+        QCOMPARE(dateiInhalt(ziel), inhalt);
+    }
+    QVERIFY(QFileInfo(link).isSymLink());
+}
+
+// The same on the real file system: a folder like /tmp and a link given to another user, which
+// only root can do.
+void TstKatalogDatei::fremdeVerknuepfungInEchtemTmp()
+{
+    if (::geteuid() != 0)
+        QSKIP("only root can give a link to another user");
+    QVERIFY(QDir(m_ordner->path()).mkdir(QStringLiteral("tmp")));
+    QCOMPARE(::chmod(QFile::encodeName(pfad(QStringLiteral("tmp"))).constData(), 01777), 0);
+    const QString ziel = pfad(QStringLiteral("ziel.tmd"));
+    const QByteArray inhalt = rohSaetze(2);
+    QVERIFY(schreibeDatei(ziel, inhalt));
+    const QString link = pfad(QStringLiteral("tmp/x.tmd"));
+    const QString insLeere = pfad(QStringLiteral("tmp/y.tmd"));
+    QVERIFY(QFile::link(ziel, link));
+    QVERIFY(QFile::link(pfad(QStringLiteral("neu.tmd")), insLeere));
+    for (const QString &l : {link, insLeere})
+        QCOMPARE(::lchown(QFile::encodeName(l).constData(), 4321, 4321), 0);
+
+    const QString verweigert = DateiFehler::textFuer(5);
+    QCOMPARE_FEHLER((void)KatalogDatei::oeffnen(link), 5, verweigert);
+    QCOMPARE_FEHLER((void)KatalogDatei::anhaengen(link, satzAus(rohSatz("Neu", "Eins"))), 5, verweigert);
+    QCOMPARE_FEHLER((void)KatalogDatei::erzeugen(insLeere), 5, verweigert);
+    QCOMPARE(dateiInhalt(ziel), inhalt);
+    QVERIFY(!QFileInfo::exists(pfad(QStringLiteral("neu.tmd"))));
 }
 
 QTEST_APPLESS_MAIN(TstKatalogDatei)

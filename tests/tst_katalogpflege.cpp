@@ -1,7 +1,9 @@
 #include "store/DateiFehler.h"
 #include "store/KatalogDatei.h"
 #include "store/KatalogPflege.h"
+#include "store/Verdichtung.h"
 
+#include "BesitzerDateisystem.h"
 #include "FehlerDateisystem.h"
 #include "InjektionsDateisystem.h"
 #include "StoreTestHilfe.h"
@@ -56,6 +58,8 @@ private slots:
     void kopierenSchreibgeschuetzteQuelle();
 
     void kopierenUeberVerknuepfungInsLeere();
+    void nurKatalogeWerdenErsetzt_data();
+    void nurKatalogeWerdenErsetzt();
 
     void ersetzenBehaelt_data();
     void ersetzenBehaelt();
@@ -88,7 +92,7 @@ void TstKatalogPflege::verdichten_data()
 
     const QByteArray a = rohSatz("Tools", "A"), b = rohSatz("Spiele", "B", 'b'), c = rohSatz("Tools", "C", 'c');
     QTest::newRow("leere Datei") << QByteArray() << true << QByteArray();
-    QTest::newRow("kürzer als ein Satz") << QByteArray(422, 'r') << true << QByteArray(422, 'r');
+    QTest::newRow("kürzer als ein Satz") << rest(422) << true << rest(422);
     QTest::newRow("nichts markiert") << a + b + c << false << a + b + c;
     QTest::newRow("alles markiert") << markiert(0) + markiert(1) + markiert(2) << false << QByteArray();
     QTest::newRow("gemischt") << markiert(0) + a + markiert(1) + markiert(2) + b + c + markiert(3) << false
@@ -140,7 +144,7 @@ void TstKatalogPflege::verdichtenScheitert_data()
     const QByteArray gemischt = rohSaetze(2) + markiert(0) + rohSaetze(1);
     using F = FehlerDateisystem;
     QTest::newRow("Rest hinter dem letzten Satz")
-        << rohSaetze(2) + QByteArray(5, 'r') << int(F::Keine) << 0 << 100 << "Versuch hinter dem Dateiende zu lesen";
+        << rohSaetze(2) + rest(5) << int(F::Keine) << 0 << 100 << "Versuch hinter dem Dateiende zu lesen";
     QTest::newRow("Katalog gesperrt") << gemischt << int(F::Oeffnen) << EAGAIN << 32 << "E/A-Fehler 32";
     QTest::newRow("Ordner nicht beschreibbar")
         << gemischt << int(F::NeuErzeugen) << EACCES << 5 << "Dateizugriff verweigert";
@@ -395,6 +399,68 @@ void TstKatalogPflege::kopierenUeberVerknuepfungInsLeere()
     QCOMPARE(QFileInfo(pfad("link.tmd")).symLinkTarget(), pfad("ziel.tmd"));
     QCOMPARE(dateiInhalt(pfad("ziel.tmd")), rohSaetze(2));
     QCOMPARE(ordnerInhalt(m_ordner->path()), (QStringList{"k.tmd", "link.tmd", "ziel.tmd"}));
+}
+
+void TstKatalogPflege::nurKatalogeWerdenErsetzt_data()
+{
+    QTest::addColumn<bool>("verdichten"); // else a copy of k.tmd onto the target
+    QTest::addColumn<QString>("ziel");    // the compacted catalogue or the copy's target
+    QTest::addColumn<QString>("fehler");  // what compaction fails with; "@" stands for the target
+
+    const QString keinKatalog = QStringLiteral("Die Datei @ ist kein Talmiro-Katalog.");
+    QTest::newRow("verdichten einer Textdatei") << true << "notizen.txt" << keinKatalog;
+    QTest::newRow("verdichten einer CSV kürzer als ein Satz") << true << "kurz.csv" << keinKatalog;
+    QTest::newRow("verdichten durch eine fremde Verknüpfung in /tmp") << true << "tmp/fremd.tmd"
+                                                                      << "Dateizugriff verweigert";
+    QTest::newRow("Speichern unter auf eine Textdatei") << false << "notizen.txt" << QString();
+    QTest::newRow("Speichern unter auf eine CSV") << false << "kurz.csv" << QString();
+    QTest::newRow("Speichern unter durch eine fremde Verknüpfung in /tmp") << false << "tmp/fremd.tmd" << QString();
+    QTest::newRow("Speichern unter durch eine fremde Verknüpfung ins Leere") << false << "tmp/leer.tmd" << QString();
+}
+
+// A file that is no catalogue, or one reached through another user's link in a shared folder,
+// is never replaced: the folder stays as it was, byte for byte.
+void TstKatalogPflege::nurKatalogeWerdenErsetzt()
+{
+    QFETCH(bool, verdichten);
+    QFETCH(QString, ziel);
+    QFETCH(QString, fehler);
+    QVERIFY(schreibeDatei(pfad(), rohSaetze(3) + markiert(1)));
+    QByteArray notizen;
+    for (int i = 1; i <= 200; ++i)
+        notizen += "Zeile " + QByteArray::number(i) + " der Notizen\n";
+    QVERIFY(schreibeDatei(pfad("notizen.txt"), notizen));
+    QVERIFY(schreibeDatei(pfad("kurz.csv"), "ProgrammName;Kategorie\r\nZip;Tools\r\n"));
+    QVERIFY(schreibeDatei(pfad("opfer.tmd"), rohSaetze(2) + markiert(2)));
+    QVERIFY(QDir(m_ordner->path()).mkdir(QStringLiteral("tmp")));
+    QVERIFY(QFile::link(pfad("opfer.tmd"), pfad("tmp/fremd.tmd")));
+    QVERIFY(QFile::link(pfad("fehlt.tmd"), pfad("tmp/leer.tmd")));
+    BesitzerDateisystem fs;
+    fs.ordner(pfad("tmp"), 01777, 0);
+    fs.verknuepfungVon(pfad("tmp/fremd.tmd"), 4321);
+    fs.verknuepfungVon(pfad("tmp/leer.tmd"), 4321);
+    const auto abbild = [&] {
+        QStringList a;
+        QStringList namen = ordnerInhalt(m_ordner->path());
+        for (const QString &name : ordnerInhalt(pfad("tmp")))
+            namen << QStringLiteral("tmp/") + name;
+        for (const QString &name : namen)
+            a << name + QLatin1Char('=') + QString::fromLatin1(dateiInhalt(pfad(name)).toHex());
+        return a;
+    };
+    const QStringList vorher = abbild();
+
+    if (verdichten) {
+        try {
+            std::optional<Verdichtung> v = Verdichtung::vorbereiten(pfad(ziel));
+            QFAIL("verdichtet");
+        } catch (const Fehler &f) {
+            QCOMPARE(f.text(), QString(fehler).replace(QLatin1Char('@'), pfad(ziel)));
+        }
+    } else {
+        QVERIFY(!KatalogPflege::kopieren(pfad(), pfad(ziel)));
+    }
+    QCOMPARE(abbild(), vorher);
 }
 
 void TstKatalogPflege::ersetzenBehaelt_data()

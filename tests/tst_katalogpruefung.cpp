@@ -67,10 +67,13 @@ void TstKatalogPruefung::befunde_data()
                                           << QStringList{"Dateiende: Rest von 6 Bytes nach dem letzten ganzen Satz"}
                                           << "2 Sätze geprüft, 1 Befund.";
     QTest::newRow("suchtreffer") << korpus("suchtreffer")
-                                 << QStringList{"Dateiende: Rest von 3 Bytes nach dem letzten ganzen Satz"}
-                                 << "1 Satz geprüft, 1 Befund.";
+                                 << QStringList{"Dateiende: Rest von 3 Bytes nach dem letzten ganzen Satz",
+                                                "Kein Talmiro-Katalog, zuerst erkannt an: Rest von 3 Bytes nach dem "
+                                                "letzten ganzen Satz, Längenbyte von Kategorie"}
+                                 << "1 Satz geprüft, 2 Befunde.";
     QTest::newRow("laenge_ueber_kapazitaet") << korpus("laenge_ueber_kapazitaet") << laengen(0) + laengen(1)
-                                             << "2 Sätze geprüft, 14 Befunde.";
+                                                    + QStringList{"Kein Talmiro-Katalog, zuerst erkannt an: Satz 0, Längenbyte von Kategorie"}
+                                             << "2 Sätze geprüft, 15 Befunde.";
     QTest::newRow("schluessel_im_namen") << korpus("schluessel_im_namen")
                                          << QStringList{"Satz 0: ProgrammName „Ab~~~12“ enthält „~~~“",
                                                         "Satz 2: ProgrammName „~~~“ enthält „~~~“"}

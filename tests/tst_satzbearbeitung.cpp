@@ -2,6 +2,7 @@
 #include "Fensterzugriff.h"
 #include "FesteUhr.h"
 #include "Katalogbau.h"
+#include "StoreTestHilfe.h"
 #include "TestDialoge.h"
 
 #include <QApplication>
@@ -357,6 +358,41 @@ private slots:
         QCOMPARE(element<QLineEdit>(*f, "ProgrammName")->text(), QStringLiteral("Neu"));
         QCOMPARE(f->statusTextVon(0), status);
         QVERIFY(!QFile::exists(f->dateiName()));
+    }
+
+    void keinKatalog_data()
+    {
+        QTest::addColumn<QString>("knopf");
+        QTest::addColumn<bool>("danachErsetzt"); // else the file the window read is no catalogue
+        for (const char *knopf : {"Satz_Neu", "Satz_Speichern", "Satz_Loeschen"}) {
+            QTest::addRow("%s, kein Katalog beim Lesen", knopf) << knopf << false;
+            QTest::addRow("%s, danach anderswo überschrieben", knopf) << knopf << true;
+        }
+    }
+    // Only a catalogue is written: a file with a length byte beyond its field, seen by the view
+    // or written elsewhere since, is refused in the stop box, and nothing is written.
+    void keinKatalog()
+    {
+        QFETCH(QString, knopf);
+        QFETCH(bool, danachErsetzt);
+        const QByteArray gut = satzVonHand({"Tools", "Editor", "", "Linux", "1.0", "Netz", "0", "01.02.2003"});
+        QByteArray schlecht = satzVonHand({"Tools", "Zip", "", "Linux", "1.0", "Netz", "0", "01.02.2003"});
+        schlecht[349] = char(16); // Version holds at most 15
+        auto f = fensterAufBytes(danachErsetzt ? gut + gut : gut + schlecht);
+        QCOMPARE(listenEintraege(*f).size(), 2);
+        QByteArray vorher = dateiInhalt(f->dateiName());
+        if (danachErsetzt) {
+            vorher = "Zeile eins einer Notiz\n";
+            vorher = vorher.repeated(40);
+            QVERIFY(StoreTest::schreibeDatei(f->dateiName(), vorher));
+        }
+        eintragZeigen(*f, 0);
+        eingeben(*f, QStringLiteral("Tools"), QStringLiteral("Neu"));
+        m_dialoge.antworten = {Dialoge::Antwort::Ja};
+        QTest::mouseClick(element<QPushButton>(*f, qPrintable(knopf)), Qt::LeftButton);
+        QCOMPARE(m_dialoge.stopps,
+                 QStringList{QStringLiteral("Die Datei %1 ist kein Talmiro-Katalog.").arg(f->dateiName())});
+        QCOMPARE(dateiInhalt(f->dateiName()), vorher);
     }
 
     void loeschen_data()

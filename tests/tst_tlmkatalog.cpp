@@ -1,5 +1,6 @@
 #include "StoreTestHilfe.h"
 
+#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -50,7 +51,9 @@ void TstTlmKatalog::init()
     QVERIFY(m_ordner->isValid());
     QVERIFY(schreibeDatei(m_ordner->filePath("k.tmd"), katalog()));
     QVERIFY(schreibeDatei(m_ordner->filePath("formel.tmd"), satz("=1+1", "-Zip")));
-    QVERIFY(schreibeDatei(m_ordner->filePath("rest.tmd"), satz("A", "B") + satz("C", "D") + "rest"));
+    QVERIFY(schreibeDatei(m_ordner->filePath("rest.tmd"), satz("A", "B") + satz("C", "D")
+                                                              + "\x03"
+                                                                "abc"));
     QVERIFY(schreibeDatei(m_ordner->filePath("gut.csv"), "ProgrammName;Kategorie\r\nNeu;Tools\r\n"));
     // As a spreadsheet saves "Unicode text".
     QVERIFY(schreibeDatei(m_ordner->filePath("unicode.csv"),
@@ -59,6 +62,10 @@ void TstTlmKatalog::init()
                                      52)));
     QVERIFY(schreibeDatei(m_ordner->filePath("datum.csv"), "ProgrammName;Datum\r\n\r\nNeu;31.02.2026\r\n"));
     QVERIFY(schreibeDatei(m_ordner->filePath("schlecht.csv"), "ProgrammName;Kategorie\r\nNeu;Tools\r\n;Spiele\r\n"));
+    QByteArray notizen;
+    for (int i = 1; i <= 200; ++i)
+        notizen += "Zeile " + QByteArray::number(i) + " der Notizen\n";
+    QVERIFY(schreibeDatei(m_ordner->filePath("notizen.txt"), notizen));
 }
 
 void TstTlmKatalog::aufruf_data()
@@ -119,6 +126,31 @@ void TstTlmKatalog::aufruf_data()
     // clang-format on
     QTest::newRow("import: Quelle fehlt") << QStringList{"import", "@/k.tmd", "@/fehlt.csv"} << 1 << QByteArray()
                                           << QByteArray("tlm-katalog: @/fehlt.csv: Datei nicht gefunden.\n") << true;
+    // clang-format off
+    // Only a catalogue is written: swapped operands, a CSV or a text as the target are refused.
+    QTest::newRow("import in eine Textdatei") << QStringList{"import", "@/notizen.txt", "@/gut.csv"} << 1 << QByteArray()
+                                              << QByteArray("tlm-katalog: Die Datei @/notizen.txt ist kein Talmiro-Katalog.\n") << true;
+    QTest::newRow("import in eine CSV kürzer als ein Satz") << QStringList{"import", "@/gut.csv", "@/schlecht.csv"} << 1 << QByteArray()
+                                                            << QByteArray("tlm-katalog: Die Datei @/gut.csv ist kein Talmiro-Katalog.\n") << true;
+    QTest::newRow("verdichten einer Textdatei") << QStringList{"verdichten", "@/notizen.txt"} << 1 << QByteArray()
+                                                << QByteArray("tlm-katalog: Die Datei @/notizen.txt ist kein Talmiro-Katalog.\n") << true;
+    QTest::newRow("verdichten einer CSV") << QStringList{"verdichten", "@/gut.csv"} << 1 << QByteArray()
+                                          << QByteArray("tlm-katalog: Die Datei @/gut.csv ist kein Talmiro-Katalog.\n") << true;
+    QTest::newRow("pruefen einer CSV") << QStringList{"pruefen", "@/gut.csv"} << 1
+                                       << QByteArray("Dateiende: Rest von 35 Bytes nach dem letzten ganzen Satz\n"
+                                                     "Kein Talmiro-Katalog, zuerst erkannt an: Rest von 35 Bytes nach dem letzten "
+                                                     "ganzen Satz, Längenbyte von Kategorie\n"
+                                                     "0 Sätze geprüft, 2 Befunde.\n") << QByteArray() << true;
+    // A new catalogue only as "*.tmd", unless --neu says otherwise.
+    QTest::newRow("import legt .txt nicht an") << QStringList{"import", "@/neu.txt", "@/gut.csv"} << 1 << QByteArray()
+                                               << QByteArray("tlm-katalog: Die Datei @/neu.txt gibt es nicht; ein neuer Katalog wird "
+                                                             "nur mit der Endung .tmd angelegt, mit --neu auch unter anderem Namen.\n")
+                                               << true;
+    QTest::newRow("import --neu legt .txt an") << QStringList{"import", "--neu", "@/neu.txt", "@/gut.csv"} << 0
+                                               << QByteArray("1 Satz angehängt.\n") << QByteArray() << true;
+    QTest::newRow("import legt .TMD an") << QStringList{"import", "@/NEU.TMD", "@/gut.csv"} << 0
+                                         << QByteArray("1 Satz angehängt.\n") << QByteArray() << true;
+    // clang-format on
     QTest::newRow("pruefen mit Befund") << QStringList{"pruefen", "@/rest.tmd"} << 1
                                         << QByteArray("Dateiende: Rest von 4 Bytes nach dem letzten ganzen Satz\n"
                                                       "2 Sätze geprüft, 1 Befund.\n")
@@ -171,6 +203,13 @@ void TstTlmKatalog::aufruf()
     ausgabe.replace('@', ordnerBytes);
     fehler.replace('@', ordnerBytes);
 
+    // A failing command leaves the folder as it was, file for file and byte for byte; any
+    // command leaves the files it was not to write alone.
+    const QStringList namenVorher = ordnerInhalt(ordner);
+    QHash<QString, QByteArray> vorher;
+    for (const QString &name : namenVorher)
+        vorher[name] = dateiInhalt(m_ordner->filePath(name));
+
     QProcess programm;
     programm.start(QStringLiteral(TLM_KATALOG), argumente);
     QVERIFY(programm.waitForFinished(60000));
@@ -190,6 +229,12 @@ void TstTlmKatalog::aufruf()
         QCOMPARE(err.size(), zeile);
     QCOMPARE(programm.exitCode(), code);
     QCOMPARE(dateiInhalt(m_ordner->filePath("k.tmd")) == katalog(), katalogWieVorher);
+    if (code != 0)
+        QCOMPARE(ordnerInhalt(ordner), namenVorher);
+    for (auto d = vorher.cbegin(); d != vorher.cend(); ++d) {
+        if (d.key() != QLatin1String("k.tmd") && d.key() != QLatin1String("k.json"))
+            QVERIFY2(dateiInhalt(m_ordner->filePath(d.key())) == d.value(), qPrintable(d.key()));
+    }
 }
 
 QTEST_GUILESS_MAIN(TstTlmKatalog)

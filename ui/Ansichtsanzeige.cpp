@@ -3,6 +3,7 @@
 
 #include "store/Fehler.h"
 #include "store/KatalogDatei.h"
+#include "store/Katalogerkennung.h"
 #include "ui/Baumlinien.h"
 #include "ui/Wartezeiger.h"
 #include "view/AnsichtsAufbau.h"
@@ -50,6 +51,11 @@ Ansichtsanzeige::Ansichtsanzeige(Ui::TTLM_Formular &ui, QObject *eltern)
 Dateistand Ansichtsanzeige::stand() const
 {
     return m_ansicht ? m_ansicht->stand : Dateistand{};
+}
+
+Dateistand Ansichtsanzeige::alsKatalogGeprueft() const
+{
+    return m_ansicht ? m_ansicht->alsKatalogGeprueft : Dateistand{};
 }
 
 void Ansichtsanzeige::aufbauen(const QString &pfad, const QString &auswahl, bool suche)
@@ -107,7 +113,10 @@ bool Ansichtsanzeige::nachtragen(const Schreibfolge &folge, std::uint64_t index,
     auswahl->setCurrentIndex(-1);
     auswahl->setEditText(QString());
     m_ui.PanelOverKategorie->setText(Ansicht::Alles);
+    // A catalogue with one record of the editor's written into it, under the lock, stays one.
+    const bool katalog = m_ansicht->alsKatalogGeprueft == m_ansicht->stand && Katalogerkennung::gueltig(neu);
     m_ansicht->stand = folge.nachher;
+    m_ansicht->alsKatalogGeprueft = katalog ? folge.nachher : Dateistand{};
     return true;
 }
 

@@ -31,6 +31,8 @@ public:
     const Ansicht *ansicht() const { return m_ansicht.get(); }
     // The file the view was read from, as it stood then or after the view's last write.
     Dateistand stand() const;
+    // The stand at which the view's rebuild found the file a catalogue, empty when it did not.
+    Dateistand alsKatalogGeprueft() const;
     // True while a command, not the user, changes the list's selection: no record is shown for it.
     bool auswahlDurchProgramm() const { return m_auswahlDurchProgramm; }
 

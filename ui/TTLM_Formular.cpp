@@ -390,10 +390,11 @@ bool TTLM_Formular::SatzSchreiben(char Modus)
     std::uint64_t index = 0;
     Schreibfolge folge;
     if (anhaengen) {
-        index = KatalogDatei::anhaengen(DateiName, neu, m_anzeige->stand(), folge);
+        index = KatalogDatei::anhaengen(DateiName, neu, m_anzeige->stand(), m_anzeige->alsKatalogGeprueft(), folge);
     } else {
         index = SchluesselErmitteln();
-        if (!KatalogDatei::satzSchreiben(DateiName, index, Satz, neu, m_anzeige->stand(), folge)) {
+        if (!KatalogDatei::satzSchreiben(DateiName, index, Satz, neu, m_anzeige->stand(),
+                                         m_anzeige->alsKatalogGeprueft(), folge)) {
             nachAenderungAnderswo(QStringLiteral(" Der Satz wurde nicht gespeichert."), index);
             return false;
         }
@@ -428,7 +429,8 @@ void TTLM_Formular::Satz_LoeschenClick()
     markiert.Kategorie.setzenBytes(TSatz::Loeschmarke);
     const std::uint64_t index = SchluesselErmitteln();
     Schreibfolge folge;
-    if (!KatalogDatei::satzSchreiben(DateiName, index, Satz, markiert, m_anzeige->stand(), folge)) {
+    if (!KatalogDatei::satzSchreiben(DateiName, index, Satz, markiert, m_anzeige->stand(),
+                                     m_anzeige->alsKatalogGeprueft(), folge)) {
         nachAenderungAnderswo(QStringLiteral(" Der Satz wurde nicht gelöscht."));
         return;
     }

@@ -47,6 +47,9 @@ public:
     bool alles = false;                 // the list shows every live record ("Alles", no search)
     // The file the view was read from: a command that writes by record index checks it first.
     Dateistand stand;
+    // `stand` when the rebuild read every record and found the file a catalogue (see
+    // Katalogerkennung), else empty: a write into the file unchanged since need not check again.
+    Dateistand alsKatalogGeprueft;
 
     std::size_t anzahlSaetze() const { return liste.size(); }
     // The selector's items, "Alles" included: a category stays in `kategorien` when its last

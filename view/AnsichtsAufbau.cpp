@@ -86,6 +86,13 @@ void AnsichtsAufbau::ausDatei(const QString &pfad, const std::function<void(std:
                 zweite.reset();
         }
         lesen(datei, zweite);
+        if (datei.groesseInBytes() % SatzGroesse == 0) {
+            Katalogerkennung erkennung = m_teile[0].erkennung;
+            if (m_teile.size() > 1)
+                erkennung.anschliessen(m_teile[1].erkennung);
+            if (erkennung.katalog())
+                m_ansicht->alsKatalogGeprueft = datei.stand();
+        }
         datei.schliessen();
         if (zweite)
             zweite->schliessen();

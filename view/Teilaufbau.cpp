@@ -101,6 +101,7 @@ void Teilaufbau::lesen(KatalogDatei &datei, std::uint64_t bis, std::mutex &datei
             if (saetze == 0)
                 break;
             aufnehmen(block, saetze);
+            erkennung.saetzeAufnehmen(block, saetze, index);
             index += saetze;
         }
     } catch (...) {

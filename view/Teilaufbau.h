@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/Katalogerkennung.h"
 #include "store/TSatz.h"
 #include "view/GrosseSeiten.h"
 #include "view/Namensverzeichnis.h"
@@ -45,6 +46,8 @@ public:
     std::vector<std::uint32_t, GrosseSeiten<std::uint32_t>> name;      // per record of the run
     std::vector<std::uint32_t, GrosseSeiten<std::uint32_t>> kategorie; // per record: Geloescht, or the id with Treffer
     std::exception_ptr fehler;
+    // Whether the records lesen() read are those of a catalogue, seen on the way.
+    Katalogerkennung erkennung;
 
 private:
     void satzAufnehmen(const char *satz, std::uint32_t namensStreuwert);
