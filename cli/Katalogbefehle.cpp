@@ -102,12 +102,11 @@ int Katalogbefehle::importieren(const Auftrag &auftrag)
 
 int Katalogbefehle::pruefen(const Auftrag &auftrag)
 {
-    const KatalogPruefung::Ergebnis e = KatalogPruefung::pruefen(auftrag.datei);
-    QString text;
-    for (const QString &befund : e.befunde)
-        text += befund + QLatin1Char('\n');
-    ausgeben(text + e.zusammenfassung() + QLatin1Char('\n'));
-    return e.befunde.isEmpty() ? Erfolg : Fehlschlag;
+    Ausgabe aus = Ausgabe::standard();
+    const KatalogPruefung::Ergebnis e = KatalogPruefung::pruefen(auftrag.datei, aus);
+    aus.puffer() += (e.zusammenfassung() + QLatin1Char('\n')).toStdString();
+    aus.abschliessen();
+    return e.befunde == 0 ? Erfolg : Fehlschlag;
 }
 
 int Katalogbefehle::verdichten(const Auftrag &auftrag)
