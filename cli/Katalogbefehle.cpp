@@ -123,13 +123,8 @@ int Katalogbefehle::verdichten(const Auftrag &auftrag)
 
 int Katalogbefehle::liste(const Auftrag &auftrag)
 {
-    const QStringList zeilen = KatalogListe::zeilen(auftrag.datei, auftrag.auswahl, auftrag.suche);
     Ausgabe aus = Ausgabe::standard();
-    for (const QString &z : zeilen) {
-        aus.puffer() += z.toStdString();
-        aus.puffer() += '\n';
-        aus.weiter();
-    }
+    KatalogListe(auftrag.auswahl, auftrag.suche).schreiben(auftrag.datei, aus);
     aus.abschliessen();
     return Erfolg;
 }
