@@ -108,12 +108,11 @@ int Katalogbefehle::importieren(const Auftrag &auftrag)
 
 int Katalogbefehle::pruefen(const Auftrag &auftrag)
 {
-    const KatalogPruefung::Ergebnis e = KatalogPruefung::pruefen(auftrag.datei);
-    QString text;
-    for (const QString &befund : e.befunde)
-        text += befund + QLatin1Char('\n');
-    ausgeben(text + e.zusammenfassung() + QLatin1Char('\n'));
-    return e.befunde.isEmpty() ? Erfolg : Fehlschlag;
+    Ausgabe aus = Ausgabe::standard();
+    const KatalogPruefung::Ergebnis e = KatalogPruefung::pruefen(auftrag.datei, aus);
+    aus.puffer() += (e.zusammenfassung() + QLatin1Char('\n')).toStdString();
+    aus.abschliessen();
+    return e.befunde == 0 ? Erfolg : Fehlschlag;
 }
 
 int Katalogbefehle::verdichten(const Auftrag &auftrag)
@@ -130,13 +129,8 @@ int Katalogbefehle::verdichten(const Auftrag &auftrag)
 
 int Katalogbefehle::liste(const Auftrag &auftrag)
 {
-    const QStringList zeilen = KatalogListe::zeilen(auftrag.datei, auftrag.auswahl, auftrag.suche);
     Ausgabe aus = Ausgabe::standard();
-    for (const QString &z : zeilen) {
-        aus.puffer() += z.toStdString();
-        aus.puffer() += '\n';
-        aus.weiter();
-    }
+    KatalogListe(auftrag.auswahl, auftrag.suche).schreiben(auftrag.datei, aus);
     aus.abschliessen();
     return Erfolg;
 }

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -91,6 +92,23 @@ int Dateisystem::neuErzeugen(const QString &pfad, unsigned rechte)
 {
     const int fd = ::open(nativ(pfad).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(rechte));
     return fd < 0 ? -errno : fd;
+}
+
+int Dateisystem::unbenanntErzeugen(const QString &ordner)
+{
+    const QByteArray o = nativ(ordner);
+    const int fd = ::open(o.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        return fd;
+    // Older kernels and some file systems know no O_TMPFILE.
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+        return -errno;
+    QByteArray muster = o + "/.tlm-XXXXXX";
+    const int ersatz = ::mkostemp(muster.data(), O_CLOEXEC);
+    if (ersatz < 0)
+        return -errno;
+    ::unlink(muster.constData());
+    return ersatz;
 }
 
 long long Dateisystem::lesen(int fd, void *ziel, std::size_t anzahl)

@@ -39,6 +39,10 @@ public:
     // Creates a file that must not exist yet (EEXIST otherwise, also for a link), open for
     // reading and writing; `rechte` are the permission bits, less the process's umask.
     virtual int neuErzeugen(const QString &pfad, unsigned rechte);
+    // Creates a file without a name in the folder `ordner`, open for reading and writing, that
+    // vanishes with its last descriptor; where the file system cannot, a new file whose name
+    // is removed at once.
+    virtual int unbenanntErzeugen(const QString &ordner);
     virtual long long lesen(int fd, void *ziel, std::size_t anzahl);
     virtual long long schreiben(int fd, const void *quelle, std::size_t anzahl);
     virtual long long suchen(int fd, std::int64_t position);

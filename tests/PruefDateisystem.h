@@ -33,6 +33,7 @@ public:
         Loeschen,
         OrdnerSynchronisieren,
         AusschreibenAnstossen,
+        UnbenanntErzeugen,
         Alle, // every kind of operation at once
         Keine // no operation
     };
@@ -59,6 +60,7 @@ public:
                                             "loeschen",
                                             "ordnerSynchronisieren",
                                             "ausschreibenAnstossen",
+                                            "unbenanntErzeugen",
                                             "alle",
                                             "keine"};
         return namen[op];
@@ -80,6 +82,10 @@ public:
     int neuErzeugen(const QString &p, unsigned r) override
     {
         return gezaehlt(NeuErzeugen) ? -m_fehler : Dateisystem::neuErzeugen(p, r);
+    }
+    int unbenanntErzeugen(const QString &o) override
+    {
+        return gezaehlt(UnbenanntErzeugen) ? -m_fehler : Dateisystem::unbenanntErzeugen(o);
     }
     long long lesen(int fd, void *z, std::size_t n) override
     {

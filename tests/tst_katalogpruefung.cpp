@@ -1,3 +1,4 @@
+#include "cli/Ausgabe.h"
 #include "cli/KatalogPruefung.h"
 #include "store/DateiFehler.h"
 
@@ -110,16 +111,25 @@ void TstKatalogPruefung::befunde()
     QVERIFY(f.open(QIODevice::WriteOnly) && f.write(inhalt) == inhalt.size());
     f.close();
 
-    const KatalogPruefung::Ergebnis e = KatalogPruefung::pruefen(pfad);
-    QCOMPARE(e.befunde, befunde);
+    const QString bericht = ordner.filePath(QStringLiteral("bericht.txt"));
+    Ausgabe aus = Ausgabe::datei(bericht);
+    const KatalogPruefung::Ergebnis e = KatalogPruefung::pruefen(pfad, aus);
+    aus.abschliessen();
+    QFile b(bericht);
+    QVERIFY(b.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(b.readAll());
+    QCOMPARE(text.isEmpty() ? QStringList() : text.chopped(1).split(QLatin1Char('\n')), befunde);
+    QVERIFY(text.isEmpty() || text.endsWith(QLatin1Char('\n')));
+    QCOMPARE(e.befunde, std::uint64_t(befunde.size()));
     QCOMPARE(e.zusammenfassung(), zusammenfassung);
 }
 
 void TstKatalogPruefung::unlesbar()
 {
     QTemporaryDir ordner;
-    QVERIFY_THROWS_EXCEPTION(DateiFehler, KatalogPruefung::pruefen(ordner.filePath(QStringLiteral("fehlt.tmd"))));
-    QVERIFY_THROWS_EXCEPTION(DateiFehler, KatalogPruefung::pruefen(ordner.path()));
+    Ausgabe aus = Ausgabe::standard();
+    QVERIFY_THROWS_EXCEPTION(DateiFehler, KatalogPruefung::pruefen(ordner.filePath(QStringLiteral("fehlt.tmd")), aus));
+    QVERIFY_THROWS_EXCEPTION(DateiFehler, KatalogPruefung::pruefen(ordner.path(), aus));
 }
 
 QTEST_GUILESS_MAIN(TstKatalogPruefung)

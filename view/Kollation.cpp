@@ -254,6 +254,17 @@ void zugleich(Dort dort, Hier hier)
 
 } // namespace
 
+int Kollation::listeVergleichRoh(std::string_view a, std::string_view b) const
+{
+    if (a == b)
+        return 0;
+    const Eintrag x{a.data(), static_cast<std::uint32_t>(a.size()), 0};
+    const Eintrag y{b.data(), static_cast<std::uint32_t>(b.size()), 0};
+    if (const int klassen = nachKlassen(x, y); klassen != 0)
+        return klassen;
+    return m_ohneGrossKlein.compare(Dekodiert(x).text(), Dekodiert(y).text());
+}
+
 Kollation::Raenge Kollation::raenge(const Namensverzeichnis &texte, std::size_t zweiFaedenAb) const
 {
     const std::size_t n = texte.anzahl();

@@ -7,6 +7,7 @@ class Namensverzeichnis;
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 // The German alphabetical orders of the view: the list and the category selector ignore case;
@@ -21,6 +22,9 @@ public:
     // the list holds equal, as the ranks below have it.
     int listeVergleich(QStringView a, QStringView b) const;
     int namenBaumVergleich(QStringView a, QStringView b) const;
+    // The list's order of two texts given as file bytes (Windows-1252), decided as raenge()
+    // decides it: by the characters' classes where they tell, else by the collator.
+    int listeVergleichRoh(std::string_view a, std::string_view b) const;
 
     // Ranks of texts in both orders, from 0 without gaps; texts an order holds equal share one.
     struct Raenge {
