@@ -144,15 +144,16 @@ KatalogPruefung::Ergebnis KatalogPruefung::pruefen(const QString &pfad, Ausgabe 
     if (const std::uint64_t rest = datei.groesseInBytes() % SatzGroesse; rest > 0) {
         aus.puffer().append("Dateiende: Rest von ");
         zahl(rest, aus.puffer());
-        aus.puffer().append(" Bytes nach dem letzten ganzen Satz
-");
+        aus.puffer().append(" Bytes nach dem letzten ganzen Satz\n");
         ++e.befunde;
         erkennung.fragmentAufnehmen(datei.fragmentLesen(), e.saetze);
     }
     // The verdict every writing command acts on, with the first place that decides it.
     if (!erkennung.katalog()) {
-        aus.puffer().append("Kein Talmiro-Katalog, zuerst erkannt an: ").append(erkennung.stelle().toStdString()).append("
-");
+        aus.puffer()
+            .append("Kein Talmiro-Katalog, zuerst erkannt an: ")
+            .append(erkennung.stelle().toStdString())
+            .append("\n");
         ++e.befunde;
     }
     datei.schliessen();
