@@ -18,7 +18,7 @@ QStringList zeilen(const QString &pfad, const QString &auswahl, bool suche)
     std::unordered_map<std::string, std::uint32_t> nummerVon;
     QStringList kategorien;
     std::vector<std::uint32_t> kategorie;
-    KatalogDatei datei = KatalogDatei::oeffnen(pfad);
+    KatalogDatei datei = KatalogDatei::oeffnen(pfad, KatalogDatei::Zugriff::Lesen);
     kategorie.reserve(datei.anzahlSaetze());
     TSatz satz;
     for (std::uint32_t index = 0; !datei.amEnde(); ++index) {

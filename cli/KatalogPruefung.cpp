@@ -63,7 +63,7 @@ void KatalogPruefung::satzPruefen(const TSatz &satz, std::uint64_t index, QStrin
 
 KatalogPruefung::Ergebnis KatalogPruefung::pruefen(const QString &pfad)
 {
-    KatalogDatei datei = KatalogDatei::oeffnen(pfad);
+    KatalogDatei datei = KatalogDatei::oeffnen(pfad, KatalogDatei::Zugriff::Lesen);
     Ergebnis e;
     e.saetze = datei.anzahlSaetze();
     TSatz satz;
