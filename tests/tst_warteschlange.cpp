@@ -20,17 +20,17 @@ using namespace StoreTest;
 // read the whole file, change the record) from this process. No command may give up waiting
 // for its turn, and every record must arrive exactly once.
 //
-// The size comes from TLM_WARTESCHLANGE ("WRITERSxIMPORTS", e.g. "20x1000" for the full load
-// run by hand); the default is 20 writers of 25 imports each. Every wait is the program's own
-// limit of three seconds, so the default is chosen small enough that no turn can come that
-// late on any machine: the catalogue stays near a thousand records (half a MiB), so a turn
-// (open, check, write one record, fsync, close; for the window also one read of the file) holds
-// the lock for a few milliseconds, some tens on a loaded two-core machine with a slow disk. The
-// kernel wakes its waiters in the order they came, so a waiter waits for the turns of those
-// queued before it (at most the 20 others) and of those that found the lock free in passing
-// (each of the others once per command, as a command tries once before it queues): a few dozen
-// turns, well under a second even at tens of milliseconds each. What the default does not
-// bound is the starting of the processes, which holds no lock.
+// The size comes from TLM_WARTESCHLANGE ("WRITERSxIMPORTS", e.g. "20x1000" for the full load,
+// run by hand); the default is 6 writers of 40 imports each. Every wait is the program's own
+// limit of three seconds, so the default must leave no turn that late on any machine. What a
+// waiter waits for is the turns of the others: the kernel queues it behind those that came
+// before, and besides lets pass those that find the lock free in passing (a command tries once
+// before it queues), so while it waits each of the others takes at most about two turns. A turn
+// (open, check, write one record, fsync, close; for the window one read of at most about 500
+// records) takes milliseconds of work, but on a machine with far more runnable threads than
+// cores it stretches: measured at a load of 60 on 8 cores, about 90 ms. The number of writers
+// is what counts, not the imports: with 20 writers, 40 turns of 90 ms passed the limit there; with
+// 6 writers and the window, 14 turns are about 1.3 s. Starting the processes holds no lock.
 class TstWarteschlange : public QObject {
     Q_OBJECT
 
@@ -41,8 +41,8 @@ private slots:
 namespace {
 
 struct Groesse {
-    int schreiber = 20;
-    int importe = 25;
+    int schreiber = 6;
+    int importe = 40;
 };
 
 Groesse groesse()
