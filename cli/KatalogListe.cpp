@@ -313,7 +313,7 @@ void KatalogListe::schreiben(const QString &pfad, Ausgabe &aus)
         lauf.push_back({anfang, laeufe.ende() - anfang});
     };
     {
-        KatalogDatei datei = KatalogDatei::oeffnen(pfad);
+        KatalogDatei datei = KatalogDatei::oeffnen(pfad, KatalogDatei::Zugriff::Lesen);
         const auto block = std::make_unique<char[]>(BlockSaetze * SatzGroesse);
         std::uint64_t index = 0;
         while (const std::size_t n = datei.saetzeLesen(block.get(), BlockSaetze)) {

@@ -130,7 +130,7 @@ std::size_t KatalogPruefung::satzPruefen(const TSatz &satz, std::uint64_t index,
 
 KatalogPruefung::Ergebnis KatalogPruefung::pruefen(const QString &pfad, Ausgabe &aus)
 {
-    KatalogDatei datei = KatalogDatei::oeffnen(pfad);
+    KatalogDatei datei = KatalogDatei::oeffnen(pfad, KatalogDatei::Zugriff::Lesen);
     Ergebnis e;
     e.saetze = datei.anzahlSaetze();
     Katalogerkennung erkennung;

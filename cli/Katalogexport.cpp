@@ -9,7 +9,7 @@ namespace Katalogexport {
 
 void exportieren(const QString &katalog, Format format, bool mitGeloeschten, Ausgabe &aus)
 {
-    KatalogDatei datei = KatalogDatei::oeffnen(katalog);
+    KatalogDatei datei = KatalogDatei::oeffnen(katalog, KatalogDatei::Zugriff::Lesen);
     std::string &text = aus.puffer();
     if (format != Format::Json)
         CsvExport::kopf(text);

@@ -3,27 +3,26 @@
 #include "store/DateiFehler.h"
 
 #include <cerrno>
-#include <thread>
 
 namespace {
 
 // A write takes milliseconds, a rebuild of a million records about a second.
 std::chrono::milliseconds warten{3000};
-constexpr std::chrono::milliseconds Nachsehen{5};
 
 } // namespace
 
+// The first try tells a stranger's lock (EBUSY, at once) from another instance's; that one is
+// waited for in the kernel's queue, which wakes its waiters in the order they came, where
+// looking again and again left the lock to whoever happened to look right after a release.
 void Dateisperre::nehmen(int fd, Dateisystem::Sperre art, const QString &pfad)
 {
-    const auto ende = std::chrono::steady_clock::now() + warten;
-    for (;;) {
-        const int rc = Dateisystem::aktuell().sperren(fd, art);
-        if (rc == 0)
-            return;
-        if (rc != -EAGAIN || std::chrono::steady_clock::now() >= ende)
-            throw DateiFehler::ausSystemfehler(-rc, pfad);
-        std::this_thread::sleep_for(Nachsehen);
-    }
+    Dateisystem &fs = Dateisystem::aktuell();
+    const auto bis = std::chrono::steady_clock::now() + warten;
+    int rc = fs.sperren(fd, art);
+    if (rc == -EAGAIN)
+        rc = fs.sperrenWarten(fd, art, bis);
+    if (rc != 0)
+        throw DateiFehler::ausSystemfehler(-rc, pfad);
 }
 
 std::chrono::milliseconds Dateisperre::wartezeit()

@@ -1,5 +1,7 @@
 #include "store/Dateisystem.h"
 
+#include "store/Weckruf.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -12,6 +14,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <thread>
 #include <vector>
 
 namespace {
@@ -75,6 +78,15 @@ int flockBelegt(int fd)
         return 1;
     // A file system without flock has no such holder.
     return errno == ENOLCK || errno == EINVAL || errno == ENOTSUP ? 0 : -errno;
+}
+
+// The whole file, from its start to wherever its end will be.
+struct flock ganzeDatei(Dateisystem::Sperre art)
+{
+    struct flock sperre {};
+    sperre.l_type = art == Dateisystem::Sperre::Lesen ? F_RDLCK : F_WRLCK;
+    sperre.l_whence = SEEK_SET;
+    return sperre;
 }
 
 } // namespace
@@ -213,21 +225,57 @@ int Dateisystem::sperren(int fd, Sperre art)
 {
     if (const int belegt = flockBelegt(fd); belegt != 0)
         return belegt > 0 ? -EBUSY : belegt;
-    struct flock sperre {};
-    sperre.l_type = art == Sperre::Lesen ? F_RDLCK : F_WRLCK;
-    sperre.l_whence = SEEK_SET;
+    struct flock sperre = ganzeDatei(art);
     if (::fcntl(fd, F_OFD_SETLK, &sperre) == 0)
         return 0;
     if (errno != EAGAIN && errno != EACCES)
         return -errno;
     // Instances of this program lock per open file (the holder's pid reads -1); a classic lock
     // belongs to a process that holds the file for itself.
-    struct flock halter {};
-    halter.l_type = sperre.l_type;
-    halter.l_whence = SEEK_SET;
+    struct flock halter = ganzeDatei(art);
     if (::fcntl(fd, F_OFD_GETLK, &halter) == 0 && halter.l_type != F_UNLCK && halter.l_pid > 0)
         return -EBUSY;
     return -EAGAIN;
+}
+
+int Dateisystem::sperrenWarten(int fd, Sperre art, std::chrono::steady_clock::time_point bis)
+{
+    struct flock sperre = ganzeDatei(art);
+    int rc = -EAGAIN;
+    {
+        Weckruf weckruf(bis);
+        while (!weckruf.abgelaufen()) {
+            if (weckruf.bereit()) {
+                if (::fcntl(fd, F_OFD_SETLKW, &sperre) == 0) {
+                    rc = 0;
+                    break;
+                }
+                // EINTR: the wake-up call, or another signal of the process; the loop tells.
+                if (errno != EINTR)
+                    return -errno;
+                continue;
+            }
+            // No signal or timer to be had: nothing would end a wait in the kernel, so look
+            // again and again, as a last resort.
+            if (::fcntl(fd, F_OFD_SETLK, &sperre) == 0) {
+                rc = 0;
+                break;
+            }
+            if (errno != EAGAIN && errno != EACCES)
+                return -errno;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    if (rc != 0)
+        return rc;
+    // A flock is no fcntl lock: the kernel's queue knows nothing of one taken meanwhile.
+    if (const int belegt = flockBelegt(fd); belegt != 0) {
+        struct flock frei = ganzeDatei(art);
+        frei.l_type = F_UNLCK;
+        ::fcntl(fd, F_OFD_SETLK, &frei);
+        return belegt > 0 ? -EBUSY : belegt;
+    }
+    return 0;
 }
 
 int Dateisystem::eigenschaften(const QString &pfad, Eigenschaften &ziel, bool folgen)

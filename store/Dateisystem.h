@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 
@@ -63,6 +64,11 @@ public:
     // this program holds a conflicting one, EBUSY while another program holds the file for
     // itself (a classic fcntl lock or an exclusive flock).
     virtual int sperren(int fd, Sperre art);
+    // Waits for that lock in the kernel's queue, behind whoever holds or waits for it, up to
+    // `bis`: 0 once it is held, EAGAIN when `bis` passed first. A classic lock that appears
+    // meanwhile is waited for as well; an exclusive flock found on getting the lock is EBUSY
+    // (the lock is let go again).
+    virtual int sperrenWarten(int fd, Sperre art, std::chrono::steady_clock::time_point bis);
     // What the file at `pfad` is; `folgen` follows symbolic links, else a link is described.
     virtual int eigenschaften(const QString &pfad, Eigenschaften &ziel, bool folgen);
     // The text of the symbolic link at `pfad`.

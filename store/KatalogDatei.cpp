@@ -57,7 +57,8 @@ void KatalogDatei::fehler(long long rc) const
 KatalogDatei KatalogDatei::oeffnen(const QString &pfad, Zugriff zugriff)
 {
     for (int versuch = 0;; ++versuch) {
-        const int fd = Dateisystem::aktuell().oeffnen(pfad);
+        Dateisystem &fs = Dateisystem::aktuell();
+        const int fd = zugriff == Zugriff::Lesen ? fs.lesendOeffnen(pfad) : fs.oeffnen(pfad);
         if (fd < 0)
             throw DateiFehler::ausSystemfehler(-fd, pfad);
         KatalogDatei datei(pfad, fd);
@@ -73,14 +74,14 @@ KatalogDatei KatalogDatei::oeffnen(const QString &pfad, Zugriff zugriff)
 bool KatalogDatei::oeffnenAbschliessen(Zugriff zugriff)
 {
     Dateisystem &fs = Dateisystem::aktuell();
-    Dateisperre::nehmen(m_fd, zugriff == Zugriff::Lesen ? Dateisystem::Sperre::Lesen : Dateisystem::Sperre::Schreiben,
-                        m_pfad);
+    Dateisperre::nehmen(
+        m_fd, zugriff == Zugriff::Schreiben ? Dateisystem::Sperre::Schreiben : Dateisystem::Sperre::Lesen, m_pfad);
     Dateisystem::Eigenschaften offen;
     if (const int rc = fs.status(m_fd, offen); rc < 0)
         fehler(rc);
-    // A device, FIFO or socket is no catalogue; nor is a file its owner made read-only, whoever
-    // runs the program.
-    if (!offen.normaleDatei() || offen.schreibgeschuetzt())
+    // A device, FIFO or socket is no catalogue; nor, for a program that writes, is a file its
+    // owner made read-only, whoever runs the program.
+    if (!offen.normaleDatei() || (zugriff != Zugriff::Lesen && offen.schreibgeschuetzt()))
         fehler(-EACCES);
     // Looked at after the open, so that the link followed is the one the file was opened through.
     Dateisystem::Eigenschaften amPfad;

@@ -21,12 +21,22 @@
 // The static functions are whole commands on a path: each opens, locks, acts and closes.
 class KatalogDatei {
 public:
-    enum class Zugriff { Lesen, Schreiben };
+    enum class Zugriff {
+        // Only reads, under a shared lock: opened read-only, so a file without write permission
+        // or on read-only media is read as well (export, liste, pruefen).
+        Lesen,
+        // Reads what a writing program is to change (the window's view, a compaction's first
+        // pass), under a shared lock, opened for reading and writing: only a regular file with a
+        // write permission bit is such a catalogue.
+        Bearbeiten,
+        // Writes, under an exclusive lock; the same files as Bearbeiten.
+        Schreiben
+    };
 
-    // Opens an existing catalogue for reading and writing, positioned at record 0. Only a
-    // regular file with a write permission bit is a catalogue; anything else is refused with
+    // Opens an existing catalogue, positioned at record 0. Anything but a regular file, and for
+    // Bearbeiten and Schreiben a file without write permission, is refused with
     // "Dateizugriff verweigert" before anything is read or written.
-    static KatalogDatei oeffnen(const QString &pfad, Zugriff zugriff = Zugriff::Lesen);
+    static KatalogDatei oeffnen(const QString &pfad, Zugriff zugriff = Zugriff::Bearbeiten);
 
     // Creates a new, empty catalogue and checks that it opens; through a symbolic link, the
     // file the link points to. False when a file stood there meanwhile: nothing was created.

@@ -34,6 +34,7 @@ public:
         OrdnerSynchronisieren,
         AusschreibenAnstossen,
         UnbenanntErzeugen,
+        SperrenWarten,
         Alle, // every kind of operation at once
         Keine // no operation
     };
@@ -61,6 +62,7 @@ public:
                                             "ordnerSynchronisieren",
                                             "ausschreibenAnstossen",
                                             "unbenanntErzeugen",
+                                            "sperrenWarten",
                                             "alle",
                                             "keine"};
         return namen[op];
@@ -125,6 +127,10 @@ public:
         return gezaehlt(AttributeUebertragen) ? -m_fehler : Dateisystem::attributeUebertragen(v, n);
     }
     int sperren(int fd, Sperre a) override { return gezaehlt(Sperren) ? -m_fehler : Dateisystem::sperren(fd, a); }
+    int sperrenWarten(int fd, Sperre a, std::chrono::steady_clock::time_point bis) override
+    {
+        return gezaehlt(SperrenWarten) ? -m_fehler : Dateisystem::sperrenWarten(fd, a, bis);
+    }
     int eigenschaften(const QString &p, Eigenschaften &z, bool f) override
     {
         return gezaehlt(Eigenschaft) ? -m_fehler : Dateisystem::eigenschaften(p, z, f);

@@ -145,14 +145,15 @@ void TstKatalogDatei::oeffnenScheitert_data()
     QTest::newRow("Ordner statt Datei") << "ordner" << 5 << "Dateizugriff verweigert";
     QTest::newRow("fremd gesperrt") << "gesperrt" << 32 << "E/A-Fehler 32";
     QTest::newRow("andere Instanz schreibt zu lange") << "instanz" << 32 << "E/A-Fehler 32";
+    QTest::newRow("Warten auf die andere Instanz scheitert") << "wartenScheitert" << 5 << "E/A-Fehler 5";
     // No write permission bit: read-only also for root, whom the bits do not stop.
     QTest::newRow("ohne Schreibrecht") << "modus0444" << 5 << "Dateizugriff verweigert";
     QTest::newRow("FIFO") << "fifo" << 5 << "Dateizugriff verweigert";
     QTest::newRow("Gerät hinter Verknüpfung") << "geraet" << 5 << "Dateizugriff verweigert";
 }
 
-// Also a command that only reads opens for writing, so a read-only file fails as well. No
-// failure leaves a descriptor open or changes the file.
+// The open of a program that writes, the window's reads included, so a read-only file fails as
+// well. No failure leaves a descriptor open or changes the file.
 void TstKatalogDatei::oeffnenScheitert()
 {
     QFETCH(QString, fall);
@@ -181,6 +182,10 @@ void TstKatalogDatei::oeffnenScheitert()
         sperre = std::make_unique<FremdeSperre>(ziel, fall == "gesperrt" ? FremdeSperre::FremdesProgramm
                                                                          : FremdeSperre::AndereInstanz);
         QVERIFY(sperre->gesperrt());
+    } else if (fall == "wartenScheitert") {
+        sperre = std::make_unique<FremdeSperre>(ziel, FremdeSperre::AndereInstanz);
+        QVERIFY(sperre->gesperrt());
+        fs = std::make_unique<FehlerDateisystem>(FehlerDateisystem::SperrenWarten, EIO);
     } else if (fall == "modus0444") {
         QVERIFY(QFile::setPermissions(ziel, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
     } else if (fall == "fifo") {

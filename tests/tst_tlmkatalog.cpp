@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/mount.h>
+
 using namespace StoreTest;
 
 // The built program as a user runs it: output, failure texts and exit codes.
@@ -15,6 +17,8 @@ private slots:
     void init();
     void aufruf_data();
     void aufruf();
+    void nurLesbar_data();
+    void nurLesbar();
 
 private:
     std::unique_ptr<QTemporaryDir> m_ordner;
@@ -42,6 +46,46 @@ QByteArray csvZeile(int index, const QByteArray &kategorie, const QByteArray &na
 {
     return QByteArray::number(index) + ";" + kategorie + ";" + name + ";;;;;;01.02.2003\r\n";
 }
+
+// What export and liste print for katalog().
+QByteArray csvAusgabe()
+{
+    return "\xEF\xBB\xBFIndex;Kategorie;ProgrammName;Beschreibung;Betriebssystem;Version;Quelle;Preis;Datum\r\n"
+           + csvZeile(0, "Tools", "Zip") + csvZeile(2, "Spiele", "Schach") + csvZeile(3, "Tools", "editor")
+           + csvZeile(4, "Spiele", "\xC3\x84gypten") + csvZeile(5, "Tools", "Zip");
+}
+
+QByteArray listeAusgabe()
+{
+    return "\xC3\x84gypten\tSpiele\t4\neditor\tTools\t3\nSchach\tSpiele\t2\nZip\tTools\t0\nZip\tTools\t5\n";
+}
+
+// A folder shown read-only at a second place by a bind mount, as read-only media are; gone
+// again with the object, whatever the test did.
+class NurLesbareEinhaengung {
+public:
+    NurLesbareEinhaengung(const QString &quelle, const QString &ort) : m_ort(QFile::encodeName(ort))
+    {
+        const QByteArray q = QFile::encodeName(quelle);
+        if (::mount(q.constData(), m_ort.constData(), nullptr, MS_BIND, nullptr) != 0)
+            return;
+        m_eingehaengt = true;
+        m_wirksam = ::mount(nullptr, m_ort.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+    }
+    ~NurLesbareEinhaengung()
+    {
+        if (m_eingehaengt)
+            ::umount2(m_ort.constData(), MNT_DETACH);
+    }
+    NurLesbareEinhaengung(const NurLesbareEinhaengung &) = delete;
+    NurLesbareEinhaengung &operator=(const NurLesbareEinhaengung &) = delete;
+    bool wirksam() const { return m_wirksam; }
+
+private:
+    QByteArray m_ort;
+    bool m_eingehaengt = false;
+    bool m_wirksam = false;
+};
 
 } // namespace
 
@@ -78,11 +122,8 @@ void TstTlmKatalog::aufruf_data()
 
     const QByteArray kopf
         = "\xEF\xBB\xBFIndex;Kategorie;ProgrammName;Beschreibung;Betriebssystem;Version;Quelle;Preis;Datum\r\n";
-    const QByteArray csv = kopf + csvZeile(0, "Tools", "Zip") + csvZeile(2, "Spiele", "Schach")
-                           + csvZeile(3, "Tools", "editor") + csvZeile(4, "Spiele", "\xC3\x84gypten")
-                           + csvZeile(5, "Tools", "Zip");
-    const QByteArray liste
-        = "\xC3\x84gypten\tSpiele\t4\neditor\tTools\t3\nSchach\tSpiele\t2\nZip\tTools\t0\nZip\tTools\t5\n";
+    const QByteArray csv = csvAusgabe();
+    const QByteArray liste = listeAusgabe();
 
     // clang-format off
     QTest::newRow("Hilfe") << QStringList{"--help"} << 0 << QByteArray("Aufruf:\n  tlm-katalog export DATEI") << QByteArray() << true;
@@ -235,6 +276,71 @@ void TstTlmKatalog::aufruf()
         if (d.key() != QLatin1String("k.tmd") && d.key() != QLatin1String("k.json"))
             QVERIFY2(dateiInhalt(m_ordner->filePath(d.key())) == d.value(), qPrintable(d.key()));
     }
+}
+
+void TstTlmKatalog::nurLesbar_data()
+{
+    QTest::addColumn<bool>("medium"); // a read-only bind mount; else a file of mode 0444
+    QTest::addColumn<QString>("befehl");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QByteArray>("ausgabe");
+    QTest::addColumn<bool>("verweigert"); // fails with "Dateizugriff verweigert"
+
+    for (const bool medium : {false, true}) {
+        const char *wo = medium ? "nur lesbares Medium" : "Datei ohne Schreibrecht";
+        QTest::addRow("%s: export", wo) << medium << "export" << 0 << csvAusgabe() << false;
+        QTest::addRow("%s: liste", wo) << medium << "liste" << 0 << listeAusgabe() << false;
+        QTest::addRow("%s: pruefen", wo) << medium << "pruefen" << 0 << QByteArray("6 Sätze geprüft, keine Befunde.\n")
+                                         << false;
+        QTest::addRow("%s: import", wo) << medium << "import" << 1 << QByteArray() << true;
+        QTest::addRow("%s: verdichten", wo) << medium << "verdichten" << 1 << QByteArray() << true;
+    }
+}
+
+// Reading needs no write permission; a writing command refuses the file, which stays as it was.
+// Mode 0444 does not stop root, so the refusal there is the program's own.
+void TstTlmKatalog::nurLesbar()
+{
+    QFETCH(bool, medium);
+    QFETCH(QString, befehl);
+    QFETCH(int, code);
+    QFETCH(QByteArray, ausgabe);
+    QFETCH(bool, verweigert);
+
+    const QDir ordner(m_ordner->path());
+    QString katalogPfad = m_ordner->filePath("k.tmd");
+    std::unique_ptr<NurLesbareEinhaengung> einhaengung;
+    if (medium) {
+        if (::geteuid() != 0)
+            QSKIP("a bind mount needs root");
+        QVERIFY(ordner.mkdir("medium"));
+        einhaengung = std::make_unique<NurLesbareEinhaengung>(m_ordner->path(), ordner.filePath("medium"));
+        if (!einhaengung->wirksam())
+            QSKIP("no read-only bind mount in this environment");
+        katalogPfad = ordner.filePath("medium/k.tmd");
+        QVERIFY(!QFile(katalogPfad).open(QIODevice::ReadWrite)); // EROFS
+    } else {
+        QVERIFY(QFile::setPermissions(katalogPfad,
+                                      QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    }
+    const QFileDevice::Permissions rechte = QFile::permissions(katalogPfad);
+    const QStringList vorher = ordnerInhalt(m_ordner->path());
+    QStringList argumente{befehl, katalogPfad};
+    if (befehl == QLatin1String("import"))
+        argumente << m_ordner->filePath("gut.csv");
+
+    QProcess programm;
+    programm.start(QStringLiteral(TLM_KATALOG), argumente);
+    QVERIFY(programm.waitForFinished(60000));
+    QCOMPARE(programm.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(programm.readAllStandardOutput(), ausgabe);
+    QCOMPARE(programm.readAllStandardError(),
+             verweigert ? "tlm-katalog: " + QFile::encodeName(katalogPfad) + ": Dateizugriff verweigert.\n"
+                        : QByteArray());
+    QCOMPARE(programm.exitCode(), code);
+    QCOMPARE(dateiInhalt(katalogPfad), katalog());
+    QCOMPARE(QFile::permissions(katalogPfad), rechte);
+    QCOMPARE(ordnerInhalt(m_ordner->path()), vorher);
 }
 
 QTEST_GUILESS_MAIN(TstTlmKatalog)
