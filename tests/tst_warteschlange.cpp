@@ -1,6 +1,5 @@
 #include "store/DateiFehler.h"
 #include "store/KatalogDatei.h"
-#include "store/Schreibfolge.h"
 
 #include "StoreTestHilfe.h"
 
@@ -93,8 +92,7 @@ struct Fenster {
         while (!fertig) {
             try {
                 const TSatz satz = satzNamens(QStringLiteral("f%1").arg(runden));
-                Schreibfolge folge;
-                const std::uint64_t index = KatalogDatei::anhaengen(katalog, satz, Dateistand{}, folge);
+                const std::uint64_t index = KatalogDatei::anhaengen(katalog, satz);
                 ++runden;
                 Dateistand stand;
                 {
