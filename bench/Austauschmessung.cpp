@@ -3,7 +3,7 @@
 #include "bench/Handmessung.h"
 #include "cli/Ausgabe.h"
 #include "cli/CsvExport.h"
-#include "cli/CsvImport.h"
+#include "cli/Katalogimport.h"
 #include "cli/Katalogexport.h"
 #include "store/KatalogDatei.h"
 
@@ -62,7 +62,7 @@ void Austauschmessung::registrieren()
     ::registrieren("import", m_wiederholungen, [quelle, neu] {
         QFile::remove(neu);
         return sekunden([&] {
-            if (CsvImport::importieren(neu, quelle, QDate::currentDate()) == 0)
+            if (Katalogimport::importieren(neu, quelle, QDate::currentDate()).angehaengt == 0)
                 throw std::runtime_error("nothing imported");
         });
     });

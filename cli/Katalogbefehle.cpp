@@ -1,7 +1,7 @@
 #include "cli/Katalogbefehle.h"
 
 #include "cli/Ausgabe.h"
-#include "cli/CsvImport.h"
+#include "cli/Katalogimport.h"
 #include "cli/KatalogListe.h"
 #include "cli/KatalogPruefung.h"
 #include "store/DateiFehler.h"
@@ -95,8 +95,11 @@ int Katalogbefehle::exportieren(const Auftrag &auftrag)
 
 int Katalogbefehle::importieren(const Auftrag &auftrag)
 {
-    const std::size_t n = CsvImport::importieren(auftrag.datei, auftrag.quelle, m_heute);
-    ausgeben(QStringLiteral("%1 angehängt.\n").arg(saetze(n)));
+    const Katalogimport::Ergebnis e = Katalogimport::importieren(auftrag.datei, auftrag.quelle, m_heute);
+    QString text = QStringLiteral("%1 angehängt.").arg(saetze(e.angehaengt));
+    if (!e.sicherung.isEmpty())
+        text += QStringLiteral(" Sicherung: %1").arg(e.sicherung);
+    ausgeben(text + QLatin1Char('\n'));
     return Erfolg;
 }
 

@@ -75,7 +75,7 @@ void TstTlmKatalog::aufruf_data()
     QTest::newRow("export") << QStringList{"export", "@/k.tmd"} << 0 << csv << QByteArray() << true;
     QTest::newRow("export nach Datei") << QStringList{"export", "--format=json", "@/k.tmd", "--ausgabe", "@/k.json"} << 0
                                        << QByteArray() << QByteArray() << true;
-    QTest::newRow("import") << QStringList{"import", "@/k.tmd", "@/gut.csv"} << 0 << QByteArray("1 Satz angehängt.\n")
+    QTest::newRow("import") << QStringList{"import", "@/k.tmd", "@/gut.csv"} << 0 << QByteArray("1 Satz angehängt. Sicherung: @/k.tmd~\n")
                             << QByteArray() << false;
     QTest::newRow("import in neue Datei") << QStringList{"import", "@/neu.tmd", "@/gut.csv"} << 0
                                           << QByteArray("1 Satz angehängt.\n") << QByteArray() << true;
