@@ -3,8 +3,8 @@
 #include "bench/Handmessung.h"
 #include "cli/Ausgabe.h"
 #include "cli/CsvExport.h"
-#include "cli/Katalogimport.h"
 #include "cli/Katalogexport.h"
+#include "cli/Katalogimport.h"
 #include "store/KatalogDatei.h"
 
 #include <QDate>

@@ -1,9 +1,9 @@
 #include "cli/Katalogbefehle.h"
 
 #include "cli/Ausgabe.h"
-#include "cli/Katalogimport.h"
 #include "cli/KatalogListe.h"
 #include "cli/KatalogPruefung.h"
+#include "cli/Katalogimport.h"
 #include "store/DateiFehler.h"
 #include "store/Dateisystem.h"
 #include "store/Verdichtung.h"

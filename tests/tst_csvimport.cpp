@@ -1,7 +1,7 @@
 #include "cli/Ausgabe.h"
 #include "cli/CsvImport.h"
-#include "cli/Katalogimport.h"
 #include "cli/Katalogexport.h"
+#include "cli/Katalogimport.h"
 #include "cli/Textumsetzung.h"
 #include "store/KatalogDatei.h"
 #include "store/Zeichensatz.h"

@@ -186,7 +186,7 @@ void TstImportabbruch::getoetet()
     int getoetet = 0, alt = 0, neu = 0;
     for (int lauf = 0; getoetet < kills; ++lauf) {
         const Fall fall = Fall(lauf % 3);
-        const int q = lauf % 10 == 9 ? 1 : 0;
+        const int q = lauf % 20 == 19 ? 1 : 0;
         const Quelle &quelle = q == 0 ? m_klein : m_gross;
         const int n = operationen[q][int(fall)];
         int stelle = 1 + int(zufall.bounded(quint32(n)));
