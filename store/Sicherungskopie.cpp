@@ -41,6 +41,11 @@ QString Sicherungskopie::anlegen(const QString &ziel, int fd)
     Dateisystem::Eigenschaften offen;
     if (const int rc = fs.status(fd, offen); rc < 0)
         throw DateiFehler::ausSystemfehler(-rc, ziel);
+    // Left so by a replacement killed before its rename: the backup is this file already (and a
+    // rename between two names of one file would do nothing).
+    Dateisystem::Eigenschaften bisher;
+    if (fs.eigenschaften(sicherung, bisher, false) == 0 && bisher.gleicheDatei(offen))
+        return sicherung;
 
     // The new name is made beside the backup and renamed onto it, so that the older backup is
     // there until the new one is.

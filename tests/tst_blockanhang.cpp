@@ -32,6 +32,8 @@ private slots:
     void alleAngehaengt();
     void sicherung_data();
     void sicherung();
+    void zweiterName_data();
+    void zweiterName();
     void anderswoGeaendert_data();
     void anderswoGeaendert();
     void jederFehlerLaesstDieDatei_data();
@@ -220,6 +222,39 @@ private:
 };
 
 } // namespace
+
+void TstBlockanhang::zweiterName_data()
+{
+    QTest::addColumn<QString>("name"); // the catalogue's second name
+    QTest::addColumn<bool>("ersetzt");
+
+    // What an append killed between making the backup and its rename leaves.
+    QTest::newRow("die eigene Sicherung") << QStringLiteral("k.tmd~") << true;
+    QTest::newRow("ein anderer Name") << QStringLiteral("anders.tmd") << false;
+}
+
+// A catalogue with a second name is not replaced, which would split the names, unless that
+// name is its own backup.
+void TstBlockanhang::zweiterName()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, ersetzt);
+    const QByteArray vorher = rohSaetze(2);
+    QVERIFY(schreibeDatei(pfad(), vorher));
+    const QString zweiter = m_ordner->filePath(name);
+    QVERIFY(::link(QFile::encodeName(pfad()).constData(), QFile::encodeName(zweiter).constData()) == 0);
+    const QByteArray neu = neueBytes(3);
+    try {
+        (void)anhaengen(pfad(), saetzeAus(neu));
+        QVERIFY(ersetzt);
+    } catch (const Fehler &f) {
+        QVERIFY2(!ersetzt, qPrintable(f.text()));
+        QCOMPARE(f.text(), QStringLiteral("Die Datei hat mehrere Namen (harte Verknüpfungen) und wird nicht ersetzt"));
+    }
+    QCOMPARE(dateiInhalt(pfad()), ersetzt ? vorher + neu : vorher);
+    QCOMPARE(dateiInhalt(zweiter), vorher);
+    QCOMPARE(ordnerInhalt(m_ordner->path()).size(), 2);
+}
 
 void TstBlockanhang::anderswoGeaendert_data()
 {
