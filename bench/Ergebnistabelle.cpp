@@ -136,12 +136,16 @@ QString Ergebnistabelle::text() const
     t += zeile(QStringLiteral("Kopie der Datei (ms)"), messzeile(QStringLiteral("kopie")));
     t += zeile(QStringLiteral("Export CSV (ms)"), messzeile(QStringLiteral("export")));
     t += zeile(QStringLiteral("Import CSV (ms)"), messzeile(QStringLiteral("import")));
+    t += zeile(QStringLiteral("Import in einen Katalog von N (ms)"), messzeile(QStringLiteral("importDazu")));
+    t += zeile(QStringLiteral("cp + fsync des Ergebnisses (ms)"), messzeile(QStringLiteral("kopieErgebnis")));
     t += zeile(QStringLiteral("Neu ÷ Aufbau"), quotient(QStringLiteral("neu"), QStringLiteral("aufbau")));
     t += zeile(QStringLiteral("Speichern ÷ Aufbau"), quotient(QStringLiteral("speichern"), QStringLiteral("aufbau")));
     t += zeile(QStringLiteral("Löschen ÷ Aufbau"), quotient(QStringLiteral("loeschen"), QStringLiteral("aufbau")));
     t += zeile(QStringLiteral("Verdichten ÷ Kopie"), quotient(QStringLiteral("verdichten"), QStringLiteral("kopie")));
     t += zeile(QStringLiteral("Export ÷ Kopie"), quotient(QStringLiteral("export"), QStringLiteral("kopie")));
     t += zeile(QStringLiteral("Import ÷ Kopie"), quotient(QStringLiteral("import"), QStringLiteral("kopie")));
+    t += zeile(QStringLiteral("Import in N ÷ cp + fsync"),
+               quotient(QStringLiteral("importDazu"), QStringLiteral("kopieErgebnis")));
     t += zeile(QStringLiteral("Aufbau ÷ Aufbau bei einem Zehntel"), wachstum(QStringLiteral("aufbau")));
     t += zeile(QStringLiteral("Treffer der Suche (Einträge)"), einfach(QStringLiteral("treffer"), 1, 0));
     t += zeile(QStringLiteral("Spitzenspeicher (MB)"), einfach(QStringLiteral("speicher"), 1024.0 / 1e6, 0));

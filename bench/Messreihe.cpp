@@ -20,11 +20,13 @@ Messreihe::Messreihe(QString programm, std::vector<std::size_t> groessen, int wi
 
 // At the peak the folder holds the catalogue, its copy and its compacted file, and for the
 // exchange the import's source, the exported file and its replacement (each smaller than the
-// catalogue) and the imported catalogue: six times the catalogue, and a margin.
+// catalogue), the imported catalogue, and the import into a copy of the catalogue with its
+// backup and the copy of its result (twice the catalogue each): eleven times the catalogue,
+// and a margin.
 bool Messreihe::genugPlatz(const QString &ordner) const
 {
     const std::size_t groesste = *std::max_element(m_groessen.begin(), m_groessen.end());
-    const auto noetig = static_cast<qint64>(6 * groesste * SatzGroesse + (256ll << 20));
+    const auto noetig = static_cast<qint64>(11 * groesste * SatzGroesse + (256ll << 20));
     // Asked of the file system itself: in a container or chroot whose root is not in the mount
     // table, Qt's view of the mounts knows nothing. When it cannot say, the run goes on.
     struct statvfs platz {};

@@ -6,10 +6,7 @@
 #include "cli/Quelltext.h"
 #include "cli/Textumsetzung.h"
 #include "editor/Editorfelder.h"
-#include "store/DateiFehler.h"
-#include "store/Dateisystem.h"
 #include "store/Fehler.h"
-#include "store/KatalogDatei.h"
 
 #include <algorithm>
 #include <optional>
@@ -86,19 +83,6 @@ void nullbytesPruefen(std::string_view kopf)
                                                "UTF-32 ohne Byte-Order-Mark")
                               : QStringLiteral("Die Datei ist %1 ohne Byte-Order-Mark").arg(kodierung);
     throw Fehler(QStringLiteral("Zeile 1: %1; bitte als UTF-8 oder mit Byte-Order-Mark speichern").arg(grund));
-}
-
-// All or none: a catalogue the import created goes again while nothing stands in it.
-void neuenKatalogEntfernen(const QString &katalog) noexcept
-{
-    try {
-        Dateisystem &fs = Dateisystem::aktuell();
-        QString datei;
-        if (fs.endziel(katalog, datei) == 0 && KatalogDatei::groesse(datei) == 0)
-            fs.loeschen(datei);
-    } catch (...) {
-        // The failure that led here is the one to report.
-    }
 }
 
 } // namespace
@@ -223,8 +207,7 @@ std::vector<TSatz> CsvImport::alleLesen()
                 saetze.push_back(satz);
             return saetze;
         } catch (const KeinUtf8 &) {
-            m_regeln.kodierung = Kodierung::Windows1252;
-            zumAnfang();
+            alsWindows1252();
         }
     }
 }
@@ -374,58 +357,16 @@ std::vector<TSatz> CsvImport::saetze(std::string_view daten, const QDate &heute)
     return CsvImport(Quelltext::text(daten), heute).alleLesen();
 }
 
-// One pass: each row is checked and converted straight into the append's block. A refused row
-// throws out of the append, which cuts the catalogue back to its old bytes: all or none.
-std::size_t CsvImport::anhaengenAn(const QString &katalog, std::optional<Fehler> &abgewiesen)
+std::size_t CsvImport::lesen(TSatz *ziel, std::size_t platz)
 {
-    std::size_t anzahl = 0;
-    KatalogDatei::anhaengen(katalog, [&](TSatz *ziel, std::size_t platz) {
-        std::size_t n = 0;
-        try {
-            while (n < platz && naechster(ziel[n]))
-                ++n;
-        } catch (const Quelltext::Lesefehler &) {
-            throw;
-        } catch (const Fehler &f) {
-            abgewiesen = f;
-            throw;
-        }
-        anzahl += n;
-        return n;
-    });
-    return anzahl;
+    std::size_t n = 0;
+    while (n < platz && naechster(ziel[n]))
+        ++n;
+    return n;
 }
 
-std::size_t CsvImport::importieren(const QString &katalog, const QString &quelle, const QDate &heute)
+void CsvImport::alsWindows1252()
 {
-    const auto nichtsAngehaengt = [&](const Fehler &f) {
-        return Fehler(QStringLiteral("%1, %2 Nichts angehängt").arg(quelle, mitSchlusspunkt(f.text())));
-    };
-    std::optional<CsvImport> import;
-    try {
-        import.emplace(Quelltext::datei(quelle), heute);
-    } catch (const Quelltext::Lesefehler &) {
-        throw;
-    } catch (const Fehler &f) {
-        throw nichtsAngehaengt(f);
-    }
-    const bool neu = !KatalogDatei::existiert(katalog) && KatalogDatei::erzeugen(katalog);
-    std::optional<Fehler> abgewiesen;
-    try {
-        for (;;) {
-            try {
-                return import->anhaengenAn(katalog, abgewiesen);
-            } catch (const KeinUtf8 &) {
-                // Cut back already; the text is read again from its start.
-                import->m_regeln.kodierung = Kodierung::Windows1252;
-                import->zumAnfang();
-            }
-        }
-    } catch (...) {
-        if (neu)
-            neuenKatalogEntfernen(katalog);
-        if (abgewiesen)
-            throw nichtsAngehaengt(*abgewiesen);
-        throw;
-    }
+    m_regeln.kodierung = Kodierung::Windows1252;
+    zumAnfang();
 }

@@ -38,10 +38,12 @@ public:
     // All records of the text, in its order.
     static std::vector<TSatz> saetze(std::string_view daten, const QDate &heute);
 
-    // The command: reads `quelle`, creates `katalog` when missing and appends the records of
-    // all rows, each checked as it is read, or none. How many were appended. Throws Fehler naming
-    // `quelle` for the source, DateiFehler for the catalogue.
-    static std::size_t importieren(const QString &katalog, const QString &quelle, const QDate &heute);
+    // The records of the next rows, up to `platz` of them, into `ziel`; 0 after the last. Throws
+    // Fehler naming the line of a refused row, Satzbau::KeinUtf8 when the text is found not to
+    // be UTF-8 after all: then the records so far are void, and alsWindows1252() starts again.
+    std::size_t lesen(TSatz *ziel, std::size_t platz);
+    // Reads the text again from its start, as Windows-1252.
+    void alsWindows1252();
 
 private:
     using Kodierung = Satzbau::Kodierung;
@@ -55,8 +57,6 @@ private:
     void zumAnfang();
     std::string_view vonAnfangAn();
     void kopfSuchen();
-    // Appends the records of all rows to `katalog`; a refused row is kept in `abgewiesen`.
-    std::size_t anhaengenAn(const QString &katalog, std::optional<Fehler> &abgewiesen);
     // The record of the next row; false after the last.
     bool naechster(TSatz &satz);
     bool naechsterSatz(TSatz &satz);

@@ -1,10 +1,10 @@
 #include "cli/Katalogbefehle.h"
 
 #include "cli/Ausgabe.h"
-#include "cli/CsvImport.h"
 #include "cli/Datumsersatz.h"
 #include "cli/KatalogListe.h"
 #include "cli/KatalogPruefung.h"
+#include "cli/Katalogimport.h"
 #include "cli/Katalogname.h"
 #include "store/DateiFehler.h"
 #include "store/Dateisystem.h"
@@ -99,10 +99,14 @@ int Katalogbefehle::importieren(const Auftrag &auftrag)
 {
     Katalogname::anlegenPruefen(auftrag.datei, auftrag.neu);
     Datumsersatz ersatz([&](const QString &meldung) { melden(QStringLiteral("%1, %2").arg(auftrag.quelle, meldung)); });
-    const std::size_t n = CsvImport::importieren(auftrag.datei, auftrag.quelle, m_heute);
-    const QString heutig
-        = ersatz.anzahl() == 0 ? QString() : QStringLiteral(", %1 mit heutigem Datum").arg(ersatz.anzahl());
-    ausgeben(QStringLiteral("%1 angehängt%2.\n").arg(saetze(n), heutig));
+    const Katalogimport::Ergebnis e = Katalogimport::importieren(auftrag.datei, auftrag.quelle, m_heute);
+    QString text = QStringLiteral("%1 angehängt").arg(saetze(e.angehaengt));
+    if (ersatz.anzahl() > 0)
+        text += QStringLiteral(", %1 mit heutigem Datum").arg(ersatz.anzahl());
+    text += QLatin1Char('.');
+    if (!e.sicherung.isEmpty())
+        text += QStringLiteral(" Sicherung: %1").arg(e.sicherung);
+    ausgeben(text + QLatin1Char('\n'));
     return Erfolg;
 }
 

@@ -8,13 +8,17 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstdio>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <thread>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -305,9 +309,37 @@ int Dateisystem::umbenennen(const QString &von, const QString &nach)
     return static_cast<int>(ergebnis(::rename(nativ(von).constData(), nativ(nach).constData())));
 }
 
+int Dateisystem::umbenennenOhneErsatz(const QString &von, const QString &nach)
+{
+    return static_cast<int>(
+        ergebnis(::renameat2(AT_FDCWD, nativ(von).constData(), AT_FDCWD, nativ(nach).constData(), RENAME_NOREPLACE)));
+}
+
+int Dateisystem::verknuepfen(const QString &von, const QString &nach)
+{
+    return static_cast<int>(ergebnis(::linkat(AT_FDCWD, nativ(von).constData(), AT_FDCWD, nativ(nach).constData(), 0)));
+}
+
 int Dateisystem::loeschen(const QString &pfad)
 {
     return static_cast<int>(ergebnis(::unlink(nativ(pfad).constData())));
+}
+
+int Dateisystem::klonen(int von, int nach)
+{
+    return static_cast<int>(ergebnis(::ioctl(nach, FICLONE, von)));
+}
+
+long long Dateisystem::bereichKopieren(int von, std::int64_t vonStelle, int nach, std::int64_t nachStelle,
+                                       std::size_t anzahl)
+{
+    loff_t a = vonStelle;
+    loff_t b = nachStelle;
+    long long n;
+    do
+        n = ::copy_file_range(von, &a, nach, &b, anzahl, 0);
+    while (n < 0 && errno == EINTR);
+    return ergebnis(n);
 }
 
 int Dateisystem::ordnerSynchronisieren(const QString &ordner)
@@ -338,6 +370,55 @@ int Dateisystem::allesSchreiben(int fd, const void *quelle, std::size_t anzahl, 
 unsigned Dateisystem::nutzer()
 {
     return ::geteuid();
+}
+
+namespace {
+
+bool kernelKannNicht(long long rc)
+{
+    return rc == -EXDEV || rc == -EINVAL || rc == -ENOSYS || rc == -EOPNOTSUPP || rc == -ENOTSUP;
+}
+
+} // namespace
+
+int Dateisystem::bereichUebertragen(int von, std::int64_t vonStelle, int nach, std::int64_t nachStelle,
+                                    std::int64_t laenge)
+{
+    // In the kernel while it goes; the first refusal sends the rest through this process.
+    constexpr std::size_t Schritt = std::size_t(1) << 30;
+    while (laenge > 0) {
+        const long long n = bereichKopieren(von, vonStelle, nach, nachStelle,
+                                            static_cast<std::size_t>(std::min<std::int64_t>(laenge, Schritt)));
+        if (kernelKannNicht(n))
+            break;
+        if (n < 0)
+            return static_cast<int>(n);
+        if (n == 0)
+            return -ENODATA;
+        vonStelle += n;
+        nachStelle += n;
+        laenge -= n;
+    }
+    std::vector<char> puffer(laenge > 0 ? std::size_t(1) << 20 : 0);
+    while (laenge > 0) {
+        if (const long long rc = suchen(von, vonStelle); rc < 0)
+            return static_cast<int>(rc);
+        const long long n
+            = lesen(von, puffer.data(), static_cast<std::size_t>(std::min<std::int64_t>(laenge, puffer.size())));
+        if (n < 0)
+            return static_cast<int>(n);
+        if (n == 0)
+            return -ENODATA;
+        if (const long long rc = suchen(nach, nachStelle); rc < 0)
+            return static_cast<int>(rc);
+        std::size_t geschrieben = 0;
+        if (const int rc = allesSchreiben(nach, puffer.data(), static_cast<std::size_t>(n), geschrieben); rc != 0)
+            return rc;
+        vonStelle += n;
+        nachStelle += n;
+        laenge -= n;
+    }
+    return 0;
 }
 
 bool Dateisystem::existiert(const QString &pfad)

@@ -75,7 +75,20 @@ public:
     virtual int verknuepfungLesen(const QString &pfad, QString &ziel);
     // Replaces `nach` by `von` in one step: at no moment is `nach` missing.
     virtual int umbenennen(const QString &von, const QString &nach);
+    // Puts `von` at `nach` only while nothing stands there (EEXIST otherwise, also for a
+    // dangling link), in one step; EINVAL or ENOSYS where the file system cannot.
+    virtual int umbenennenOhneErsatz(const QString &von, const QString &nach);
+    // A second name `nach` for the file at `von` (a hard link; `von` itself when a link).
+    virtual int verknuepfen(const QString &von, const QString &nach);
     virtual int loeschen(const QString &pfad);
+    // Makes the empty file `nach` share all blocks of `von` (a reflink): EOPNOTSUPP, EXDEV or
+    // EINVAL where the file system cannot.
+    virtual int klonen(int von, int nach);
+    // Copies up to `anzahl` bytes from `vonStelle` of `von` to `nachStelle` of `nach` inside the
+    // kernel, file positions untouched; how many, 0 at the end of `von`. EXDEV, EINVAL, ENOSYS
+    // or EOPNOTSUPP where the kernel cannot between these files.
+    virtual long long bereichKopieren(int von, std::int64_t vonStelle, int nach, std::int64_t nachStelle,
+                                      std::size_t anzahl);
     // Makes a rename or delete in `ordner` durable.
     virtual int ordnerSynchronisieren(const QString &ordner);
     // The user the process acts as (its effective user id), who owns what it creates.
@@ -86,6 +99,10 @@ public:
     // reached the file. 0, a negated errno, or KeinPlatz when a write took no byte at all.
     static constexpr int KeinPlatz = 1;
     int allesSchreiben(int fd, const void *quelle, std::size_t anzahl, std::size_t &geschrieben);
+    // Copies `laenge` bytes from `vonStelle` of `von` to `nachStelle` of `nach`: in the kernel
+    // where it can, else read and written here. 0, a negated errno, or KeinPlatz; a source that
+    // ends early gives -ENODATA. The file positions are left anywhere.
+    int bereichUebertragen(int von, std::int64_t vonStelle, int nach, std::int64_t nachStelle, std::int64_t laenge);
     // Whether a file stands at `pfad`, following links.
     bool existiert(const QString &pfad);
     // Whether anything stands at `pfad`, a link (also a dangling one) included.

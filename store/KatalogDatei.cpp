@@ -1,10 +1,10 @@
 #include "store/KatalogDatei.h"
 
-#include "store/Blockschreiber.h"
 #include "store/DateiFehler.h"
 #include "store/Dateisperre.h"
 #include "store/Dateisystem.h"
 #include "store/Katalogerkennung.h"
+#include "store/TempDatei.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -17,7 +17,6 @@ constexpr std::int64_t PufferSaetze = 620; // about 256 KiB
 // Another instance may replace the catalogue while this one waits for its lock; so often the
 // new file is opened again before the command gives up.
 constexpr int NeueVersuche = 10;
-constexpr unsigned NeueDateiRechte = 0666;
 
 bool gleicheBytes(const TSatz &a, const TSatz &b)
 {
@@ -94,35 +93,18 @@ bool KatalogDatei::oeffnenAbschliessen(Zugriff zugriff)
     return true;
 }
 
+// The empty file is made beside the target and appears there only by a rename that replaces
+// nothing: no failure ever leaves a half-made catalogue, or removes a file, at the path.
 bool KatalogDatei::erzeugen(const QString &pfad)
 {
     Dateisystem &fs = Dateisystem::aktuell();
     QString ziel;
     if (const int rc = fs.endziel(pfad, ziel); rc < 0)
         throw DateiFehler::ausSystemfehler(-rc, pfad);
-    const int fd = fs.neuErzeugen(ziel, NeueDateiRechte);
-    if (fd == -EEXIST)
+    if (existiert(ziel))
         return false;
-    if (fd < 0)
-        throw DateiFehler::ausSystemfehler(-fd, pfad);
-    KatalogDatei datei(pfad, fd);
-    Dateisystem::Eigenschaften neu;
-    const int befund = fs.status(fd, neu);
-    const bool bekannt = befund == 0;
-    try {
-        if (!bekannt)
-            datei.fehler(befund);
-        datei.m_geschrieben = true;
-        datei.schliessen();
-        oeffnen(pfad).schliessen();
-    } catch (...) {
-        // Only the file made here goes: whatever another program put in its place stays.
-        Dateisystem::Eigenschaften jetzt;
-        if (!bekannt || (fs.eigenschaften(ziel, jetzt, false) == 0 && jetzt.gleicheDatei(neu)))
-            fs.loeschen(ziel);
-        throw;
-    }
-    return true;
+    TempDatei neu = TempDatei::neben(pfad);
+    return neu.anStelleOhneErsatz();
 }
 
 std::optional<TSatz> KatalogDatei::satzLesen(const QString &pfad, std::uint64_t index, const Dateistand &kennung)
@@ -150,28 +132,6 @@ std::uint64_t KatalogDatei::anhaengen(const QString &pfad, const TSatz &satz)
 {
     Schreibfolge folge;
     return anhaengen(pfad, satz, Dateistand{}, Dateistand{}, folge);
-}
-
-std::uint64_t KatalogDatei::anhaengen(const QString &pfad, const std::vector<TSatz> &saetze)
-{
-    std::size_t gegeben = 0;
-    return anhaengen(pfad, [&](TSatz *ziel, std::size_t anzahl) {
-        const std::size_t n = std::min(anzahl, saetze.size() - gegeben);
-        std::copy_n(saetze.data() + gegeben, n, ziel);
-        gegeben += n;
-        return n;
-    });
-}
-
-std::uint64_t KatalogDatei::anhaengen(const QString &pfad, const Satzquelle &quelle)
-{
-    KatalogDatei datei = oeffnen(pfad, Zugriff::Schreiben);
-    Katalogerkennung::sicherstellen(datei, pfad);
-    const std::uint64_t index = datei.anzahlSaetze();
-    datei.bloeckeAnhaengen(quelle);
-    // The records are durable already: closing carries no change, so it is done without a word,
-    // and a failure reported always means a file as it was.
-    return index;
 }
 
 bool KatalogDatei::satzSchreiben(const QString &pfad, std::uint64_t index, const TSatz &erwartet, const TSatz &neu,
@@ -319,6 +279,38 @@ std::string KatalogDatei::fragmentLesen()
     return restLesen(static_cast<std::int64_t>(anzahlSaetze() * SatzGroesse));
 }
 
+std::string KatalogDatei::restLesen(std::int64_t anfang)
+{
+    Dateisystem &fs = Dateisystem::aktuell();
+    std::string rest(static_cast<std::size_t>(m_groesse - anfang), '\0');
+    if (rest.empty())
+        return rest;
+    if (const long long rc = fs.suchen(m_fd, anfang); rc < 0)
+        fehler(rc);
+    for (std::size_t gelesen = 0; gelesen < rest.size();) {
+        const long long n = fs.lesen(m_fd, rest.data() + gelesen, rest.size() - gelesen);
+        if (n < 0)
+            fehler(n);
+        if (n == 0)
+            throw DateiFehler::ausNummer(DateiFehler::LesenHinterEnde);
+        gelesen += static_cast<std::size_t>(n);
+    }
+    return rest;
+}
+
+// The records go where a single append would put the next one, over a trailing fragment; its
+// bytes are kept to put back. The flush belongs to the append: records that may not have
+// reached the disk are taken back as well.
+
+Dateistand KatalogDatei::standJetzt() const
+{
+    offenPruefen();
+    Dateisystem::Eigenschaften jetzt;
+    if (const int rc = Dateisystem::aktuell().status(m_fd, jetzt); rc < 0)
+        fehler(rc);
+    return jetzt.stand;
+}
+
 void KatalogDatei::positionieren(std::uint64_t index)
 {
     offenPruefen();
@@ -367,81 +359,6 @@ void KatalogDatei::schreiben(const TSatz &satz)
     }
     m_position += static_cast<std::int64_t>(SatzGroesse);
     m_groesse = std::max(m_groesse, m_position);
-}
-
-std::string KatalogDatei::restLesen(std::int64_t anfang)
-{
-    Dateisystem &fs = Dateisystem::aktuell();
-    std::string rest(static_cast<std::size_t>(m_groesse - anfang), '\0');
-    if (rest.empty())
-        return rest;
-    if (const long long rc = fs.suchen(m_fd, anfang); rc < 0)
-        fehler(rc);
-    for (std::size_t gelesen = 0; gelesen < rest.size();) {
-        const long long n = fs.lesen(m_fd, rest.data() + gelesen, rest.size() - gelesen);
-        if (n < 0)
-            fehler(n);
-        if (n == 0)
-            throw DateiFehler::ausNummer(DateiFehler::LesenHinterEnde);
-        gelesen += static_cast<std::size_t>(n);
-    }
-    return rest;
-}
-
-// The records go where a single append would put the next one, over a trailing fragment; its
-// bytes are kept to put back. The flush belongs to the append: records that may not have
-// reached the disk are taken back as well.
-void KatalogDatei::bloeckeAnhaengen(const Satzquelle &quelle)
-{
-    offenPruefen();
-    Dateisystem &fs = Dateisystem::aktuell();
-    const auto anfang = static_cast<std::int64_t>(anzahlSaetze() * SatzGroesse);
-    const std::string rest = restLesen(anfang);
-    m_pufferAnfang = m_pufferEnde = 0;
-    m_geschrieben = true;
-
-    // The source fills one block while the other is written.
-    std::vector<TSatz> bloecke[2] = {std::vector<TSatz>(static_cast<std::size_t>(PufferSaetze)),
-                                     std::vector<TSatz>(static_cast<std::size_t>(PufferSaetze))};
-    std::int64_t ende = anfang;
-    try {
-        if (const long long rc = fs.suchen(m_fd, anfang); rc < 0)
-            fehler(rc);
-        // Gone before the file is cut back: its destructor waits for the block in hand.
-        Blockschreiber schreiber(m_fd, anfang);
-        for (std::size_t k = 0;; k ^= 1) {
-            const std::size_t n = quelle(bloecke[k].data(), bloecke[k].size());
-            if (const int rc = schreiber.warten(); rc != 0)
-                throw alsFehler(rc, m_pfad);
-            if (n == 0)
-                break;
-            schreiber.schreiben(bloecke[k].data(), n * SatzGroesse);
-            ende += static_cast<std::int64_t>(n * SatzGroesse);
-        }
-        if (const int rc = schreiber.abschliessen(); rc != 0)
-            throw alsFehler(rc, m_pfad);
-        if (ende > anfang) {
-            if (const int rc = fs.synchronisieren(m_fd); rc < 0)
-                fehler(rc);
-        }
-    } catch (...) {
-        anhangZuruecknehmen(anfang, rest);
-        throw;
-    }
-    m_position = ende;
-    m_groesse = std::max(m_groesse, m_position);
-}
-
-// Best effort, as the failure that led here is reported anyway.
-void KatalogDatei::anhangZuruecknehmen(std::int64_t anfang, const std::string &rest)
-{
-    Dateisystem &fs = Dateisystem::aktuell();
-    fs.kuerzen(m_fd, m_groesse);
-    if (!rest.empty() && fs.suchen(m_fd, anfang) >= 0) {
-        std::size_t geschrieben = 0;
-        fs.allesSchreiben(m_fd, rest.data(), rest.size(), geschrieben);
-    }
-    fs.synchronisieren(m_fd);
 }
 
 Dateistand KatalogDatei::schliessenMitStand()

@@ -8,9 +8,7 @@
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 #include <optional>
-#include <string>
 #include <vector>
 
 // An open catalogue file: records of 423 bytes back to back, no header. One object lives for
@@ -38,9 +36,9 @@ public:
     // "Dateizugriff verweigert" before anything is read or written.
     static KatalogDatei oeffnen(const QString &pfad, Zugriff zugriff = Zugriff::Bearbeiten);
 
-    // Creates a new, empty catalogue and checks that it opens; through a symbolic link, the
-    // file the link points to. False when a file stood there meanwhile: nothing was created.
-    // A failure removes the file this call created, and nothing else.
+    // Creates a new, empty catalogue: a regular file with the permission bits a new file gets;
+    // through a symbolic link, the file the link points to. False when a file stood there meanwhile: nothing was created.
+    // The catalogue appears in one step, or not at all; nothing is ever removed at the path.
     [[nodiscard]] static bool erzeugen(const QString &pfad);
     // Record `index`, when the path still leads to the file `kennung` names and that file
     // holds such a record; otherwise the catalogue was changed behind the view: nullopt.
@@ -52,16 +50,6 @@ public:
                                             const TSatz &neu, const Dateistand &kennung);
     // Appends the record at the end of the file as it is now; its index.
     static std::uint64_t anhaengen(const QString &pfad, const TSatz &satz);
-    // Every write refuses a file that is not a catalogue (see Katalogerkennung) with Fehler
-    // before anything is written.
-    // Appends all `saetze` at the end of the file as it is now, in large blocks under one
-    // exclusive lock, and makes them durable: all or, after any failure, none, the file then
-    // cut back to exactly its old bytes. The index of the first.
-    static std::uint64_t anhaengen(const QString &pfad, const std::vector<TSatz> &saetze);
-    // The same for records delivered block by block: `quelle` puts up to `anzahl` records at
-    // `ziel` and returns how many, 0 at the end. A failure it throws counts as any other.
-    using Satzquelle = std::function<std::size_t(TSatz *ziel, std::size_t anzahl)>;
-    static std::uint64_t anhaengen(const QString &pfad, const Satzquelle &quelle);
     // The same two commands, telling besides whether the file stood exactly at `ansicht` before
     // the write and how it stands after it (see Schreibfolge). Only a catalogue is written (see
     // Katalogerkennung): `geprueft` is a stand at which the whole file was seen to be one, by the
@@ -88,6 +76,9 @@ public:
     std::uint64_t groesseInBytes() const { return static_cast<std::uint64_t>(m_groesse); }
     // The file as it stood when it was opened and locked.
     const Dateistand &stand() const { return m_stand; }
+    // The open file as it stands now: changed since the open only by a program that takes no
+    // lock, or through this object.
+    Dateistand standJetzt() const;
 
     // Reads the record at the position; the position moves on by one record.
     void naechsterLesen(TSatz &satz);
@@ -114,9 +105,8 @@ private:
     // A closed or moved-from file fails with 103 instead of acting on a stale descriptor.
     void offenPruefen() const;
     void pufferFuellen();
-    void bloeckeAnhaengen(const Satzquelle &quelle);
+    // The bytes from `anfang` to the end of the file.
     std::string restLesen(std::int64_t anfang);
-    void anhangZuruecknehmen(std::int64_t anfang, const std::string &rest);
     // schliessen(), but reads the file's stand between making it durable and closing it.
     Dateistand schliessenMitStand();
 

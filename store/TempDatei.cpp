@@ -37,26 +37,48 @@ QString tempPfad(const QString &ziel)
     return info.absolutePath() + QLatin1Char('/') + name + endung;
 }
 
-// A target that may be replaced: a regular file its owner did not make read-only, under one
-// name only.
+// A target that may be replaced: a regular file its owner did not make read-only.
 void zielPruefen(const Dateisystem::Eigenschaften &ziel, const QString &pfad)
 {
     if (!ziel.normaleDatei() || ziel.schreibgeschuetzt())
         throw DateiFehler::ausSystemfehler(EACCES, pfad);
-    if (ziel.namen > 1)
-        throw Fehler(QStringLiteral("Die Datei hat mehrere Namen (harte Verknüpfungen) und wird nicht ersetzt"));
+}
+
+// ... and under one name only, which a replacement would split off; but a second name that is
+// the target's own backup is the one a replacement killed between making the backup and
+// renaming left behind, which the next replacement splits off on purpose. Looked at right
+// before the rename, under the lock the caller holds: while another instance makes its backup
+// under that lock, the file has a passing second name.
+void namenPruefen(const QString &pfad)
+{
+    Dateisystem &fs = Dateisystem::aktuell();
+    Dateisystem::Eigenschaften ziel;
+    const int befund = fs.eigenschaften(pfad, ziel, false);
+    if (befund == -ENOENT)
+        return;
+    if (befund < 0)
+        throw DateiFehler::ausSystemfehler(-befund, pfad);
+    if (ziel.namen <= 1)
+        return;
+    Dateisystem::Eigenschaften sicherung;
+    const int rc = fs.eigenschaften(pfad + QLatin1Char('~'), sicherung, false);
+    if (rc < 0 && rc != -ENOENT)
+        throw DateiFehler::ausSystemfehler(-rc, pfad + QLatin1Char('~'));
+    if (ziel.namen == 2 && rc == 0 && sicherung.gleicheDatei(ziel))
+        return;
+    throw Fehler(QStringLiteral("Die Datei hat mehrere Namen (harte Verknüpfungen) und wird nicht ersetzt"));
 }
 
 } // namespace
 
-TempDatei::TempDatei(QString pfad, QString ziel, int fd)
-    : m_pfad(std::move(pfad)), m_ziel(std::move(ziel)), m_fd(fd), m_vorhanden(true)
+TempDatei::TempDatei(QString pfad, QString ziel, int fd, const Dateistand &kennung)
+    : m_pfad(std::move(pfad)), m_ziel(std::move(ziel)), m_fd(fd), m_kennung(kennung), m_vorhanden(true)
 {
 }
 
 TempDatei::TempDatei(TempDatei &&anderes) noexcept
     : m_pfad(std::move(anderes.m_pfad)), m_ziel(std::move(anderes.m_ziel)), m_fd(anderes.m_fd),
-      m_vorhanden(anderes.m_vorhanden)
+      m_kennung(anderes.m_kennung), m_vorhanden(anderes.m_vorhanden)
 {
     anderes.m_fd = -1;
     anderes.m_vorhanden = false;
@@ -69,6 +91,7 @@ TempDatei &TempDatei::operator=(TempDatei &&anderes) noexcept
         m_pfad = std::move(anderes.m_pfad);
         m_ziel = std::move(anderes.m_ziel);
         m_fd = anderes.m_fd;
+        m_kennung = anderes.m_kennung;
         m_vorhanden = anderes.m_vorhanden;
         anderes.m_fd = -1;
         anderes.m_vorhanden = false;
@@ -98,17 +121,30 @@ TempDatei TempDatei::neben(const QString &ziel)
         zielPruefen(bisher, echt);
 
     for (int versuch = 0;; ++versuch) {
-        const QString pfad = tempPfad(echt);
+        const QString pfad = nameDaneben(echt);
         const int fd = fs.neuErzeugen(pfad, zielDa ? VorlaeufigeRechte : NeueDateiRechte);
         if (fd == -EEXIST && versuch + 1 < Versuche)
             continue;
         if (fd < 0)
             throw DateiFehler::ausSystemfehler(-fd, pfad);
-        TempDatei temp(pfad, echt, fd);
+        Dateisystem::Eigenschaften neu;
+        if (const int rc = fs.status(fd, neu); rc < 0) {
+            // The name was made an instant ago, where it could not stand before: it goes,
+            // unchecked, rather than stay behind.
+            fs.loeschen(pfad);
+            fs.schliessen(fd);
+            throw DateiFehler::ausSystemfehler(-rc, pfad);
+        }
+        TempDatei temp(pfad, echt, fd, neu.stand);
         if (zielDa)
             temp.eigenschaftenUebernehmen(echt, bisher.besitzer, bisher.gruppe, bisher.rechte);
         return temp;
     }
+}
+
+QString TempDatei::nameDaneben(const QString &ziel)
+{
+    return tempPfad(ziel);
 }
 
 // Owner and group first: changing them may clear the set-id bits, which the mode then restores.
@@ -162,6 +198,7 @@ void TempDatei::anStelleDesZiels()
         throw DateiFehler::ausNummer(DateiFehler::NichtGeoeffnet);
     if (m_fd >= 0)
         abschliessen();
+    ersetzbarPruefen();
     Dateisystem &fs = Dateisystem::aktuell();
     if (const int rc = fs.umbenennen(m_pfad, m_ziel); rc < 0) {
         entfernen();
@@ -173,15 +210,54 @@ void TempDatei::anStelleDesZiels()
     fs.ordnerSynchronisieren(QFileInfo(m_ziel).absolutePath());
 }
 
+void TempDatei::ersetzbarPruefen()
+{
+    try {
+        namenPruefen(m_ziel);
+    } catch (...) {
+        entfernen();
+        throw;
+    }
+}
+
+bool TempDatei::anStelleOhneErsatz()
+{
+    if (!m_vorhanden)
+        throw DateiFehler::ausNummer(DateiFehler::NichtGeoeffnet);
+    if (m_fd >= 0)
+        abschliessen();
+    Dateisystem &fs = Dateisystem::aktuell();
+    int rc = fs.umbenennenOhneErsatz(m_pfad, m_ziel);
+    if (rc == -EINVAL || rc == -ENOSYS) {
+        // A second name is never made over an existing file either; the temporary name then
+        // goes, and with it nothing but this call's own name.
+        rc = fs.verknuepfen(m_pfad, m_ziel);
+        if (rc == 0)
+            fs.loeschen(m_pfad);
+    }
+    if (rc == -EEXIST)
+        return false;
+    if (rc < 0) {
+        entfernen();
+        throw DateiFehler::ausSystemfehler(-rc, m_ziel);
+    }
+    m_vorhanden = false;
+    fs.ordnerSynchronisieren(QFileInfo(m_ziel).absolutePath());
+    return true;
+}
+
+// Only the file made here goes: a name that leads elsewhere by now is left alone.
 void TempDatei::entfernen() noexcept
 {
     Dateisystem &fs = Dateisystem::aktuell();
+    if (m_vorhanden) {
+        Dateisystem::Eigenschaften jetzt;
+        if (fs.eigenschaften(m_pfad, jetzt, false) == 0 && jetzt.stand.gleicheDatei(m_kennung))
+            fs.loeschen(m_pfad);
+        m_vorhanden = false;
+    }
     if (m_fd >= 0) {
         fs.schliessen(m_fd);
         m_fd = -1;
-    }
-    if (m_vorhanden) {
-        fs.loeschen(m_pfad);
-        m_vorhanden = false;
     }
 }

@@ -35,6 +35,10 @@ public:
         AusschreibenAnstossen,
         UnbenanntErzeugen,
         SperrenWarten,
+        UmbenennenOhneErsatz,
+        Verknuepfen,
+        Klonen,
+        BereichKopieren,
         Alle, // every kind of operation at once
         Keine // no operation
     };
@@ -63,6 +67,10 @@ public:
                                             "ausschreibenAnstossen",
                                             "unbenanntErzeugen",
                                             "sperrenWarten",
+                                            "umbenennenOhneErsatz",
+                                            "verknuepfen",
+                                            "klonen",
+                                            "bereichKopieren",
                                             "alle",
                                             "keine"};
         return namen[op];
@@ -146,6 +154,19 @@ public:
     int ausschreibenAnstossen(int fd, std::int64_t v, std::int64_t l) override
     {
         return gezaehlt(AusschreibenAnstossen) ? -m_fehler : Dateisystem::ausschreibenAnstossen(fd, v, l);
+    }
+    int umbenennenOhneErsatz(const QString &v, const QString &n) override
+    {
+        return gezaehlt(UmbenennenOhneErsatz) ? -m_fehler : Dateisystem::umbenennenOhneErsatz(v, n);
+    }
+    int verknuepfen(const QString &v, const QString &n) override
+    {
+        return gezaehlt(Verknuepfen) ? -m_fehler : Dateisystem::verknuepfen(v, n);
+    }
+    int klonen(int v, int n) override { return gezaehlt(Klonen) ? -m_fehler : Dateisystem::klonen(v, n); }
+    long long bereichKopieren(int v, std::int64_t vs, int n, std::int64_t ns, std::size_t a) override
+    {
+        return gezaehlt(BereichKopieren) ? -m_fehler : Dateisystem::bereichKopieren(v, vs, n, ns, a);
     }
     int loeschen(const QString &p) override { return gezaehlt(Loeschen) ? -m_fehler : Dateisystem::loeschen(p); }
     int ordnerSynchronisieren(const QString &o) override

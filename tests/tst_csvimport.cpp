@@ -2,6 +2,7 @@
 #include "cli/CsvImport.h"
 #include "cli/Datumsersatz.h"
 #include "cli/Katalogexport.h"
+#include "cli/Katalogimport.h"
 #include "cli/Textumsetzung.h"
 #include "store/KatalogDatei.h"
 #include "store/Zeichensatz.h"
@@ -262,7 +263,7 @@ void TstCsvImport::abgewieseneZeile()
     QVERIFY(schreibeDatei(pfad("k.tmd"), vorher));
     QVERIFY(schreibeDatei(pfad("neu.csv"), "Kategorie;ProgrammName;Beschreibung;Version\r\n" + zeilen));
     try {
-        CsvImport::importieren(pfad("k.tmd"), pfad("neu.csv"), Heute);
+        (void)Katalogimport::importieren(pfad("k.tmd"), pfad("neu.csv"), Heute);
         QFAIL("keine Zeile abgewiesen");
     } catch (const Fehler &f) {
         QCOMPARE(f.text(),
@@ -366,7 +367,8 @@ void TstCsvImport::rundreise()
 
     Ausgabe aus = Ausgabe::datei(pfad("alt.csv"));
     Katalogexport::exportieren(pfad("alt.tmd"), Katalogexport::Format::Csv, false, aus);
-    QCOMPARE(CsvImport::importieren(pfad("neu.tmd"), pfad("alt.csv"), Heute), std::size_t(lebend.size() / Satz));
+    QCOMPARE(Katalogimport::importieren(pfad("neu.tmd"), pfad("alt.csv"), Heute).angehaengt,
+             std::uint64_t(lebend.size() / Satz));
     QCOMPARE(dateiInhalt(pfad("neu.tmd")), lebend);
 }
 
@@ -375,9 +377,9 @@ void TstCsvImport::neuerKatalog()
 {
     QVERIFY(schreibeDatei(pfad("gut.csv"), "ProgrammName\r\nZip\r\n"));
     QVERIFY(schreibeDatei(pfad("schlecht.csv"), "ProgrammName\r\nZip\r\nA~~~B\r\n"));
-    QVERIFY_THROWS_EXCEPTION(Fehler, CsvImport::importieren(pfad("k.tmd"), pfad("schlecht.csv"), Heute));
+    QVERIFY_THROWS_EXCEPTION(Fehler, Katalogimport::importieren(pfad("k.tmd"), pfad("schlecht.csv"), Heute));
     QVERIFY(!QFile::exists(pfad("k.tmd")));
-    QCOMPARE(CsvImport::importieren(pfad("k.tmd"), pfad("gut.csv"), Heute), std::size_t(1));
+    QCOMPARE(Katalogimport::importieren(pfad("k.tmd"), pfad("gut.csv"), Heute).angehaengt, std::uint64_t(1));
     QCOMPARE(dateiInhalt(pfad("k.tmd")), satzVonHand({"", "Zip", "", "", "", "", "", "11.06.2024"}));
 }
 
@@ -501,7 +503,7 @@ void TstCsvImport::fehlerImAnhang()
                 InjektionsDateisystem fs;
                 fs.scheitereBei(k, EIO);
                 try {
-                    CsvImport::importieren(pfad("k.tmd"), pfad("neu.csv"), Heute);
+                    (void)Katalogimport::importieren(pfad("k.tmd"), pfad("neu.csv"), Heute);
                 } catch (const Fehler &) {
                     fehlschlag = true;
                 }
@@ -559,14 +561,14 @@ void TstCsvImport::quelleDurchFremdeVerknuepfung()
     fs.ordner(pfad("tmp"), 01777, 0);
     fs.verknuepfungVon(pfad("tmp/q.csv"), 4321);
     try {
-        CsvImport::importieren(pfad("k.tmd"), pfad("tmp/q.csv"), Heute);
+        (void)Katalogimport::importieren(pfad("k.tmd"), pfad("tmp/q.csv"), Heute);
         QFAIL("importiert");
     } catch (const Fehler &f) {
         QCOMPARE(f.text(), pfad("tmp/q.csv") + QStringLiteral(": Dateizugriff verweigert"));
     }
     QCOMPARE(dateiInhalt(pfad("k.tmd")), rohSaetze(2));
     fs.verknuepfungVon(pfad("tmp/q.csv"), 1000); // the user's own
-    QCOMPARE(CsvImport::importieren(pfad("k.tmd"), pfad("tmp/q.csv"), Heute), std::size_t(1));
+    QCOMPARE(Katalogimport::importieren(pfad("k.tmd"), pfad("tmp/q.csv"), Heute).angehaengt, std::uint64_t(1));
 }
 
 QTEST_GUILESS_MAIN(TstCsvImport)

@@ -34,7 +34,7 @@ struct Ergebnis {
 // leave the files as they were, or exactly as far as its writes had completed: a record write
 // counts from the moment the write returned (a later flush or close failing does not take the
 // record back), a replacement of a whole file from its rename, a delete from the unlink, a new
-// catalogue from the moment it was created and opened. Making a rename or delete durable in its
+// catalogue from its rename into place. Making a rename or delete durable in its
 // folder is the one operation whose failure is not reported: the change has happened.
 class TestFehlerinjektion : public QObject {
     Q_OBJECT
@@ -144,10 +144,10 @@ private slots:
         const char *const kopieFehlt = "Datei %1\r konnte nicht gespeichert werden!\r Prüfe Verzeichnis / Datei!";
         const char *const loeschenFehlt = "Datei %1\r konnte nicht gelöscht werden!";
         const Zeile zeilen[] = {
-            {"Datei Neu", Befehl::DateiNeu, "neu.tmd", Op::Schliessen, 2, nullptr},
+            {"Datei Neu", Befehl::DateiNeu, "neu.tmd", Op::UmbenennenOhneErsatz, 1, nullptr},
             {"Datei Neu, vorhandene Datei", Befehl::DateiNeuVorhanden, "andere.tmd", Op::Schliessen, 1, nullptr},
             {"Datei Öffnen", Befehl::OeffnenVorhanden, "andere.tmd", Op::Schliessen, 1, nullptr},
-            {"Datei Öffnen, neue Datei", Befehl::OeffnenNeu, "neu.tmd", Op::Schliessen, 2, nullptr},
+            {"Datei Öffnen, neue Datei", Befehl::OeffnenNeu, "neu.tmd", Op::UmbenennenOhneErsatz, 1, nullptr},
             {"Satz anzeigen", Befehl::SatzZeigen, "", Op::Alle, 0, nullptr},
             {"Baum, Programm", Befehl::BaumProgramm, "", Op::Alle, 0, nullptr},
             {"Baum nach leerer Suche", Befehl::BaumNachLeererSuche, "", Op::Alle, 0, nullptr},

@@ -1,4 +1,5 @@
 #include "store/DateiFehler.h"
+#include "store/Ergaenzung.h"
 #include "store/KatalogDatei.h"
 #include "store/Katalogerkennung.h"
 
@@ -646,7 +647,7 @@ void TstKatalogDatei::keinKatalog()
     };
     Schreibfolge folge;
     QCOMPARE(verweigert([&] { (void)KatalogDatei::anhaengen(pfad(), neu); }), meldung);
-    QCOMPARE(verweigert([&] { (void)KatalogDatei::anhaengen(pfad(), std::vector<TSatz>{neu, neu}); }), meldung);
+    QCOMPARE(verweigert([&] { (void)Ergaenzung::anhaengen(pfad(), std::vector<TSatz>{neu, neu}); }), meldung);
     QCOMPARE(verweigert([&] {
                  (void)KatalogDatei::satzSchreiben(pfad(), 0, satzAus(inhalt.left(Satz).leftJustified(Satz, '\0')), neu,
                                                    Dateistand{});
@@ -755,7 +756,7 @@ void TstKatalogDatei::verknuepfungImGemeinsamenOrdner()
     } else {
         QCOMPARE_FEHLER((void)KatalogDatei::oeffnen(link), 5, verweigert);
         QCOMPARE_FEHLER((void)KatalogDatei::anhaengen(link, neu), 5, verweigert);
-        QCOMPARE_FEHLER((void)KatalogDatei::anhaengen(link, std::vector<TSatz>{neu}), 5, verweigert);
+        QCOMPARE_FEHLER((void)Ergaenzung::anhaengen(link, std::vector<TSatz>{neu}), 5, verweigert);
         QCOMPARE(dateiInhalt(ziel), inhalt);
     }
     QVERIFY(QFileInfo(link).isSymLink());

@@ -551,7 +551,10 @@ void TstKatalogPflege::ersetzenVerweigert()
 
     if (verdichten) {
         try {
-            (void)Verdichtung::vorbereiten(pfad("z.tmd"));
+            // A second name is looked at right before the rename, under the lock.
+            std::optional<Verdichtung> v = Verdichtung::vorbereiten(pfad("z.tmd"));
+            QVERIFY(v);
+            v->ersetzen();
             QFAIL("no failure");
         } catch (const Fehler &f) {
             QCOMPARE(f.text(), text);

@@ -135,15 +135,15 @@ void TstTlmKatalog::aufruf_data()
                                   << QByteArray() << true;
     QTest::newRow("export nach Datei") << QStringList{"export", "--format=json", "@/k.tmd", "--ausgabe", "@/k.json"} << 0
                                        << QByteArray() << QByteArray() << true;
-    QTest::newRow("import") << QStringList{"import", "@/k.tmd", "@/gut.csv"} << 0 << QByteArray("1 Satz angehängt.\n")
+    QTest::newRow("import") << QStringList{"import", "@/k.tmd", "@/gut.csv"} << 0 << QByteArray("1 Satz angehängt. Sicherung: @/k.tmd~\n")
                             << QByteArray() << false;
     QTest::newRow("import mit ungültigem Datum") << QStringList{"import", "@/k.tmd", "@/datum.csv"} << 0
-                                                 << QByteArray("1 Satz angehängt, 1 mit heutigem Datum.\n")
+                                                 << QByteArray("1 Satz angehängt, 1 mit heutigem Datum. Sicherung: @/k.tmd~\n")
                                                  << QByteArray("tlm-katalog: @/datum.csv, Zeile 3: Datum »31.02.2026« ungültig, "
                                                                "heutiges Datum eingesetzt.\n")
                                                  << false;
     QTest::newRow("import UTF-16 mit Tabulator") << QStringList{"import", "@/k.tmd", "@/unicode.csv"} << 0
-                                                 << QByteArray("1 Satz angehängt.\n") << QByteArray() << false;
+                                                 << QByteArray("1 Satz angehängt. Sicherung: @/k.tmd~\n") << QByteArray() << false;
     QTest::newRow("import in neue Datei") << QStringList{"import", "@/neu.tmd", "@/gut.csv"} << 0
                                           << QByteArray("1 Satz angehängt.\n") << QByteArray() << true;
     QTest::newRow("pruefen ohne Befund") << QStringList{"pruefen", "@/k.tmd"} << 0
