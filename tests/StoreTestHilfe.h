@@ -14,6 +14,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <thread>
+#include <utility>
+
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/file.h>
@@ -136,6 +139,30 @@ private:
 
     QByteArray m_pfad;
     bool m_wirksam = false;
+};
+
+// A test's helper thread, joined however the test ends: also when a failed check returns
+// early or an exception leaves the test, since a thread still joinable when it is destroyed
+// aborts the whole test program and the tests after it never run. What it runs must end on
+// its own.
+class Helferfaden {
+public:
+    template <class Aufgabe>
+    explicit Helferfaden(Aufgabe &&aufgabe) : m_faden(std::forward<Aufgabe>(aufgabe))
+    {
+    }
+    ~Helferfaden() { verbinden(); }
+    Helferfaden(const Helferfaden &) = delete;
+    Helferfaden &operator=(const Helferfaden &) = delete;
+
+    void verbinden()
+    {
+        if (m_faden.joinable())
+            m_faden.join();
+    }
+
+private:
+    std::thread m_faden;
 };
 
 // How long the store waits for another instance's lock, for the time of one test.
