@@ -128,7 +128,8 @@ QString Befehlszeile::aufruf(const QString &programm)
                             "Argumente:\n"
                             "  Katalog        Katalogdatei (*.tmd), die beim Start geöffnet wird wie mit\n"
                             "                 „Öffnen...“; fehlt sie, fragt das Programm, ob sie erzeugt\n"
-                            "                 werden soll.\n");
+                            "                 werden soll. Statt des Pfades geht auch eine Dateiadresse\n"
+                            "                 (file:///...), wie Dateimanager sie übergeben.\n");
 }
 
 Befehlszeile::Ergebnis Befehlszeile::auswerten(const QStringList &argumente)
