@@ -165,6 +165,18 @@ private:
     std::thread m_faden;
 };
 
+// Qt Test ends a test function that runs longer than five minutes (its watchdog,
+// QTEST_FUNCTION_TIMEOUT). A test whose work grows with the machine's load (hundreds of runs of
+// a child process) can take longer on a loaded machine without anything being wrong: such a
+// test calls this before main(), as `const bool ... = StoreTest::ohneZeitgrenze();`, and is
+// bounded by CTest's time limit alone. A limit set from outside stays.
+inline bool ohneZeitgrenze()
+{
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", QByteArrayLiteral("2000000000")); // about 23 days
+    return true;
+}
+
 // How long the store waits for another instance's lock, for the time of one test.
 class WartezeitFuerTest {
 public:

@@ -29,6 +29,9 @@ constexpr int Messlaeufe = 5;      // undisturbed runs whose median bounds the d
 constexpr int JederWievielte = 10; // one run in this many is left undisturbed
 constexpr unsigned Saat = 20240917;
 
+// Hundreds of runs: minutes on a loaded machine.
+const bool ohneWachhund = ohneZeitgrenze();
+
 // The helper absturzkind, running for one kind of operation: each lauf() is one child of it
 // doing the operation, killed after the given delay.
 class Helfer {

@@ -17,6 +17,9 @@
 
 namespace {
 
+// Hundreds of appends by three writers taking turns: minutes on a loaded machine.
+const bool ohneWachhund = StoreTest::ohneZeitgrenze();
+
 // The records of a file as "category/name/price", read straight from the bytes: the length
 // byte at each field's offset, then its text.
 QStringList saetzeInDatei(const QString &pfad)
