@@ -2,7 +2,12 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -24,7 +29,86 @@ QString programmName(const QStringList &argumente)
     return name.isEmpty() ? QStringLiteral("tlm") : name;
 }
 
+// The options QGuiApplication, QApplication and the X11 platform take out of the arguments,
+// with one or two dashes; those of the first list take the next argument as their value.
+const QStringList QtOptionenMitWert{"platform",
+                                    "platformpluginpath",
+                                    "platformtheme",
+                                    "plugin",
+                                    "qwindowgeometry",
+                                    "qwindowicon",
+                                    "qwindowtitle",
+                                    "session",
+                                    "display",
+                                    "geometry",
+                                    "title",
+                                    "icon",
+                                    "name",
+                                    "visual",
+                                    "style",
+                                    "stylesheet"};
+const QStringList QtOptionenOhneWert{"reverse", "widgetcount", "testability", "nograb", "dograb", "sync"};
+const QStringList QtOptionenMitGleich{"style=", "stylesheet=", "qmljsdebugger="};
+
+// Only "scheme://..." is taken for a URL, so that a path with a colon in it stays a path.
+bool istAdresse(const QString &argument)
+{
+    static const QRegularExpression schema(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));
+    return schema.match(argument).hasMatch();
+}
+
+// The local path a `file://` URL names, its percent-encoded bytes decoded as a file name on the
+// command line is; empty, with `grund` set, when it names none.
+QString lokalerPfad(const QString &argument, QString &grund)
+{
+    const QUrl adresse(argument);
+    if (!adresse.isValid()) {
+        grund = QStringLiteral("Ungültige Adresse: %1").arg(argument);
+        return {};
+    }
+    if (adresse.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) != 0) {
+        grund = QStringLiteral("Nur Dateien auf diesem Rechner lassen sich öffnen, keine Adresse "
+                               "»%1://«: %2")
+                    .arg(adresse.scheme(), argument);
+        return {};
+    }
+    const QString rechner = adresse.host();
+    if (!rechner.isEmpty() && rechner.compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0) {
+        grund = QStringLiteral("Die Datei liegt auf einem anderen Rechner (%1) und lässt sich nicht "
+                               "öffnen: %2")
+                    .arg(rechner, argument);
+        return {};
+    }
+    const QByteArray bytes = QByteArray::fromPercentEncoding(adresse.path(QUrl::FullyEncoded).toLatin1());
+    if (adresse.hasQuery() || adresse.hasFragment() || bytes.isEmpty() || bytes.contains('\0')) {
+        grund = QStringLiteral("Die Adresse nennt keine Datei: %1").arg(argument);
+        return {};
+    }
+    return QFile::decodeName(bytes);
+}
+
 } // namespace
+
+QStringList Befehlszeile::ohneQtOptionen(const QStringList &argumente)
+{
+    QStringList rest;
+    for (qsizetype i = 0; i < argumente.size(); ++i) {
+        const QString &a = argumente.at(i);
+        QString name = a;
+        if (i == 0 || !name.startsWith(QLatin1Char('-'))) {
+            rest << a;
+            continue;
+        }
+        name.remove(0, name.startsWith(QLatin1String("--")) ? 2 : 1);
+        if (QtOptionenMitWert.contains(name))
+            ++i; // its value; Qt ignores one left without it at the end
+        else if (!QtOptionenOhneWert.contains(name)
+                 && std::none_of(QtOptionenMitGleich.begin(), QtOptionenMitGleich.end(),
+                                 [&name](const QString &p) { return name.startsWith(p); }))
+            rest << a;
+    }
+    return rest;
+}
 
 QString Befehlszeile::version()
 {
@@ -44,7 +128,8 @@ QString Befehlszeile::aufruf(const QString &programm)
                             "Argumente:\n"
                             "  Katalog        Katalogdatei (*.tmd), die beim Start geöffnet wird wie mit\n"
                             "                 „Öffnen...“; fehlt sie, fragt das Programm, ob sie erzeugt\n"
-                            "                 werden soll.\n");
+                            "                 werden soll. Statt des Pfades geht auch eine Dateiadresse\n"
+                            "                 (file:///...), wie Dateimanager sie übergeben.\n");
 }
 
 Befehlszeile::Ergebnis Befehlszeile::auswerten(const QStringList &argumente)
@@ -57,9 +142,19 @@ Befehlszeile::Ergebnis Befehlszeile::auswerten(const QStringList &argumente)
     leser.addOption(fassung);
 
     if (!leser.parse(argumente)) {
+        // The options take no value, so a failure that names no unknown option is one given a
+        // value ("--help=ja"). The text is our own: Qt's translations are not loaded yet.
         const QStringList unbekannt = leser.unknownOptionNames();
-        const QString grund = unbekannt.isEmpty() ? QStringLiteral("Ungültiger Aufruf: ") + leser.errorText()
-                                                  : QStringLiteral("Unbekannte Option: ") + unbekannt.first();
+        QString mitWert;
+        for (const QString &a : argumente.mid(1))
+            if (a.startsWith(QLatin1Char('-')) && a.contains(QLatin1Char('='))) {
+                mitWert = a.section(QLatin1Char('='), 0, 0);
+                break;
+            }
+        const QString grund
+            = unbekannt.isEmpty()
+                  ? QStringLiteral("Ungültiger Aufruf: Die Option %1 nimmt keinen Wert an.").arg(mitWert)
+                  : QStringLiteral("Unbekannte Option: ") + unbekannt.first();
         return beenden(Aufruffehler, QString(),
                        programm + QStringLiteral(": ") + grund + QLatin1String("\n\n") + aufruf(programm));
     }
@@ -74,7 +169,15 @@ Befehlszeile::Ergebnis Befehlszeile::auswerten(const QStringList &argumente)
                        programm + QStringLiteral(": Zu viele Argumente: es kann nur ein Katalog geöffnet werden.\n\n")
                            + aufruf(programm));
     Ergebnis e;
-    if (!pfade.isEmpty())
-        e.katalog = QDir::cleanPath(QFileInfo(pfade.first()).absoluteFilePath());
+    if (pfade.isEmpty())
+        return e;
+    QString pfad = pfade.first();
+    if (istAdresse(pfad)) {
+        QString grund;
+        pfad = lokalerPfad(pfad, grund);
+        if (pfad.isEmpty())
+            return beenden(Aufruffehler, QString(), programm + QStringLiteral(": ") + grund + QLatin1Char('\n'));
+    }
+    e.katalog = QDir::cleanPath(QFileInfo(pfad).absoluteFilePath());
     return e;
 }

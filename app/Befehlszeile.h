@@ -4,11 +4,13 @@
 #include <QStringList>
 
 // What the command line asks of the program: `tlm [Katalog]`, `--help`, `--version`. It is read
-// before a window opens: help, version and a wrong call are answered on the terminal, and the
-// program ends without a window.
+// before a window opens, and before the GUI application exists: help, version and a wrong call
+// are answered on the terminal, also where no display can be reached, and the program ends
+// without a window.
 class Befehlszeile {
 public:
-    // Exit status of a wrong call (unknown option, more than one path).
+    // Exit status of a wrong call (unknown option, more than one path, an address that names no
+    // local file).
     static constexpr int Aufruffehler = 2;
 
     struct Ergebnis {
@@ -19,8 +21,14 @@ public:
         QString fehler;  // for standard error
     };
 
-    // `argumente` as QCoreApplication::arguments() gives them, the program's name first.
+    // `argumente` as QCoreApplication::arguments() gives them, the program's name first. The
+    // catalogue may be a path or a `file://` URL, as file managers pass it.
     static Ergebnis auswerten(const QStringList &argumente);
+
+    // The arguments without the options the GUI application takes for itself (`-platform`,
+    // `-style`, `-display`, ...), as it will remove them: what auswerten() is given before
+    // that application is created.
+    static QStringList ohneQtOptionen(const QStringList &argumente);
 
     static QString aufruf(const QString &programm);
     static QString version();

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QStringList>
 #include <QTimer>
 
 #include <cstdio>
@@ -24,6 +25,19 @@ void schreiben(std::FILE *ziel, const QString &text)
 
 int main(int argc, char *argv[])
 {
+    // Help, version and a wrong call need no window, and creating the GUI application aborts
+    // where no display can be reached (over ssh, in a plain terminal): they are answered first,
+    // from the arguments without the options that application would take for itself.
+    QStringList argumente;
+    for (int i = 0; i < argc; ++i)
+        argumente << QString::fromLocal8Bit(argv[i]);
+    const Befehlszeile::Ergebnis vorab = Befehlszeile::auswerten(Befehlszeile::ohneQtOptionen(argumente));
+    if (!vorab.fensterOeffnen) {
+        schreiben(stdout, vorab.ausgabe);
+        schreiben(stderr, vorab.fehler);
+        return vorab.rueckgabe;
+    }
+
     Programmstart::ohneEinstellungen();
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Talmiro (TLM)"));
@@ -32,7 +46,8 @@ int main(int argc, char *argv[])
     app.setWindowIcon(symbol);
     Programmstart::deutscheQtTexte(app);
 
-    // Qt has taken its own options (-platform, -style, ...); the rest is the program's.
+    // Qt has taken its own options (-platform, -style, ...); the rest is the program's. Read
+    // again from what Qt left, which decides should the two ever differ.
     const Befehlszeile::Ergebnis aufruf = Befehlszeile::auswerten(QCoreApplication::arguments());
     schreiben(stdout, aufruf.ausgabe);
     schreiben(stderr, aufruf.fehler);

@@ -15,6 +15,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <thread>
+#include <utility>
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -154,6 +156,42 @@ private:
     QByteArray m_pfad;
     bool m_wirksam = false;
 };
+
+// A test's helper thread, joined however the test ends: also when a failed check returns
+// early or an exception leaves the test, since a thread still joinable when it is destroyed
+// aborts the whole test program and the tests after it never run. What it runs must end on
+// its own.
+class Helferfaden {
+public:
+    template <class Aufgabe>
+    explicit Helferfaden(Aufgabe &&aufgabe) : m_faden(std::forward<Aufgabe>(aufgabe))
+    {
+    }
+    ~Helferfaden() { verbinden(); }
+    Helferfaden(const Helferfaden &) = delete;
+    Helferfaden &operator=(const Helferfaden &) = delete;
+
+    void verbinden()
+    {
+        if (m_faden.joinable())
+            m_faden.join();
+    }
+
+private:
+    std::thread m_faden;
+};
+
+// Qt Test ends a test function that runs longer than five minutes (its watchdog,
+// QTEST_FUNCTION_TIMEOUT). A test whose work grows with the machine's load (hundreds of runs of
+// a child process) can take longer on a loaded machine without anything being wrong: such a
+// test calls this before main(), as `const bool ... = StoreTest::ohneZeitgrenze();`, and is
+// bounded by CTest's time limit alone. A limit set from outside stays.
+inline bool ohneZeitgrenze()
+{
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", QByteArrayLiteral("2000000000")); // about 23 days
+    return true;
+}
 
 // How long the store waits for another instance's lock, for the time of one test.
 class WartezeitFuerTest {

@@ -1,10 +1,12 @@
 // A second program on the same catalogue, for the two-writer test:
 //
 //   schreibkind anhaengen <catalogue> <count> <name prefix>
-//       appends <count> records named "<prefix><n>", one command each, as the window does;
+//       appends <count> records named "<prefix><n>", one command each, as the window does,
+//       waiting for the other writers' locks however long a loaded machine makes them last;
 //   schreibkind sperren <catalogue> <milliseconds>
 //       holds the catalogue's exclusive lock, as an instance of this program does while it
-//       writes, prints "gesperrt" once it has it, and lets go after the given time.
+//       writes, prints "gesperrt" once it has it, and lets go after the given time, or with a
+//       negative time once its standard input ends.
 //
 // Exit code 0 when every step worked; a failure's text goes to standard error.
 
@@ -26,6 +28,7 @@ namespace {
 
 int anhaengen(const QString &katalog, int anzahl, const QString &praefix)
 {
+    Dateisperre::setzeWartezeit(std::chrono::hours(1));
     for (int i = 0; i < anzahl; ++i) {
         TSatz satz{};
         satz.Kategorie.setzen(QStringLiteral("Kind"));
@@ -40,7 +43,11 @@ int sperren(const QString &katalog, int millisekunden)
     KatalogDatei datei = KatalogDatei::oeffnen(katalog, KatalogDatei::Zugriff::Schreiben);
     std::printf("gesperrt\n");
     std::fflush(stdout);
-    std::this_thread::sleep_for(std::chrono::milliseconds(millisekunden));
+    if (millisekunden >= 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(millisekunden));
+    else
+        while (std::getchar() != EOF) {
+        }
     datei.schliessen();
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <random>
 #include <vector>
 
@@ -17,10 +18,19 @@ using namespace StoreTest;
 
 namespace {
 
-// Runs go on until this many children were killed before they ended.
+// Runs go on until this many children were killed before they ended. The delays are drawn up
+// to the median length of the latest undisturbed runs, one in every few runs, so that they
+// follow the machine's speed as load comes and goes: about half of the other runs are killed
+// however fast the machine is at the moment. The bound on the runs only stops a helper that is
+// never killed.
 constexpr int Toetungen = 200;
-constexpr int HoechstensLaeufe = 1000;
+constexpr int HoechstensLaeufe = 100000;
+constexpr int Messlaeufe = 5;      // undisturbed runs whose median bounds the delays
+constexpr int JederWievielte = 10; // one run in this many is left undisturbed
 constexpr unsigned Saat = 20240917;
+
+// Hundreds of runs: minutes on a loaded machine.
+const bool ohneWachhund = ohneZeitgrenze();
 
 // The helper absturzkind, running for one kind of operation: each lauf() is one child of it
 // doing the operation, killed after the given delay.
@@ -150,29 +160,36 @@ private slots:
         Helfer helfer(argumente);
         Helfer::Lauf l;
 
-        // How long an undisturbed run takes: the kills fall within it.
-        std::vector<long long> dauern;
-        for (int i = 0; i < 5; ++i) {
+        // How long an undisturbed run takes now: the kills fall within it.
+        std::deque<long long> gemessen;
+        auto dauer = [&gemessen] {
+            std::vector<long long> d(gemessen.begin(), gemessen.end());
+            std::nth_element(d.begin(), d.begin() + d.size() / 2, d.end());
+            return d[d.size() / 2];
+        };
+        for (int i = 0; i < Messlaeufe; ++i) {
             ausgangslage();
             QVERIFY(helfer.lauf(-1, l));
             QVERIFY(!l.getoetet && l.code == 0);
             QCOMPARE(dateiInhalt(beobachtet), neu);
-            dauern.push_back(l.dauer);
+            gemessen.push_back(l.dauer);
         }
-        std::sort(dauern.begin(), dauern.end());
-        const long long dauer = dauern[dauern.size() / 2];
 
         std::mt19937 zufall(Saat);
-        std::uniform_int_distribution<long long> verzoegerung(0, dauer);
         int laeufe = 0, getoetet = 0, altGeblieben = 0, neuGeworden = 0, uebrig = 0;
         for (; getoetet < Toetungen && laeufe < HoechstensLaeufe; ++laeufe) {
             ausgangslage();
-            const long long warte = verzoegerung(zufall);
+            const bool messen = laeufe % JederWievielte == JederWievielte - 1;
+            const long long warte = messen ? -1 : std::uniform_int_distribution<long long>(0, dauer())(zufall);
             QVERIFY(helfer.lauf(warte, l));
             if (l.getoetet)
                 ++getoetet;
             else
                 QVERIFY2(l.code == 0, "the undisturbed child failed");
+            if (messen) {
+                gemessen.pop_front();
+                gemessen.push_back(l.dauer);
+            }
 
             const QByteArray jetzt = dateiInhalt(beobachtet);
             const QString wo = QStringLiteral("run %1, killed after %2 us").arg(laeufe).arg(warte);
@@ -191,9 +208,10 @@ private slots:
                 QVERIFY(QFile::remove(ordner.filePath(name)));
             }
         }
-        qInfo("%d runs, a run taking about %lld us: %d killed, %d kept the old content, %d had the new, "
+        qInfo("%d runs, an undisturbed one lately taking about %lld us: %d killed, %d kept the old content, %d had the "
+              "new, "
               "%d temporary files left",
-              laeufe, dauer, getoetet, altGeblieben, neuGeworden, uebrig);
+              laeufe, dauer(), getoetet, altGeblieben, neuGeworden, uebrig);
         QCOMPARE(getoetet, Toetungen);
         // The kills must have hit both before and after the moment of replacement.
         QVERIFY(altGeblieben > 0);

@@ -151,6 +151,31 @@ private slots:
         QVERIFY(m_dialoge.stopps.isEmpty());
     }
 
+    // A length byte above its field's capacity counts as the capacity: the name and the
+    // category end at 30 characters and never take in the next field's bytes.
+    void laengenbyteUeberKapazitaet()
+    {
+        const QByteArray kategorie = "Kategorie mit dreissig Zeichen";
+        const QByteArray name = "Programmname mit 30 Zeichen ..";
+        QCOMPARE(kategorie.size() + name.size(), 60);
+        QByteArray roh = satzVonHand({kategorie, name, "Beschreibung", "Linux", "1.0", "Netz", "0", "01.02.2003"});
+        roh[0] = char(200);
+        roh[31] = char(200);
+        const QString pfad = m_ordner.filePath(QStringLiteral("k.tmd"));
+        QFile datei(pfad);
+        QVERIFY(datei.open(QIODevice::WriteOnly | QIODevice::Truncate) && datei.write(roh) == roh.size());
+        datei.close();
+
+        TTLM_Formular f(m_dialoge, m_shell);
+        f.katalogOeffnen(pfad);
+        const QString kat = QString::fromLatin1(kategorie);
+        const QString nam = QString::fromLatin1(name);
+        QCOMPARE(listenEintraege(f), QStringList{nam + QStringLiteral("~~~0")});
+        QCOMPARE(auswahlPunkte(f), (QStringList{QStringLiteral("Alles"), kat}));
+        QCOMPARE(baumText(f), kat + QLatin1Char('(') + nam + QLatin1Char(')'));
+        QVERIFY(m_dialoge.stopps.isEmpty());
+    }
+
     void eintragVersteckt_SchluesselNieSichtbar()
     {
         TTLM_Formular f(m_dialoge, m_shell);

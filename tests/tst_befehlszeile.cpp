@@ -51,6 +51,20 @@ private slots:
                                    << "tlm: Zu viele Argumente" << "" << QStringList{} << "" << "";
         QTest::newRow("unknown option") << QStringList{"--farbe", "@/da.tmd"} << A::Ja << 2
                                         << "tlm: Unbekannte Option: farbe" << "" << QStringList{} << "" << "";
+        // As file managers and xdg-open pass a file: a URL, percent-encoded.
+        QTest::newRow("file URL") << QStringList{"file://@/da.tmd"} << A::Ja << -1 << "" << "" << QStringList{}
+                                  << " Datei geöffnet" << "@/da.tmd";
+        QTest::newRow("file URL, percent-encoded") << QStringList{"file://@/Mein%20Katalog%2B1.tmd"} << A::Ja << -1 << ""
+                                                   << "" << QStringList{} << " Datei geöffnet" << "@/Mein Katalog+1.tmd";
+        QTest::newRow("file URL, localhost") << QStringList{"file://localhost@/da.tmd"} << A::Ja << -1 << "" << ""
+                                             << QStringList{} << " Datei geöffnet" << "@/da.tmd";
+        QTest::newRow("file URL, missing file") << QStringList{"file://@/neu.tmd"} << A::Nein << -1 << "" << fragen
+                                                << QStringList{} << " Dialog abgebrochen" << "";
+        QTest::newRow("a path with a colon") << QStringList{"typ:alt.tmd"} << A::Ja << -1 << "" << "" << QStringList{}
+                                             << " Datei geöffnet" << "@/typ:alt.tmd";
+        QTest::newRow("a path with a colon and slash") << QStringList{"typ:/da.tmd"} << A::Nein << -1 << ""
+                                                       << "Datei existiert nicht!\r\rSoll Datei: @/typ:/da.tmd erzeugt werden?"
+                                                       << QStringList{} << " Dialog abgebrochen" << "";
         // clang-format on
     }
 
@@ -68,7 +82,8 @@ private slots:
         const QString ordner = QDir(m_ordner.path()).canonicalPath();
         const auto imOrdner = [&ordner](QString s) { return s.replace(QLatin1Char('@'), ordner); };
         QFile::remove(ordner + "/neu.tmd");
-        katalogSchreiben(ordner + "/da.tmd", {{"Tools", "Editor"}});
+        for (const char *name : {"da.tmd", "Mein Katalog+1.tmd", "typ:alt.tmd"})
+            katalogSchreiben(ordner + QLatin1Char('/') + QString::fromUtf8(name), {{"Tools", "Editor"}});
         QDir(ordner).mkpath(QStringLiteral("ordner"));
         const QString vorher = QDir::currentPath();
         QVERIFY(QDir::setCurrent(ordner));
@@ -105,15 +120,16 @@ private slots:
         QCOMPARE(QFile::exists(ordner + "/neu.tmd"), katalog.endsWith(QLatin1String("neu.tmd")));
         if (katalog.isEmpty())
             QCOMPARE(f.statusTextVon(1), QStringLiteral(" keine Datei gewählt"));
-        if (katalog.endsWith(QLatin1String("da.tmd"))) {
+        if (!katalog.isEmpty() && !katalog.endsWith(QLatin1String("neu.tmd"))) {
             QCOMPARE(listenEintraege(f), QStringList{"Editor~~~0"});
             // As after "Öffnen...": the dialog offers the path next time.
             QCOMPARE(element<QFileDialog>(f, "OpenDialog")->selectedFiles().value(0), imOrdner(katalog));
         }
     }
 
-    // What the program itself prints and returns, without a window: help and version on
-    // standard output, a wrong call on standard error with status 2.
+    // What the program itself prints and returns, without a window and where no display can be
+    // reached (over ssh, in a terminal): help and version on standard output, a wrong call on
+    // standard error with status 2. Creating the GUI application there would abort the program.
     void programm_data()
     {
         QTest::addColumn<QStringList>("argumente");
@@ -121,14 +137,32 @@ private slots:
         QTest::addColumn<QString>("ausgabe");
         QTest::addColumn<QString>("fehler");
         const QString hilfe = Befehlszeile::aufruf(QStringLiteral("tlm"));
+        const QString version = QStringLiteral("Talmiro (TLM) " TLM_VERSION "\n");
+        // clang-format off
         QTest::newRow("--help") << QStringList{"--help"} << 0 << hilfe << "";
         QTest::newRow("-h") << QStringList{"-h"} << 0 << hilfe << "";
-        QTest::newRow("--version") << QStringList{"--version"} << 0 << "Talmiro (TLM) " TLM_VERSION "\n"
-                                   << "";
-        QTest::newRow("unknown option") << QStringList{"-x"} << 2 << ""
-                                        << "tlm: Unbekannte Option: x\n\n" + hilfe;
+        QTest::newRow("--version") << QStringList{"--version"} << 0 << version << "";
+        QTest::newRow("Qt's options before --version") << QStringList{"-platform", "xcb", "--style=fusion", "-reverse", "--version"}
+                                                       << 0 << version << "";
+        QTest::newRow("unknown option") << QStringList{"-x"} << 2 << "" << "tlm: Unbekannte Option: x\n\n" + hilfe;
+        QTest::newRow("a value for --help") << QStringList{"--help=ja"} << 2 << ""
+                                            << "tlm: Ungültiger Aufruf: Die Option --help nimmt keinen Wert an.\n\n" + hilfe;
         QTest::newRow("two paths") << QStringList{"a.tmd", "b.tmd"} << 2 << ""
                                    << "tlm: Zu viele Argumente: es kann nur ein Katalog geöffnet werden.\n\n" + hilfe;
+        QTest::newRow("two paths beside Qt's option") << QStringList{"-style", "fusion", "a.tmd", "b.tmd"} << 2 << ""
+                                   << "tlm: Zu viele Argumente: es kann nur ein Katalog geöffnet werden.\n\n" + hilfe;
+        QTest::newRow("http URL") << QStringList{"http://example.org/k.tmd"} << 2 << ""
+                                  << "tlm: Nur Dateien auf diesem Rechner lassen sich öffnen, keine Adresse »http://«: "
+                                     "http://example.org/k.tmd\n";
+        QTest::newRow("sftp URL") << QStringList{"sftp://rechner/home/u/k.tmd"} << 2 << ""
+                                  << "tlm: Nur Dateien auf diesem Rechner lassen sich öffnen, keine Adresse »sftp://«: "
+                                     "sftp://rechner/home/u/k.tmd\n";
+        QTest::newRow("file URL of another host") << QStringList{"file://rechner/home/u/k.tmd"} << 2 << ""
+                                  << "tlm: Die Datei liegt auf einem anderen Rechner (rechner) und lässt sich nicht öffnen: "
+                                     "file://rechner/home/u/k.tmd\n";
+        QTest::newRow("file URL naming no file") << QStringList{"file:///tmp/k.tmd?x=1"} << 2 << ""
+                                                 << "tlm: Die Adresse nennt keine Datei: file:///tmp/k.tmd?x=1\n";
+        // clang-format on
     }
 
     void programm()
@@ -139,14 +173,12 @@ private slots:
         QFETCH(QString, fehler);
         QProcess tlm;
         QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-        umgebung.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        for (const char *anzeige : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            umgebung.remove(QString::fromLatin1(anzeige));
         umgebung.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-        QTemporaryDir laufzeit; // else Qt warns on standard error that it has none
-        QFile::setPermissions(laufzeit.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        umgebung.insert(QStringLiteral("XDG_RUNTIME_DIR"), laufzeit.path());
         tlm.setProcessEnvironment(umgebung);
         tlm.start(QStringLiteral(TLM_PROGRAMM), argumente);
-        QVERIFY(tlm.waitForFinished());
+        QVERIFY(tlm.waitForFinished(-1));
         QCOMPARE(tlm.exitStatus(), QProcess::NormalExit);
         QCOMPARE(tlm.exitCode(), rueckgabe);
         QCOMPARE(QString::fromUtf8(tlm.readAllStandardOutput()), ausgabe);

@@ -207,18 +207,20 @@ void TstKatalogDatei::oeffnenScheitert()
     QCOMPARE(dateiInhalt(pfad()), inhalt);
 }
 
-// Another instance that holds its lock only briefly is waited for.
+// Another instance that holds its lock only briefly is waited for (here as long as it takes,
+// so that a slow machine cannot make the wait run out).
 void TstKatalogDatei::andereInstanzKurzGesperrt()
 {
     QVERIFY(schreibeDatei(pfad(), rohSaetze(2)));
+    const WartezeitFuerTest lange(std::chrono::hours(1));
     auto sperre = std::make_unique<FremdeSperre>(pfad(), FremdeSperre::AndereInstanz);
     QVERIFY(sperre->gesperrt());
-    std::thread freigabe([&] {
+    Helferfaden freigabe([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         sperre.reset();
     });
     const std::uint64_t index = KatalogDatei::anhaengen(pfad(), satzAus(rohSatz("Neu", "Drei")));
-    freigabe.join();
+    freigabe.verbinden();
     QCOMPARE(index, std::uint64_t(2));
     QCOMPARE(dateiInhalt(pfad()), rohSaetze(2) + rohSatz("Neu", "Drei"));
 }

@@ -363,6 +363,12 @@ void TstMeldungsfenster::dateiWaehlen_data()
                                        << "katalog.tmd";
     QTest::newRow("andere Endung") << "katalog.txt" << false << true << "katalog.TXT"
                                    << "katalog.txt";
+    // The neighbour with the longer name is another catalogue, whatever the name completion
+    // offers while typing.
+    QTest::newRow("getippt, neben katalog.alt.tmd") << "katalog" << true << true << "katalog.alt.tmd"
+                                                    << "katalog.tmd";
+    QTest::newRow("getippt, neben katalog.alt.TMD") << "katalog" << true << true << "katalog.alt.TMD"
+                                                    << "katalog.tmd";
 }
 
 // The file dialog as the commands run it: the full path chosen, and no popup of the dialog's

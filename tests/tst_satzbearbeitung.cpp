@@ -170,6 +170,8 @@ private slots:
 
     // Every byte a field can hold survives showing the record, changing another field and
     // "Speichern"; only the date is stamped anew. The expected records are written byte by byte.
+    // The room after each text is filled with non-zero bytes: an untouched field is written back
+    // as it was read, remains and all, not encoded anew from its text.
     void bytesBleiben_data()
     {
         QTest::addColumn<int>("feld");   // in Felder
@@ -188,7 +190,7 @@ private slots:
             texte[feld].clear();
             for (int b = von; b < von + Felder[feld].kapazitaet && b <= 255; ++b)
                 texte[feld].append(static_cast<char>(b));
-            saetze.append(satzVonHand(texte));
+            saetze.append(satzVonHand(texte, '\xA5'));
         }
         auto f = fensterAufBytes(saetze.join());
 
@@ -263,7 +265,12 @@ private slots:
         QCOMPARE(f->focusWidget(), memo);
         QCOMPARE(dateiInhalt(f->dateiName()), vorher);
 
-        amEndeTippen(memo, QStringLiteral("\u232B\u232B\u232B")); // 255
+        amEndeTippen(memo, QStringLiteral("\u232B\u232B")); // 256: one byte too many
+        QTest::mouseClick(element<QPushButton>(*f, "Satz_Speichern"), Qt::LeftButton);
+        QCOMPARE(f->statusTextVon(0), QStringLiteral(" Beschreibung zu lang!"));
+        QCOMPARE(dateiInhalt(f->dateiName()), vorher);
+
+        amEndeTippen(memo, QStringLiteral("\u232B")); // 255
         QTest::mouseClick(element<QPushButton>(*f, "Satz_Speichern"), Qt::LeftButton);
         QCOMPARE(f->statusTextVon(0), QStringLiteral(" Satz angezeigt"));
         const QByteArray gespeichert = QList<QByteArray>(4, zeile).join("\r\n") + "\r\n" + QByteArray(47, 'x');

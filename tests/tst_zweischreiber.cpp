@@ -17,6 +17,9 @@
 
 namespace {
 
+// Hundreds of appends by three writers taking turns: minutes on a loaded machine.
+const bool ohneWachhund = StoreTest::ohneZeitgrenze();
+
 // The records of a file as "category/name/price", read straight from the bytes: the length
 // byte at each field's offset, then its text.
 QStringList saetzeInDatei(const QString &pfad)
@@ -274,10 +277,13 @@ private slots:
         QCOMPARE(a->statusTextVon(0), QStringLiteral(" Datei geöffnet"));
     }
 
-    // Two programs appending at once: every record arrives, each at an index of its own.
+    // Two programs appending at once: every record arrives, each at an index of its own. Each
+    // writer waits for the others' locks as long as they last, so that a loaded machine only
+    // makes the test slower.
     void zweiProgrammeHaengenAn()
     {
         ++m_situationen;
+        const StoreTest::WartezeitFuerTest warten{std::chrono::hours(1)};
         QProcess eins, zwei;
         eins.start(QStringLiteral(SCHREIBKIND),
                    {QStringLiteral("anhaengen"), pfad(), QStringLiteral("300"), QStringLiteral("E")});
@@ -286,7 +292,7 @@ private slots:
         element<QLineEdit>(*b, "ProgrammName")->setText(QStringLiteral("Fenster"));
         for (int i = 0; i < 20; ++i)
             element<QPushButton>(*b, "Satz_Neu")->click();
-        QVERIFY(eins.waitForFinished(60000) && zwei.waitForFinished(60000));
+        QVERIFY(eins.waitForFinished(-1) && zwei.waitForFinished(-1));
         QCOMPARE(eins.exitCode(), 0);
         QCOMPARE(zwei.exitCode(), 0);
         QCOMPARE(m_dialogeB.stopps, QStringList());
@@ -302,11 +308,13 @@ private slots:
 
     void gesperrtVonAnderemProgramm_data()
     {
-        QTest::addColumn<int>("haltMs");
+        QTest::addColumn<int>("haltMs"); // -1: until the window's command has ended
         QTest::addColumn<int>("warteMs");
         QTest::addColumn<bool>("geschrieben");
-        QTest::newRow("kurz gehalten: der Befehl wartet") << 300 << 5000 << true;
-        QTest::newRow("zu lange gehalten: E/A-Fehler 32") << 5000 << 300 << false;
+        // Neither outcome hangs on the machine's speed: the short hold ends long before the wait
+        // would, the long one only after the command has given up.
+        QTest::newRow("kurz gehalten: der Befehl wartet") << 300 << 3600000 << true;
+        QTest::newRow("zu lange gehalten: E/A-Fehler 32") << -1 << 300 << false;
     }
 
     // An instance that holds the catalogue while it writes is waited for, a bounded time.
@@ -320,13 +328,14 @@ private slots:
         const QByteArray vorher = dateiInhalt(pfad());
         QProcess halter;
         halter.start(QStringLiteral(SCHREIBKIND), {QStringLiteral("sperren"), pfad(), QString::number(haltMs)});
-        QVERIFY(halter.waitForReadyRead(10000));
+        QVERIFY(halter.waitForReadyRead(-1));
         QCOMPARE(halter.readLine().trimmed(), QByteArray("gesperrt"));
 
         eintragZeigen(*b, 2);
         element<QLineEdit>(*b, "Preis")->setText(QStringLiteral("5"));
         element<QPushButton>(*b, "Satz_Speichern")->click();
-        QVERIFY(halter.waitForFinished(10000));
+        halter.closeWriteChannel();
+        QVERIFY(halter.waitForFinished(-1));
 
         if (geschrieben) {
             QCOMPARE(m_dialogeB.stopps, QStringList());
