@@ -466,10 +466,12 @@ int Dateisystem::endziel(const QString &pfad, QString &ziel)
 
 int Dateisystem::geschuetztFolgen(const QString &pfad, Eigenschaften &ziel)
 {
+    // The chain is walked for the rule alone; what the path leads to is the kernel's answer, which
+    // also knows links whose text names no path (/proc/self/fd/N of an unnamed file).
     QString echt;
     if (const int rc = endziel(pfad, echt); rc < 0)
         return rc;
-    return eigenschaften(echt, ziel, true);
+    return eigenschaften(pfad, ziel, true);
 }
 
 int Dateisystem::verknuepfungErlaubt(const QString &pfad, const Eigenschaften &verknuepfung)

@@ -16,6 +16,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstring>
 
 using namespace StoreTest;
@@ -70,6 +73,7 @@ private slots:
     void rundreise();
     void neuerKatalog();
     void quelleDurchFremdeVerknuepfung();
+    void quelleOhneNamen();
     void stueckweise_data();
     void stueckweise();
     void datumErsetzt_data();
@@ -569,6 +573,22 @@ void TstCsvImport::quelleDurchFremdeVerknuepfung()
     QCOMPARE(dateiInhalt(pfad("k.tmd")), rohSaetze(2));
     fs.verknuepfungVon(pfad("tmp/q.csv"), 1000); // the user's own
     QCOMPARE(Katalogimport::importieren(pfad("k.tmd"), pfad("tmp/q.csv"), Heute).angehaengt, std::uint64_t(1));
+}
+
+// A source reached through a link whose text names no path, as /proc/self/fd/N of an unnamed
+// file (a shell's here-document, a deleted file still open) is: read through the kernel.
+void TstCsvImport::quelleOhneNamen()
+{
+    QVERIFY(schreibeDatei(pfad("k.tmd"), rohSaetze(2)));
+    const int fd = ::memfd_create("quelle", MFD_CLOEXEC);
+    QVERIFY(fd >= 0);
+    const QByteArray csv("ProgrammName\r\nZip\r\n");
+    QCOMPARE(::write(fd, csv.constData(), std::size_t(csv.size())), ssize_t(csv.size()));
+    const QString quelle = QStringLiteral("/proc/self/fd/%1").arg(fd);
+    const auto ergebnis = Katalogimport::importieren(pfad("k.tmd"), quelle, Heute);
+    ::close(fd);
+    QCOMPARE(ergebnis.angehaengt, std::uint64_t(1));
+    QCOMPARE(dateiInhalt(pfad("k.tmd")).size(), 3 * Satz);
 }
 
 QTEST_GUILESS_MAIN(TstCsvImport)
