@@ -155,7 +155,8 @@ void TstWarteschlange::vieleSchreiber()
     fensterFaden.join();
     qInfo("%d writers x %d imports, window %d turns: %lld ms", g.schreiber, g.importe, fenster.runden,
           static_cast<long long>(uhr.elapsed()));
-    QVERIFY2(aufgegeben.isEmpty(), qPrintable(aufgegeben.mid(0, 20).join(QLatin1Char('\n'))));
+    QVERIFY2(aufgegeben.isEmpty(), qPrintable(QStringLiteral("%1 lines of failure, the first:\n").arg(aufgegeben.size())
+                                              + aufgegeben.mid(0, 20).join(QLatin1Char('\n'))));
     QVERIFY2(fenster.fehler.isEmpty(), qPrintable(fenster.fehler.mid(0, 20).join(QLatin1Char('\n'))));
 
     // Every record once, each by its own name; the window's changes all stored.
