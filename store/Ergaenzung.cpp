@@ -113,16 +113,14 @@ Ergaenzung::Ergebnis Ergaenzung::anhaengen(const QString &katalog, const Ergaenz
     std::int64_t vorigeAnfang = 0;
     for (int versuch = 0; versuch < Versuche; ++versuch) {
         TempDatei temp = TempDatei::neben(katalog);
-        // The first try copies under the lock and lets it go while the rows are read. A try after
-        // a change elsewhere holds the lock from its copy to its rename (all of it in the
-        // kernel), so that other writers cannot keep an import from landing. The copy takes the
-        // exclusive lock although a shared one would do: the kernel does not let a waiting
-        // writer go before new readers, and the overlapping copies of many imports would keep
-        // every writer waiting past its limit.
+        // The first try copies under a shared lock and lets it go while the rows are read. A try
+        // after a change elsewhere holds the exclusive lock from its copy to its rename (all of
+        // it in the kernel), so that other writers cannot keep an import from landing.
         const bool durchgehend = vorige.has_value();
         std::optional<KatalogDatei> datei;
         if (KatalogDatei::existiert(temp.ziel()))
-            datei.emplace(KatalogDatei::oeffnen(katalog, KatalogDatei::Zugriff::Schreiben));
+            datei.emplace(KatalogDatei::oeffnen(katalog, durchgehend ? KatalogDatei::Zugriff::Schreiben
+                                                                     : KatalogDatei::Zugriff::Bearbeiten));
         std::optional<Dateistand> stand;
         std::int64_t anfang = 0;
         if (datei) {
