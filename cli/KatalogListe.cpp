@@ -5,7 +5,6 @@
 #include "store/DateiFehler.h"
 #include "store/Dateisystem.h"
 #include "store/KatalogDatei.h"
-#include "store/Zeichensatz.h"
 #include "view/Ansicht.h"
 #include "view/Kollation.h"
 #include "view/Namensverzeichnis.h"
@@ -272,15 +271,8 @@ private:
 } // namespace
 
 KatalogListe::KatalogListe(const QString &auswahl, bool suche, std::size_t laufSaetze)
-    : m_laufSaetze(std::max<std::size_t>(laufSaetze, 1))
+    : m_auswahl(auswahl, suche), m_laufSaetze(std::max<std::size_t>(laufSaetze, 1))
 {
-    if (suche) {
-        m_suche.emplace(auswahl);
-    } else {
-        m_alles = auswahl == Ansicht::Alles;
-        m_kategorie = Zeichensatz::kodieren(auswahl);
-        m_kategorieMoeglich = Zeichensatz::speicherbar(auswahl);
-    }
 }
 
 // As the view's rebuild decides it.
@@ -288,9 +280,9 @@ bool KatalogListe::trittEin(const char *satz, std::string_view kategorie) const
 {
     if (kategorie == TSatz::Loeschmarke)
         return false;
-    if (m_suche)
-        return m_suche->trifft(satz);
-    return m_alles || (m_kategorieMoeglich && kategorie == m_kategorie);
+    if (m_auswahl.suche)
+        return m_auswahl.suche->trifft(satz);
+    return m_auswahl.alles || (m_auswahl.kategorieMoeglich && kategorie == m_auswahl.kategorie);
 }
 
 void KatalogListe::schreiben(const QString &pfad, Ausgabe &aus)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/Volltextsuche.h"
+#include "view/Ansichtsauswahl.h"
 
 #include <QString>
 
@@ -31,9 +31,6 @@ public:
 private:
     bool trittEin(const char *satz, std::string_view kategorie) const;
 
-    std::optional<Volltextsuche> m_suche;
-    bool m_alles = false;
-    bool m_kategorieMoeglich = true;
-    std::string m_kategorie;
+    Ansichtsauswahl m_auswahl;
     std::size_t m_laufSaetze;
 };

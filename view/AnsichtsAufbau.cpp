@@ -1,7 +1,6 @@
 #include "view/AnsichtsAufbau.h"
 
 #include "store/KatalogDatei.h"
-#include "store/Zeichensatz.h"
 #include "view/Kollation.h"
 
 #include <algorithm>
@@ -57,17 +56,10 @@ void nachRangZaehlen(std::vector<Programmknoten> &programme, const std::vector<s
 
 } // namespace
 
-AnsichtsAufbau::AnsichtsAufbau(const QString &auswahl, bool suche)
+AnsichtsAufbau::AnsichtsAufbau(const QString &auswahl, bool suche) : m_auswahl(auswahl, suche)
 {
-    if (suche) {
-        m_suche.emplace(auswahl);
-    } else {
-        m_alles = auswahl == Ansicht::Alles;
-        m_kategorie = Zeichensatz::kodieren(auswahl);
-        m_kategorieMoeglich = Zeichensatz::speicherbar(auswahl);
-    }
-    m_ansicht->alles = m_alles;
-    m_teile.emplace_back(0, m_suche ? &*m_suche : nullptr);
+    m_ansicht->alles = m_auswahl.alles;
+    m_teile.emplace_back(0, m_auswahl.suche ? &*m_auswahl.suche : nullptr);
 }
 
 void AnsichtsAufbau::ausDatei(const QString &pfad, const std::function<void(std::uint64_t)> &geoeffnet)
@@ -112,7 +104,7 @@ void AnsichtsAufbau::lesen(KatalogDatei &datei, std::optional<KatalogDatei> &zwe
         m_teile[0].lesen(datei, UINT64_MAX, dateisystem);
     } else {
         const auto mitte = static_cast<std::uint32_t>(datei.anzahlSaetze() / 2);
-        m_teile.emplace_back(mitte, m_suche ? &*m_suche : nullptr);
+        m_teile.emplace_back(mitte, m_auswahl.suche ? &*m_auswahl.suche : nullptr);
         zweite->positionieren(mitte);
         Teilaufbau &hinten = m_teile[1];
         // The second half's memory comes from this thread: memory a thread of its own takes
@@ -159,9 +151,9 @@ void AnsichtsAufbau::fuerJedenSatz(Tun &&tun) const
 
 bool AnsichtsAufbau::trittEin(std::uint32_t kategorie) const
 {
-    if (m_suche)
+    if (m_auswahl.suche)
         return (kategorie & Teilaufbau::Treffer) != 0;
-    return m_alles || (kategorie & ~Teilaufbau::Treffer) == m_filter;
+    return m_auswahl.alles || (kategorie & ~Teilaufbau::Treffer) == m_filter;
 }
 
 // The second half's distinct texts join the first's, after them: so the ids stay in the order
@@ -194,8 +186,8 @@ void AnsichtsAufbau::zusammenfuehren()
     a.kategorien = std::move(vorn.kategorien);
     a.auswahl.resize(a.kategorien.anzahl());
     std::iota(a.auswahl.begin(), a.auswahl.end(), 0u);
-    if (!m_suche && !m_alles && m_kategorieMoeglich)
-        m_filter = a.kategorien.finden(m_kategorie);
+    if (!m_auswahl.suche && !m_auswahl.alles && m_auswahl.kategorieMoeglich)
+        m_filter = a.kategorien.finden(m_auswahl.kategorie);
 }
 
 void AnsichtsAufbau::ordnen(bool mitBaum)

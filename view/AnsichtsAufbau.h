@@ -2,6 +2,7 @@
 
 #include "store/TSatz.h"
 #include "view/Ansicht.h"
+#include "view/Ansichtsauswahl.h"
 #include "view/Kollation.h"
 #include "view/Teilaufbau.h"
 #include "view/Volltextsuche.h"
@@ -58,10 +59,7 @@ private:
     void knotenOrdnen();
 
     std::shared_ptr<Ansicht> m_ansicht = std::make_shared<Ansicht>();
-    std::optional<Volltextsuche> m_suche;
-    bool m_alles = false;
-    std::string m_kategorie;                           // the filter's bytes
-    bool m_kategorieMoeglich = true;                   // false when the filter holds characters no file can
+    Ansichtsauswahl m_auswahl;
     std::uint32_t m_filter = Namensverzeichnis::Fehlt; // the filter's category id, once merged
     std::uint64_t m_teilenAb = Kollation::ZweiFaedenAb;
     std::vector<Teilaufbau> m_teile;                // the first, and the second half if the file was split
