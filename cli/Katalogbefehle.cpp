@@ -12,6 +12,8 @@
 
 #include <optional>
 
+#include <unistd.h>
+
 namespace {
 
 void ausgeben(const QString &text)
@@ -90,6 +92,8 @@ int Katalogbefehle::exportieren(const Auftrag &auftrag)
 {
     if (!auftrag.ausgabe.isEmpty())
         nichtAufDenKatalog(auftrag.datei, auftrag.ausgabe);
+    else if (auftrag.format == Katalogexport::Format::Xlsx && isatty(STDOUT_FILENO))
+        throw Fehler(QStringLiteral("Eine xlsx-Tabelle ist nichts für das Terminal: --ausgabe ZIEL.xlsx angeben"));
     Ausgabe aus = auftrag.ausgabe.isEmpty() ? Ausgabe::standard() : Ausgabe::datei(auftrag.ausgabe);
     Katalogexport::exportieren(auftrag.datei, auftrag.format, auftrag.mitGeloeschten, aus);
     return Erfolg;

@@ -76,8 +76,10 @@ void exportLesen(const Leser &l, Auftrag &a)
             a.format = Katalogexport::Format::Csv;
         else if (*format == QLatin1String("json"))
             a.format = Katalogexport::Format::Json;
+        else if (*format == QLatin1String("xlsx"))
+            a.format = Katalogexport::Format::Xlsx;
         else
-            throw Werkzeugaufruf::Ungueltig(QStringLiteral("Unbekanntes Format %1 (csv oder json)").arg(*format));
+            throw Werkzeugaufruf::Ungueltig(QStringLiteral("Unbekanntes Format %1 (csv, json oder xlsx)").arg(*format));
     }
     if (const auto ziel = l.wert(QStringLiteral("--ausgabe"))) {
         if (ziel->isEmpty())
@@ -158,7 +160,7 @@ QString Werkzeugaufruf::hilfe()
 {
     return QStringLiteral(
         "Aufruf:\n"
-        "  tlm-katalog export DATEI [--format csv|json] [--ausgabe ZIEL] [--mit-geloeschten] [--roh]\n"
+        "  tlm-katalog export DATEI [--format csv|json|xlsx] [--ausgabe ZIEL] [--mit-geloeschten] [--roh]\n"
         "  tlm-katalog import DATEI QUELLE [--neu]\n"
         "  tlm-katalog pruefen DATEI\n"
         "  tlm-katalog verdichten DATEI\n"
@@ -172,7 +174,10 @@ QString Werkzeugaufruf::hilfe()
         "              ein CSV-Feld, das (auch nach Apostrophen) mit =, +, -, @, Tabulator oder CR\n"
         "              beginnt, bekommt ein Apostroph davor, damit eine Tabellenkalkulation es nicht\n"
         "              als Formel ausführt; import nimmt genau dieses Apostroph wieder weg;\n"
-        "              --roh schreibt die Felder unverändert\n"
+        "              --roh schreibt die Felder unverändert; für eine Tabellenkalkulation\n"
+        "              ist --format xlsx am besten: jede Zelle ist Text und bleibt, wie sie ist\n"
+        "              (\"1.0\", \"12,50 €\", \"01.02.2003\"), die Spalte \"Datum (Datum)\" hat\n"
+        "              das gültige Datum zusätzlich als Datumszelle zum Sortieren\n"
         "  import      hängt die Zeilen einer CSV-Datei (UTF-8 oder Windows-1252, UTF-16 oder UTF-32\n"
         "              mit Byte-Order-Mark; \";\", \",\" oder Tabulator) an den Katalog an, alle oder\n"
         "              keine, auch bei einem Abbruch; die vorige Fassung bleibt als Sicherung DATEI~;\n"

@@ -6,9 +6,9 @@ set -euo pipefail
 # Building and running: the compiler, Qt, Qt's German texts, a sans-serif font for the boxes and
 # dialogs (a system whose only font is a monospace one would show them in it), and the opener
 # of the help document.
-pakete=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n fonts-dejavu-core xdg-utils)
+pakete=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libxlsxwriter-dev qt6-translations-l10n fonts-dejavu-core xdg-utils)
 if [ "${1:-}" = "--test" ]; then
-  pakete+=(libbenchmark-dev clang clang-format libclang-rt-14-dev fonts-liberation desktop-file-utils shared-mime-info)
+  pakete+=(libbenchmark-dev clang clang-format libclang-rt-14-dev fonts-liberation desktop-file-utils shared-mime-info python3)
 fi
 fehlend=()
 for p in "${pakete[@]}"; do

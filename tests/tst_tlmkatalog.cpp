@@ -213,7 +213,7 @@ void TstTlmKatalog::aufruf_data()
     QTest::newRow("unbekannte Option vor dem Befehl") << QStringList{"-x"} << 2 << QByteArray()
                                                       << QByteArray("tlm-katalog: Unbekannte Option -x.\n") << true;
     QTest::newRow("unbekanntes Format") << QStringList{"export", "@/k.tmd", "--format", "xml"} << 2 << QByteArray()
-                                        << QByteArray("tlm-katalog: Unbekanntes Format xml (csv oder json)\n") << true;
+                                        << QByteArray("tlm-katalog: Unbekanntes Format xml (csv, json oder xlsx)\n") << true;
     QTest::newRow("--roh mit JSON") << QStringList{"export", "@/k.tmd", "--format", "json", "--roh"} << 2 << QByteArray()
                                     << QByteArray("tlm-katalog: export: --roh gilt nur für CSV.\n") << true;
     QTest::newRow("Option einer anderen Befehls") << QStringList{"verdichten", "@/k.tmd", "--suche", "x"} << 2
