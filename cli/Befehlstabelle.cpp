@@ -129,6 +129,16 @@ const QList<Optionsangabe> &Befehlstabelle::allgemeineOptionen()
     return optionen;
 }
 
+const Optionsangabe &Befehlstabelle::hilfe()
+{
+    return allgemeineOptionen().at(0);
+}
+
+const Optionsangabe &Befehlstabelle::version()
+{
+    return allgemeineOptionen().at(1);
+}
+
 const QList<Rueckgabeangabe> &Befehlstabelle::rueckgabewerte()
 {
     static const QList<Rueckgabeangabe> werte{

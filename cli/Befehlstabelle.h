@@ -58,6 +58,8 @@ public:
     static const QString &beschreibung(); // what the program is and how options are written
     static const QList<Befehlsangabe> &befehle();
     static const QList<Optionsangabe> &allgemeineOptionen(); // --help, --version
+    static const Optionsangabe &hilfe();                     // also one of every command
+    static const Optionsangabe &version();
     static const QList<Rueckgabeangabe> &rueckgabewerte();
     static const Befehlsangabe *befehl(const QString &name);
 };

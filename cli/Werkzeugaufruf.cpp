@@ -83,7 +83,7 @@ void zerlegen(QCommandLineParser &leser, const QStringList &argumente, const QLi
 QList<Optionsangabe> mitHilfe(const Befehlsangabe &befehl)
 {
     QList<Optionsangabe> optionen = befehl.optionen;
-    optionen << Befehlstabelle::allgemeineOptionen().first();
+    optionen << Befehlstabelle::hilfe();
     return optionen;
 }
 
@@ -95,7 +95,7 @@ Auftrag befehlLesen(const Befehlsangabe &befehl, const QStringList &argumente)
     zerlegen(leser, argumente, optionen, &befehl);
     Auftrag a;
     a.befehl = &befehl;
-    if (leser.isSet(optionen.last().name))
+    if (leser.isSet(Befehlstabelle::hilfe().name))
         return a;
     a.art = Auftrag::Art::Befehl;
     a.operanden = leser.positionalArguments();
@@ -154,9 +154,9 @@ Auftrag Werkzeugaufruf::lesen(const QStringList &argumente)
     anmelden(leser, allgemein);
     zerlegen(leser, mitName, allgemein, nullptr);
     Auftrag a;
-    if (leser.isSet(allgemein[0].name))
+    if (leser.isSet(Befehlstabelle::hilfe().name))
         return a;
-    if (leser.isSet(allgemein[1].name)) {
+    if (leser.isSet(Befehlstabelle::version().name)) {
         a.art = Auftrag::Art::Version;
         return a;
     }

@@ -44,7 +44,7 @@ QString tabellen()
     QString mitWert;
     QString werte;
     QString dateien;
-    const QString hilfe = QStringLiteral(" --") + Befehlstabelle::allgemeineOptionen().first().name;
+    const QString hilfe = QStringLiteral(" --") + Befehlstabelle::hilfe().name;
     for (const Befehlsangabe &b : Befehlstabelle::befehle()) {
         befehle << b.name;
         optionsliste
