@@ -22,13 +22,17 @@ public:
     // The whole program: reads the arguments (without the program's name) and runs them.
     int ausfuehren(const QStringList &argumente);
 
-private:
-    int befehl(const Auftrag &auftrag);
+    // The commands, one for each row of Befehlstabelle. Each reads its options from the
+    // Auftrag first and throws Werkzeugaufruf::Ungueltig for a value it does not take.
     int exportieren(const Auftrag &auftrag);
     int importieren(const Auftrag &auftrag);
     int pruefen(const Auftrag &auftrag);
     int verdichten(const Auftrag &auftrag);
     int liste(const Auftrag &auftrag);
+
+private:
+    int befehl(const Auftrag &auftrag);
+    int falscherAufruf(const Werkzeugaufruf::Ungueltig &fehler);
     void melden(const QString &text);
 
     std::ostream &m_fehler;

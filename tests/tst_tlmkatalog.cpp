@@ -98,6 +98,9 @@ void TstTlmKatalog::init()
     QVERIFY(schreibeDatei(m_ordner->filePath("rest.tmd"), satz("A", "B") + satz("C", "D")
                                                               + "\x03"
                                                                 "abc"));
+    // Names and texts that look like options.
+    QVERIFY(schreibeDatei(m_ordner->filePath("--k.tmd"), satz("Tools", "Zip")));
+    QVERIFY(schreibeDatei(m_ordner->filePath("optionen.tmd"), satz("Tools", "--help") + satz("Spiele", "Schach")));
     QVERIFY(schreibeDatei(m_ordner->filePath("gut.csv"), "ProgrammName;Kategorie\r\nNeu;Tools\r\n"));
     // As a spreadsheet saves "Unicode text".
     QVERIFY(schreibeDatei(m_ordner->filePath("unicode.csv"),
@@ -127,6 +130,8 @@ void TstTlmKatalog::aufruf_data()
 
     // clang-format off
     QTest::newRow("Hilfe") << QStringList{"--help"} << 0 << QByteArray("Aufruf:\n  tlm-katalog export DATEI") << QByteArray() << true;
+    QTest::newRow("Hilfe zu einem Befehl") << QStringList{"liste", "@/k.tmd", "--help"} << 0
+                                           << QByteArray("Aufruf:\n  tlm-katalog liste DATEI [--kategorie K]") << QByteArray() << true;
     QTest::newRow("Version") << QStringList{"--version"} << 0 << QByteArray("tlm-katalog 1.0\n") << QByteArray() << true;
     QTest::newRow("export") << QStringList{"export", "@/k.tmd"} << 0 << csv << QByteArray() << true;
     QTest::newRow("export: Formeln mit Apostroph") << QStringList{"export", "@/formel.tmd"} << 0
@@ -155,6 +160,16 @@ void TstTlmKatalog::aufruf_data()
                                            << QByteArray("editor\tTools\t3\nZip\tTools\t0\nZip\tTools\t5\n") << QByteArray() << true;
     QTest::newRow("liste einer Suche") << QStringList{"liste", "--suche", "SCHACH", "@/k.tmd"} << 0
                                        << QByteArray("Schach\tSpiele\t2\n") << QByteArray() << true;
+    // An option's value is taken as it stands, and after "--" everything is an operand; a
+    // relative name is found in the test's folder.
+    QTest::newRow("liste einer Suche nach --help") << QStringList{"liste", "@/optionen.tmd", "--suche", "--help"} << 0
+                                                   << QByteArray("--help\tTools\t0\n") << QByteArray() << true;
+    QTest::newRow("liste einer Suche=--help") << QStringList{"liste", "@/optionen.tmd", "--suche=--help"} << 0
+                                              << QByteArray("--help\tTools\t0\n") << QByteArray() << true;
+    QTest::newRow("pruefen nach --") << QStringList{"pruefen", "--", "@/k.tmd"} << 0
+                                     << QByteArray("6 Sätze geprüft, keine Befunde.\n") << QByteArray() << true;
+    QTest::newRow("pruefen -- --k.tmd") << QStringList{"pruefen", "--", "--k.tmd"} << 0
+                                        << QByteArray("1 Satz geprüft, keine Befunde.\n") << QByteArray() << true;
 
     QTest::newRow("export: Datei fehlt") << QStringList{"export", "@/fehlt.tmd"} << 1 << QByteArray()
                                          << QByteArray("tlm-katalog: @/fehlt.tmd: Datei nicht gefunden.\n") << true;
@@ -212,6 +227,16 @@ void TstTlmKatalog::aufruf_data()
                                        << QByteArray("tlm-katalog: Unbekannte Option --gross.\n\nAufruf:\n") << true;
     QTest::newRow("unbekannte Option vor dem Befehl") << QStringList{"-x"} << 2 << QByteArray()
                                                       << QByteArray("tlm-katalog: Unbekannte Option -x.\n") << true;
+    QTest::newRow("ein Name wie eine Option") << QStringList{"pruefen", "--k.tmd"} << 2 << QByteArray()
+                                              << QByteArray("tlm-katalog: Unbekannte Option --k.tmd.\n") << true;
+    QTest::newRow("Option ohne Wert") << QStringList{"liste", "@/k.tmd", "--suche"} << 2 << QByteArray()
+                                      << QByteArray("tlm-katalog: Option --suche ohne Wert.\n") << true;
+    QTest::newRow("Wert für einen Schalter") << QStringList{"export", "@/k.tmd", "--roh=ja"} << 2 << QByteArray()
+                                             << QByteArray("tlm-katalog: Option --roh nimmt keinen Wert an.\n") << true;
+    QTest::newRow("Wert für --help") << QStringList{"--help=ja"} << 2 << QByteArray()
+                                     << QByteArray("tlm-katalog: Option --help nimmt keinen Wert an.\n") << true;
+    QTest::newRow("Option mehrfach") << QStringList{"liste", "@/k.tmd", "--suche", "a", "--suche=b"} << 2 << QByteArray()
+                                     << QByteArray("tlm-katalog: Option --suche mehrfach angegeben.\n") << true;
     QTest::newRow("unbekanntes Format") << QStringList{"export", "@/k.tmd", "--format", "xml"} << 2 << QByteArray()
                                         << QByteArray("tlm-katalog: Unbekanntes Format xml (csv, json oder xlsx)\n") << true;
     QTest::newRow("--roh mit JSON") << QStringList{"export", "@/k.tmd", "--format", "json", "--roh"} << 2 << QByteArray()
@@ -252,6 +277,7 @@ void TstTlmKatalog::aufruf()
         vorher[name] = dateiInhalt(m_ordner->filePath(name));
 
     QProcess programm;
+    programm.setWorkingDirectory(ordner);
     programm.start(QStringLiteral(TLM_KATALOG), argumente);
     QVERIFY(programm.waitForFinished(60000));
     QCOMPARE(programm.exitStatus(), QProcess::NormalExit);
