@@ -35,8 +35,8 @@ private slots:
                                              << QStringList{"--ausgabe", "--format", "--help", "--mit-geloeschten", "--roh"};
         QTest::newRow("an option begun") << QStringList{"liste", "--s"} << QStringList{"--suche"};
         QTest::newRow("another command's option") << QStringList{"pruefen", "--s"} << QStringList{};
-        QTest::newRow("--format values") << QStringList{"export", "--format", ""} << QStringList{"csv", "json"};
-        QTest::newRow("--format=") << QStringList{"export", "--format", "="} << QStringList{"csv", "json"};
+        QTest::newRow("--format values") << QStringList{"export", "--format", ""} << QStringList{"csv", "json", "xlsx"};
+        QTest::newRow("--format=") << QStringList{"export", "--format", "="} << QStringList{"csv", "json", "xlsx"};
         QTest::newRow("--format=j") << QStringList{"export", "a.tmd", "--format", "=", "j"} << QStringList{"json"};
         QTest::newRow("DATEI") << QStringList{"export", ""} << kataloge;
         QTest::newRow("DATEI after an option's value") << QStringList{"export", "--format", "json", ""} << kataloge;
