@@ -7,9 +7,15 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAccessible>
+#include <QKeySequence>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
+#include <optional>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 Q_DECLARE_METATYPE(QAccessible::Role)
 
@@ -46,6 +52,52 @@ const Erwartet Tabelle[] = {
 };
 // clang-format on
 
+// What assistive technology is told: every accessibility event, as it was sent.
+struct Meldung {
+    QAccessible::Event art;
+    QObject *objekt;
+    int kind;
+    QString name;
+    QAccessible::Role rolle;
+};
+
+QList<Meldung> &meldungen()
+{
+    static QList<Meldung> liste;
+    return liste;
+}
+
+void aufzeichnen(QAccessibleEvent *ereignis)
+{
+    QAccessibleInterface *a = ereignis->accessibleInterface();
+    meldungen().append({ereignis->type(), ereignis->object(), ereignis->child(),
+                        a ? a->text(QAccessible::Name) : QString(), a ? a->role() : QAccessible::NoRole});
+}
+
+// The last event of type `art`, or none.
+std::optional<Meldung> letzte(QAccessible::Event art, QObject *objekt = nullptr)
+{
+    for (auto i = meldungen().crbegin(); i != meldungen().crend(); ++i)
+        if (i->art == art && (!objekt || i->objekt == objekt))
+            return *i;
+    return std::nullopt;
+}
+
+// The list's rows, in the order the list sorts them.
+QString programm(int zeile)
+{
+    return QStringLiteral("Programm %1").arg(zeile, 2, 10, QLatin1Char('0'));
+}
+
+// A key as written ("Shift+Tab") or a click on a row ("klick:5"), given to the window.
+void geben(TTLM_Formular &f, const QString &schritt)
+{
+    if (schritt.startsWith(QLatin1String("klick:")))
+        return zeileKlicken(f, schritt.mid(6).toInt());
+    const QKeyCombination taste = QKeySequence::fromString(schritt)[0];
+    QTest::keyClick(QApplication::focusWidget(), taste.key(), taste.keyboardModifiers());
+}
+
 } // namespace
 
 // What a screen reader learns of each control through Qt's accessibility interfaces: its name,
@@ -70,6 +122,10 @@ class TestZugaenglichkeit : public QObject {
 private slots:
     void initTestCase()
     {
+        // Qt sends accessibility events only while assistive technology listens; on the
+        // offscreen platform only this switch makes it listen, as Qt's own tests do.
+        QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(true);
+        QAccessible::installUpdateHandler(aufzeichnen);
         // A record shown: the fields hold its texts, not their placeholders, as when a screen
         // reader would otherwise only read "Tools".
         m_fenster = fensterMitKatalog(m_dialoge, m_shell, m_ordner.filePath(QStringLiteral("k.tmd")),
@@ -136,6 +192,119 @@ private slots:
         erwartet.sort();
         erreichbar.sort();
         QCOMPARE(erreichbar, erwartet);
+    }
+
+    // The tree shows no header, and assistive technology finds none to read: its readable
+    // children are the categories.
+    void baumOhneKopf()
+    {
+        QAccessibleInterface *baum = QAccessible::queryAccessibleInterface(element<QTreeView>(*m_fenster, "Baum"));
+        QStringList gelesen;
+        for (int i = 0; i < baum->childCount(); ++i)
+            if (const QString name = baum->child(i)->text(QAccessible::Name); !name.isEmpty())
+                gelesen << QStringLiteral("%1 %2").arg(name).arg(baum->child(i)->role());
+        QCOMPARE(gelesen, (QStringList{QStringLiteral("Spiele %1").arg(QAccessible::TreeItem),
+                                       QStringLiteral("Tools %1").arg(QAccessible::TreeItem)}));
+        QCOMPARE(baum->tableInterface()->columnDescription(0), QString());
+    }
+
+    // The list reports the row the user arrives on, after the list itself, however the user gets
+    // there: the focus event names the row, so a screen reader reads the program's name.
+    void listeMeldetZeile_data()
+    {
+        QTest::addColumn<QString>("vorher"); // keys or clicks before, space-separated
+        QTest::addColumn<QString>("von");    // the control holding the focus before the step
+        QTest::addColumn<QString>("schritt");
+        QTest::addColumn<int>("zeile"); // the row announced; -1: the one PageDown reached
+        // clang-format off
+        QTest::newRow("Tab into list") << "klick:5" << "Baum" << "Tab" << 5;
+        QTest::newRow("Tab into list, nothing chosen") << "" << "Baum" << "Tab" << 0;
+        QTest::newRow("Shift+Tab into list") << "klick:7" << "ComboBoxKategorie" << "Shift+Tab" << 7;
+        QTest::newRow("first Down") << "" << "ListBoxProgrammName" << "Down" << 0;
+        QTest::newRow("second Down") << "Down" << "ListBoxProgrammName" << "Down" << 1;
+        QTest::newRow("Up") << "Down Down Down" << "ListBoxProgrammName" << "Up" << 1;
+        QTest::newRow("PageDown") << "Down" << "ListBoxProgrammName" << "PgDown" << -1;
+        QTest::newRow("End") << "Down" << "ListBoxProgrammName" << "End" << 39;
+        QTest::newRow("Home") << "Down Down Down" << "ListBoxProgrammName" << "Home" << 0;
+        QTest::newRow("click from the tree") << "" << "Baum" << "klick:12" << 12;
+        QTest::newRow("click in the list") << "klick:3" << "ListBoxProgrammName" << "klick:9" << 9;
+        // clang-format on
+    }
+    void listeMeldetZeile()
+    {
+        QFETCH(QString, vorher);
+        QFETCH(QString, von);
+        QFETCH(QString, schritt);
+        QFETCH(int, zeile);
+        QList<Testsatz> saetze;
+        for (int i = 39; i >= 0; --i)
+            saetze.append({"Tools", programm(i)});
+        QTemporaryDir ordner;
+        auto f = fensterMitKatalog(m_dialoge, m_shell, ordner.filePath(QStringLiteral("k.tmd")), saetze);
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.get()));
+        QListView *liste = element<QListView>(*f, "ListBoxProgrammName");
+        liste->setFocus(Qt::TabFocusReason);
+        for (const QString &s : vorher.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            geben(*f, s);
+        element<QWidget>(*f, qPrintable(von))->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        const int zuvor = liste->currentIndex().row();
+        meldungen().clear();
+        geben(*f, schritt);
+        QCoreApplication::processEvents(); // what waits for the step to be done
+        QCOMPARE(fokusName(), QStringLiteral("ListBoxProgrammName"));
+        if (zeile < 0) {
+            zeile = liste->currentIndex().row();
+            QVERIFY2(zeile > zuvor + 1, qPrintable(QString::number(zeile)));
+        }
+        QCOMPARE(liste->currentIndex().row(), zeile);
+        const std::optional<Meldung> fokus = letzte(QAccessible::Focus);
+        QVERIFY(fokus);
+        QCOMPARE(fokus->objekt, liste);
+        QCOMPARE(fokus->kind, zeile);
+        QCOMPARE(fokus->name, programm(zeile));
+        QCOMPARE(fokus->rolle, QAccessible::ListItem);
+    }
+
+    // The result of each action is told as it is shown: the first status panel reads as a
+    // status bar and reports its new text.
+    void statusWirdGemeldet_data()
+    {
+        QTest::addColumn<QString>("aktion");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("record shown") << "klick"
+                                      << " Satz angezeigt";
+        QTest::newRow("category chosen") << "Kategorie"
+                                         << " Kategorie gewählt";
+        QTest::newRow("search") << "Suche"
+                                << " Suche gewählt";
+    }
+    void statusWirdGemeldet()
+    {
+        QFETCH(QString, aktion);
+        QFETCH(QString, text);
+        QTemporaryDir ordner;
+        auto f = fensterMitKatalog(m_dialoge, m_shell, ordner.filePath(QStringLiteral("k.tmd")),
+                                   {{"Tools", "Anton"}, {"Spiele", "Berta"}});
+        QWidget *panel = element<QWidget>(*f, "StatusPanel0");
+        QVERIFY(f->statusTextVon(0) != text);
+        meldungen().clear();
+        if (aktion == QLatin1String("klick"))
+            zeileKlicken(*f, 1);
+        else if (aktion == QLatin1String("Kategorie"))
+            kategorieWaehlen(*f, QStringLiteral("Tools"));
+        else
+            suchenNach(*f, QStringLiteral("Anton"));
+        QCOMPARE(f->statusTextVon(0), text);
+        const std::optional<Meldung> neu = letzte(QAccessible::NameChanged, panel);
+        QVERIFY(neu);
+        QCOMPARE(neu->name, text);
+        QCOMPARE(neu->rolle, QAccessible::StatusBar);
+        // A new width is no news.
+        meldungen().clear();
+        panel->resize(panel->width() - 40, panel->height());
+        QVERIFY(!letzte(QAccessible::NameChanged, panel));
     }
 };
 
