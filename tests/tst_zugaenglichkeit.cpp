@@ -56,9 +56,9 @@ const Erwartet Tabelle[] = {
 struct Meldung {
     QAccessible::Event art;
     QObject *objekt;
-    int kind;
     QString name;
     QAccessible::Role rolle;
+    QObject *eltern; // the object of the interface's parent: for a row, its view
 };
 
 QList<Meldung> &meldungen()
@@ -70,8 +70,9 @@ QList<Meldung> &meldungen()
 void aufzeichnen(QAccessibleEvent *ereignis)
 {
     QAccessibleInterface *a = ereignis->accessibleInterface();
-    meldungen().append({ereignis->type(), ereignis->object(), ereignis->child(),
-                        a ? a->text(QAccessible::Name) : QString(), a ? a->role() : QAccessible::NoRole});
+    QAccessibleInterface *eltern = a ? a->parent() : nullptr;
+    meldungen().append({ereignis->type(), ereignis->object(), a ? a->text(QAccessible::Name) : QString(),
+                        a ? a->role() : QAccessible::NoRole, eltern ? eltern->object() : nullptr});
 }
 
 // The last event of type `art`, or none.
@@ -89,11 +90,14 @@ QString programm(int zeile)
     return QStringLiteral("Programm %1").arg(zeile, 2, 10, QLatin1Char('0'));
 }
 
-// A key as written ("Shift+Tab") or a click on a row ("klick:5"), given to the window.
+// A key as written ("Shift+Tab"), a click on a list row ("klick:5") or the focus put on a
+// control ("fokus:Baum"), given to the window.
 void geben(TTLM_Formular &f, const QString &schritt)
 {
     if (schritt.startsWith(QLatin1String("klick:")))
         return zeileKlicken(f, schritt.mid(6).toInt());
+    if (schritt.startsWith(QLatin1String("fokus:")))
+        return f.findChild<QWidget *>(schritt.mid(6))->setFocus(Qt::TabFocusReason);
     const QKeyCombination taste = QKeySequence::fromString(schritt)[0];
     QTest::keyClick(QApplication::focusWidget(), taste.key(), taste.keyboardModifiers());
 }
@@ -208,37 +212,43 @@ private slots:
         QCOMPARE(baum->tableInterface()->columnDescription(0), QString());
     }
 
-    // The list reports the row the user arrives on, after the list itself, however the user gets
-    // there: the focus event names the row, so a screen reader reads the program's name.
-    void listeMeldetZeile_data()
+    // The list and the tree report the entry the user arrives on, after the view itself,
+    // however the user gets there: the focus event names the entry, so a screen reader reads it.
+    void eintragGemeldet_data()
     {
-        QTest::addColumn<QString>("vorher"); // keys or clicks before, space-separated
+        QTest::addColumn<QString>("vorher"); // steps before, space-separated
         QTest::addColumn<QString>("von");    // the control holding the focus before the step
         QTest::addColumn<QString>("schritt");
-        QTest::addColumn<int>("zeile"); // the row announced; -1: the one PageDown reached
+        QTest::addColumn<QString>("ansicht");
+        QTest::addColumn<QString>("eintrag"); // the entry announced; empty: the row PageDown reached
+        const QString liste = QStringLiteral("ListBoxProgrammName");
         // clang-format off
-        QTest::newRow("Tab into list") << "klick:5" << "Baum" << "Tab" << 5;
-        QTest::newRow("Tab into list, nothing chosen") << "" << "Baum" << "Tab" << 0;
-        QTest::newRow("Shift+Tab into list") << "klick:7" << "ComboBoxKategorie" << "Shift+Tab" << 7;
-        QTest::newRow("first Down") << "" << "ListBoxProgrammName" << "Down" << 0;
-        QTest::newRow("second Down") << "Down" << "ListBoxProgrammName" << "Down" << 1;
-        QTest::newRow("Up") << "Down Down Down" << "ListBoxProgrammName" << "Up" << 1;
-        QTest::newRow("PageDown") << "Down" << "ListBoxProgrammName" << "PgDown" << -1;
-        QTest::newRow("End") << "Down" << "ListBoxProgrammName" << "End" << 39;
-        QTest::newRow("Home") << "Down Down Down" << "ListBoxProgrammName" << "Home" << 0;
-        QTest::newRow("click from the tree") << "" << "Baum" << "klick:12" << 12;
-        QTest::newRow("click in the list") << "klick:3" << "ListBoxProgrammName" << "klick:9" << 9;
+        QTest::newRow("Tab into list") << "klick:5" << "Baum" << "Tab" << liste << programm(5);
+        QTest::newRow("Tab into list, nothing chosen") << "" << "Baum" << "Tab" << liste << programm(0);
+        QTest::newRow("Shift+Tab into list") << "klick:7" << "ComboBoxKategorie" << "Shift+Tab" << liste << programm(7);
+        QTest::newRow("first Down") << "" << liste << "Down" << liste << programm(0);
+        QTest::newRow("second Down") << "Down" << liste << "Down" << liste << programm(1);
+        QTest::newRow("Up") << "Down Down Down" << liste << "Up" << liste << programm(1);
+        QTest::newRow("PageDown") << "Down" << liste << "PgDown" << liste << "";
+        QTest::newRow("End") << "Down" << liste << "End" << liste << programm(39);
+        QTest::newRow("Home") << "Down Down Down" << liste << "Home" << liste << programm(0);
+        QTest::newRow("click from the tree") << "" << "Baum" << "klick:12" << liste << programm(12);
+        QTest::newRow("click in the list") << "klick:3" << liste << "klick:9" << liste << programm(9);
+        QTest::newRow("Shift+Tab into tree") << "" << liste << "Shift+Tab" << "Baum" << "Spiele";
+        QTest::newRow("Shift+Tab into tree, moved") << "fokus:Baum Down" << liste << "Shift+Tab" << "Baum" << "Tools";
+        QTest::newRow("Down in the tree") << "fokus:Baum" << "Baum" << "Down" << "Baum" << "Tools";
         // clang-format on
     }
-    void listeMeldetZeile()
+    void eintragGemeldet()
     {
         QFETCH(QString, vorher);
         QFETCH(QString, von);
         QFETCH(QString, schritt);
-        QFETCH(int, zeile);
+        QFETCH(QString, ansicht);
+        QFETCH(QString, eintrag);
         QList<Testsatz> saetze;
         for (int i = 39; i >= 0; --i)
-            saetze.append({"Tools", programm(i)});
+            saetze.append({i % 2 ? "Tools" : "Spiele", programm(i)});
         QTemporaryDir ordner;
         auto f = fensterMitKatalog(m_dialoge, m_shell, ordner.filePath(QStringLiteral("k.tmd")), saetze);
         f->activateWindow();
@@ -253,18 +263,18 @@ private slots:
         meldungen().clear();
         geben(*f, schritt);
         QCoreApplication::processEvents(); // what waits for the step to be done
-        QCOMPARE(fokusName(), QStringLiteral("ListBoxProgrammName"));
-        if (zeile < 0) {
-            zeile = liste->currentIndex().row();
-            QVERIFY2(zeile > zuvor + 1, qPrintable(QString::number(zeile)));
+        QCOMPARE(fokusName(), ansicht);
+        auto *ziel = element<QAbstractItemView>(*f, qPrintable(ansicht));
+        if (eintrag.isEmpty()) {
+            QVERIFY2(liste->currentIndex().row() > zuvor + 1, qPrintable(QString::number(liste->currentIndex().row())));
+            eintrag = liste->currentIndex().data().toString();
         }
-        QCOMPARE(liste->currentIndex().row(), zeile);
+        QCOMPARE(ziel->currentIndex().data().toString(), eintrag);
         const std::optional<Meldung> fokus = letzte(QAccessible::Focus);
         QVERIFY(fokus);
-        QCOMPARE(fokus->objekt, liste);
-        QCOMPARE(fokus->kind, zeile);
-        QCOMPARE(fokus->name, programm(zeile));
-        QCOMPARE(fokus->rolle, QAccessible::ListItem);
+        QCOMPARE(fokus->eltern, ziel);
+        QCOMPARE(fokus->name, eintrag);
+        QCOMPARE(fokus->rolle, ziel == liste ? QAccessible::ListItem : QAccessible::TreeItem);
     }
 
     // The result of each action is told as it is shown: the first status panel reads as a
