@@ -18,6 +18,7 @@
 #include "ui/Satzeditor.h"
 #include "ui/Shell.h"
 #include "ui/Statuspanel.h"
+#include "ui/Zeilenfokus.h"
 #include "view/Ansicht.h"
 #include "view/SchluesselFehlt.h"
 #include "view/Uhrzeit.h"
@@ -121,6 +122,7 @@ void TTLM_Formular::tastaturEinrichten()
     connect(menueTaste, &QShortcut::activated, this, [this] { menuBar()->setActiveAction(ui->Datei->menuAction()); });
     new Fokusrahmen(ui->ListBoxProgrammName);
     new Fokusrahmen(ui->Baum);
+    new Zeilenfokus(ui->Baum);
     new Fokusrahmen(ui->ComboBoxKategorie, ui->PanelOverKategorie);
 }
 
