@@ -109,7 +109,8 @@ const QList<Befehlsangabe> &Befehlstabelle::befehle()
          QStringLiteral("Meldet, was im Katalog DATEI beschädigt oder unzulässig ist."),
          &Katalogbefehle::pruefen, Katalogbefehle::Aufruffehler},
         {QStringLiteral("verdichten"), {datei}, {},
-         QStringLiteral("Entfernt die als gelöscht markierten Sätze aus DATEI, wie \"Speichern\" im Fenster."),
+         QStringLiteral("Entfernt die als gelöscht markierten Sätze aus DATEI, wie \"Speichern\" im Fenster; "
+                        "die vorige Fassung bleibt als Sicherung DATEI~."),
          &Katalogbefehle::verdichten, Katalogbefehle::Fehlschlag},
         {QStringLiteral("liste"), {datei},
          {mitWert("kategorie", "K", QStringLiteral("Zeigt nur die Programme der Kategorie K, wie die Auswahl im Fenster.")),

@@ -163,11 +163,15 @@ int Katalogbefehle::verdichten(const Auftrag &auftrag)
 {
     std::optional<Verdichtung> v = Verdichtung::vorbereiten(auftrag.datei());
     std::uint64_t entfernt = 0;
+    QString sicherung;
     if (v) {
-        v->ersetzen();
+        sicherung = v->ersetzen().sicherungsPfad();
         entfernt = v->entfernt();
     }
-    ausgeben(QStringLiteral("%1 entfernt.\n").arg(saetze(entfernt)));
+    QString text = QStringLiteral("%1 entfernt.").arg(saetze(entfernt));
+    if (!sicherung.isEmpty())
+        text += QStringLiteral(" Sicherung: %1").arg(sicherung);
+    ausgeben(text + QLatin1Char('\n'));
     return Erfolg;
 }
 

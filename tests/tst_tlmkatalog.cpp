@@ -153,7 +153,7 @@ void TstTlmKatalog::aufruf_data()
                                           << QByteArray("1 Satz angehängt.\n") << QByteArray() << true;
     QTest::newRow("pruefen ohne Befund") << QStringList{"pruefen", "@/k.tmd"} << 0
                                          << QByteArray("6 Sätze geprüft, keine Befunde.\n") << QByteArray() << true;
-    QTest::newRow("verdichten") << QStringList{"verdichten", "@/k.tmd"} << 0 << QByteArray("1 Satz entfernt.\n")
+    QTest::newRow("verdichten") << QStringList{"verdichten", "@/k.tmd"} << 0 << QByteArray("1 Satz entfernt. Sicherung: @/k.tmd~\n")
                                 << QByteArray() << false;
     QTest::newRow("liste") << QStringList{"liste", "@/k.tmd"} << 0 << liste << QByteArray() << true;
     QTest::newRow("liste einer Kategorie") << QStringList{"liste", "@/k.tmd", "--kategorie", "Tools"} << 0
@@ -296,6 +296,9 @@ void TstTlmKatalog::aufruf()
         QCOMPARE(err.size(), zeile);
     QCOMPARE(programm.exitCode(), code);
     QCOMPARE(dateiInhalt(m_ordner->filePath("k.tmd")) == katalog(), katalogWieVorher);
+    // The backup a command names is the catalogue as it stood before.
+    if (aus.contains("Sicherung: "))
+        QCOMPARE(dateiInhalt(m_ordner->filePath("k.tmd~")), katalog());
     if (code != 0)
         QCOMPARE(ordnerInhalt(ordner), namenVorher);
     for (auto d = vorher.cbegin(); d != vorher.cend(); ++d) {

@@ -620,7 +620,19 @@ void TTLM_Formular::LoeschenClick()
 {
     if (!bestaetigt(QStringLiteral("Soll Datei %1\r wirklich gelöscht werden?").arg(DateiName)))
         return;
-    if (!KatalogPflege::loeschen(DateiName)) {
+    // Into the desktop's trash, whence the file manager restores it; where there is none, the
+    // file goes for good only once the user has agreed to that as well.
+    const KatalogPflege::Papierkorbergebnis papierkorb = KatalogPflege::inPapierkorb(DateiName);
+    bool geloescht = papierkorb == KatalogPflege::Papierkorbergebnis::Verschoben;
+    if (papierkorb == KatalogPflege::Papierkorbergebnis::KeinPapierkorb) {
+        if (!bestaetigt(
+                QStringLiteral("Datei %1\r kann nicht in den Papierkorb verschoben werden.\r"
+                               " Soll sie endgültig gelöscht werden? Sie lässt sich dann nicht wiederherstellen.")
+                    .arg(DateiName)))
+            return;
+        geloescht = KatalogPflege::loeschen(DateiName);
+    }
+    if (!geloescht) {
         m_dialoge.meldung(QStringLiteral("Datei %1\r konnte nicht gelöscht werden!").arg(DateiName),
                           Dialoge::Art::Information);
         return;
