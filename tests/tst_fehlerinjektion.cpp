@@ -67,8 +67,8 @@ class TestFehlerinjektion : public QObject {
         f.katalogOeffnen(pfad("k.tmd"));
     }
 
-    // One run from the same start, with the k-th file operation failing (k 0: none fails).
-    Ergebnis lauf(Befehl befehl, const QString &datei, int k, int fehler, int stueck, bool ohnePapierkorb)
+    // The start of every run: the command prepared (for an undo, the step it undoes made).
+    Befehlslauf vorbereitet(Befehl befehl, const QString &datei)
     {
         ausgangslage();
         Befehlslauf b(*m_fenster, m_dialoge);
@@ -76,6 +76,13 @@ class TestFehlerinjektion : public QObject {
         b.zeile = 2;
         b.programm = QStringLiteral("Gamma");
         b.vorbereiten(befehl);
+        return b;
+    }
+
+    // One run from the same start, with the k-th file operation failing (k 0: none fails).
+    Ergebnis lauf(Befehl befehl, const QString &datei, int k, int fehler, int stueck, bool ohnePapierkorb)
+    {
+        Befehlslauf b = vorbereitet(befehl, datei);
         m_dialoge.meldungen.clear();
         Ergebnis e;
         {
@@ -178,6 +185,8 @@ private slots:
             {"Speichern unter, vorhandenes Ziel", Befehl::Kopieren, "andere.tmd", Op::Umbenennen, 2, kopieFehlt},
             {"Datei Löschen", Befehl::DateiLoeschen, "k.tmd", Op::InPapierkorb, 1, loeschenFehlt},
             {"Datei Löschen ohne Papierkorb", Befehl::DateiLoeschen, "k.tmd", Op::Loeschen, 1, loeschenFehlt, 0, true},
+            {"Rückgängig: Satz gespeichert", Befehl::Rueckgaengig, "", Op::Schreiben, 1, nullptr},
+            {"Wiederholen: Satz gelöscht", Befehl::Wiederholen, "", Op::Schreiben, 1, nullptr},
         };
         const struct {
             const char *name;
@@ -213,7 +222,7 @@ private slots:
         QFETCH(bool, ohnePapierkorb);
 
         const QStringList vorher = [&] {
-            ausgangslage();
+            vorbereitet(befehl, datei);
             return ordnerAbbild(m_ordner->path());
         }();
         const QString dateiNameVorher = pfad("k.tmd");

@@ -28,9 +28,12 @@
 #include <QDate>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QShortcut>
 
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -88,6 +91,8 @@ void TTLM_Formular::verbinden()
     an(ui->SpeichernUnter, ui->SpeedButtonSpeichernUnter, &TTLM_Formular::SpeichernUnterClick);
     an(ui->Loeschen, ui->SpeedButtonLoeschen, &TTLM_Formular::LoeschenClick);
     an(ui->Beenden, ui->SpeedButtonBeenden, &TTLM_Formular::BeendenClick);
+    an(ui->Rueckgaengig, nullptr, &TTLM_Formular::RueckgaengigClick);
+    an(ui->Wiederholen, nullptr, &TTLM_Formular::WiederholenClick);
     an(ui->Ikons, nullptr, &TTLM_Formular::IkonsClick);
     an(ui->Volltextsuche, nullptr, &TTLM_Formular::VolltextsucheClick);
     an(ui->StatusZeile, nullptr, &TTLM_Formular::StatusZeileClick);
@@ -120,6 +125,7 @@ void TTLM_Formular::tastaturEinrichten()
     connect(ui->EditSuchText, &QLineEdit::returnPressed, this, [this] { sicher([this] { ButtonSucheClick(); }); });
     auto *menueTaste = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(menueTaste, &QShortcut::activated, this, [this] { menuBar()->setActiveAction(ui->Datei->menuAction()); });
+    ui->Wiederholen->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     new Fokusrahmen(ui->ListBoxProgrammName);
     new Fokusrahmen(ui->Baum);
     new Zeilenfokus(ui->Baum);
@@ -165,6 +171,26 @@ bool TTLM_Formular::eventFilter(QObject *objekt, QEvent *ereignis)
         sicher([this] { ButtonSucheClick(); });
     }
     return QMainWindow::eventFilter(objekt, ereignis);
+}
+
+// In a field that takes text, the keys of undo and redo belong to the field, as in every Qt
+// field: the window's "Rückgängig" and "Wiederholen" take them only elsewhere. The fields claim
+// Ctrl+Z themselves; whatever the platform binds to redo, Ctrl+Y and Ctrl+Shift+Z are kept from
+// reaching past them too.
+bool TTLM_Formular::event(QEvent *ereignis)
+{
+    if (ereignis->type() == QEvent::ShortcutOverride) {
+        QWidget *fokus = focusWidget();
+        const auto *zeile = qobject_cast<QLineEdit *>(fokus);
+        const auto *memo = qobject_cast<QPlainTextEdit *>(fokus);
+        const QKeySequence taste(static_cast<QKeyEvent *>(ereignis)->keyCombination());
+        if (((zeile && !zeile->isReadOnly()) || (memo && !memo->isReadOnly()))
+            && (ui->Rueckgaengig->shortcuts().contains(taste) || ui->Wiederholen->shortcuts().contains(taste))) {
+            ereignis->accept();
+            return true;
+        }
+    }
+    return QMainWindow::event(ereignis);
 }
 
 void TTLM_Formular::closeEvent(QCloseEvent *event)
@@ -403,6 +429,8 @@ bool TTLM_Formular::SatzSchreiben(char Modus)
     }
     const TSatz alt = Satz;
     Satz = neu;
+    schrittEintragen(anhaengen ? Katalogschritt::neuEingefuegt(index, neu, folge.nachher)
+                               : Katalogschritt::gespeichert(index, alt, neu, folge.nachher));
 
     if (!ansichtNachtragen(folge, index, anhaengen ? nullptr : &alt, neu))
         AnzeigeAufbauen(Ansicht::Alles, false);
@@ -438,9 +466,69 @@ void TTLM_Formular::Satz_LoeschenClick()
     }
     const TSatz alt = Satz;
     Satz = markiert;
+    schrittEintragen(Katalogschritt::geloescht(index, alt, markiert, folge.nachher));
     if (!ansichtNachtragen(folge, index, &alt, markiert))
         AnzeigeAufbauen(Ansicht::Alles, false);
     setzeStatus(0, QStringLiteral(" Satz gelöscht"));
+}
+
+// ---- Undo and redo ---------------------------------------------------------------------
+
+void TTLM_Formular::RueckgaengigClick()
+{
+    schrittGehen(Katalogschritt::Richtung::Zurueck);
+}
+
+void TTLM_Formular::WiederholenClick()
+{
+    schrittGehen(Katalogschritt::Richtung::Vor);
+}
+
+// The step is written back as a store is written, under the same checks (see
+// Katalogschritt::schreiben); the view takes it in place as after a store, and the record it
+// leaves is selected and shown where the list shows it. Refused, the history is emptied: its
+// steps rest on bytes the file no longer holds.
+void TTLM_Formular::schrittGehen(Katalogschritt::Richtung richtung)
+{
+    const Katalogschritt *naechster = m_verlauf.naechster(richtung);
+    if (!naechster)
+        return;
+    const Katalogschritt schritt = *naechster;
+    Schreibfolge folge;
+    if (!schritt.schreiben(richtung, DateiName, m_anzeige->stand(), m_anzeige->alsKatalogGeprueft(), folge)) {
+        const QString befehl = m_verlauf.menuetext(richtung);
+        verlaufLeeren();
+        nachAenderungAnderswo(QStringLiteral(" »%1« wurde nicht ausgeführt, der Verlauf ist geleert.").arg(befehl));
+        return;
+    }
+    m_verlauf.gegangen(richtung);
+    verlaufZeigen();
+    if (!ansichtNachtragen(folge, schritt.index(), &schritt.satzVor(richtung), schritt.satzNach(richtung)))
+        AnzeigeAufbauen(Ansicht::Alles, false);
+    m_anzeige->satzWaehlen(schritt.index());
+    SatzAnzeigen();
+    setzeStatus(0, Verlauf::statustext(richtung, schritt));
+}
+
+void TTLM_Formular::schrittEintragen(const Katalogschritt &schritt)
+{
+    m_verlauf.eintragen(schritt);
+    verlaufZeigen();
+}
+
+void TTLM_Formular::verlaufLeeren()
+{
+    m_verlauf.leeren();
+    verlaufZeigen();
+}
+
+void TTLM_Formular::verlaufZeigen()
+{
+    for (const auto &[eintrag, richtung] : {std::pair{ui->Rueckgaengig, Katalogschritt::Richtung::Zurueck},
+                                            std::pair{ui->Wiederholen, Katalogschritt::Richtung::Vor}}) {
+        eintrag->setText(m_verlauf.menuetext(richtung));
+        eintrag->setEnabled(m_verlauf.naechster(richtung) != nullptr);
+    }
 }
 
 // ---- Choosing a catalogue --------------------------------------------------------------
@@ -497,6 +585,7 @@ void TTLM_Formular::katalogUebernehmen(const QString &pfad, bool erzeugen)
     if (!erzeugt)
         KatalogDatei::oeffnen(pfad).schliessen();
     DateiName = pfad;
+    verlaufLeeren();
     if (erzeugt) {
         DateiErzeugen();
         return;
@@ -580,6 +669,8 @@ void TTLM_Formular::SpeichernClick()
         QStringLiteral("Aus Datei %1\r wurden die als gelöscht markierten Datensätze entfernt.").arg(DateiName),
         Dialoge::Art::Information);
     verdichtung->ersetzen();
+    // The records moved: no step before the compaction fits the new file.
+    verlaufLeeren();
     AnzeigeAufbauen(Ansicht::Alles, false);
     setzeStatus(0, QStringLiteral(" Datei gespeichert"));
 }
@@ -637,6 +728,7 @@ void TTLM_Formular::LoeschenClick()
                           Dialoge::Art::Information);
         return;
     }
+    verlaufLeeren();
     DateiSteuerungFreigeben(false);
     ansichtLeeren();
     KategorienZuruecksetzen();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/Verlauf.h"
 #include "store/Schreibfolge.h"
 #include "store/TSatz.h"
 
@@ -52,6 +53,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *ereignis) override;
     bool eventFilter(QObject *objekt, QEvent *ereignis) override;
 
 private:
@@ -86,6 +88,8 @@ private:
     void Satz_SpeichernClick();
     void Satz_LoeschenClick();
     bool SatzSchreiben(char Modus);
+    void RueckgaengigClick();
+    void WiederholenClick();
 
     template <typename Handler>
     void sicher(Handler &&handler);
@@ -105,6 +109,10 @@ private:
     void pfadOeffnen(const QString &pfad);
     void hilfeFehler();
     void katalogUebernehmen(const QString &pfad, bool erzeugen);
+    void schrittGehen(Katalogschritt::Richtung richtung);
+    void schrittEintragen(const Katalogschritt &schritt);
+    void verlaufLeeren();
+    void verlaufZeigen();
 
     Ui::TTLM_Formular *ui;
 
@@ -123,4 +131,5 @@ private:
     std::unique_ptr<Ansichtsanzeige> m_anzeige; // list, tree and selector with the view they show
     std::unique_ptr<Satzeditor> m_editor;       // the record's fields and the record they show
     std::unique_ptr<Dateidialoge> m_dateidialoge;
+    Verlauf m_verlauf; // the catalogue steps "Rückgängig" and "Wiederholen" go through
 };
