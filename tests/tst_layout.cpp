@@ -351,7 +351,9 @@ void TstLayout::menue_data()
     QTest::newRow("Strich1") << "Datei" << 4 << "Strich1" << "" << true << true << false << "" << "";
     QTest::newRow("Loeschen") << "Datei" << 5 << "Loeschen" << "Löschen" << false << false << false << "" << "SpeedButtonLoeschen";
     QTest::newRow("Strich2") << "Datei" << 6 << "Strich2" << "" << true << true << false << "" << "";
-    QTest::newRow("Beenden") << "Datei" << 7 << "Beenden" << "Beenden" << false << true << false << "" << "SpeedButtonBeenden";
+    QTest::newRow("Drucken") << "Datei" << 7 << "Drucken" << "Drucken..." << false << false << false << "" << "";
+    QTest::newRow("Strich3") << "Datei" << 8 << "Strich3" << "" << true << true << false << "" << "";
+    QTest::newRow("Beenden") << "Datei" << 9 << "Beenden" << "Beenden" << false << true << false << "" << "SpeedButtonBeenden";
     QTest::newRow("Ikons") << "Optionen1" << 0 << "Ikons" << "Ikons" << false << true << true << "" << "";
     QTest::newRow("Volltextsuche") << "Optionen1" << 1 << "Volltextsuche" << "Volltextsuche" << false << true << true << "" << "";
     QTest::newRow("StatusZeile") << "Optionen1" << 2 << "StatusZeile" << "StatusZeile" << false << true << true << "" << "";
@@ -378,7 +380,7 @@ void TstLayout::menue()
         = menue.isEmpty() ? static_cast<QWidget *>(element<QMenuBar>(*f, "MainMenu")) : f->findChild<QMenu *>(menue);
     QVERIFY(traeger);
     const QList<QAction *> eintraege = traeger->actions();
-    const QHash<QString, int> anzahl = {{"", 3}, {"Datei", 8}, {"Optionen1", 3}, {"Hilfe1", 2}};
+    const QHash<QString, int> anzahl = {{"", 3}, {"Datei", 10}, {"Optionen1", 3}, {"Hilfe1", 2}};
     QCOMPARE(eintraege.size(), anzahl.value(menue));
     QAction *a = eintraege.at(stelle);
     QCOMPARE(a->menu() ? a->menu()->objectName() : a->objectName(), name);

@@ -71,6 +71,7 @@ private:
     void SpeichernClick();
     void SpeichernUnterClick();
     void LoeschenClick();
+    void DruckenClick();
     void BeendenClick();
     void IkonsClick();
     void VolltextsucheClick();
