@@ -9,7 +9,7 @@ set -euo pipefail
 # events on, as Qt's own tests do.
 pakete=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev libxlsxwriter-dev qt6-translations-l10n fonts-dejavu-core xdg-utils)
 if [ "${1:-}" = "--test" ]; then
-  pakete+=(libbenchmark-dev clang clang-format libclang-rt-14-dev fonts-liberation desktop-file-utils shared-mime-info groff-base man-db python3)
+  pakete+=(libbenchmark-dev clang clang-format libclang-rt-14-dev fonts-liberation desktop-file-utils shared-mime-info groff-base man-db python3 poppler-utils)
 fi
 fehlend=()
 for p in "${pakete[@]}"; do

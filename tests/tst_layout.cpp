@@ -353,7 +353,9 @@ void TstLayout::menue_data()
     QTest::newRow("Strich1") << "Datei" << 4 << "Strich1" << "" << true << true << false << "" << "" << "";
     QTest::newRow("Loeschen") << "Datei" << 5 << "Loeschen" << "Löschen" << false << false << false << "" << "SpeedButtonLoeschen" << "";
     QTest::newRow("Strich2") << "Datei" << 6 << "Strich2" << "" << true << true << false << "" << "" << "";
-    QTest::newRow("Beenden") << "Datei" << 7 << "Beenden" << "Beenden" << false << true << false << "" << "SpeedButtonBeenden" << "";
+    QTest::newRow("Drucken") << "Datei" << 7 << "Drucken" << "Drucken..." << false << false << false << "" << "" << "Ctrl+P";
+    QTest::newRow("Strich3") << "Datei" << 8 << "Strich3" << "" << true << true << false << "" << "" << "";
+    QTest::newRow("Beenden") << "Datei" << 9 << "Beenden" << "Beenden" << false << true << false << "" << "SpeedButtonBeenden" << "";
     QTest::newRow("Rueckgaengig") << "Bearbeiten" << 0 << "Rueckgaengig" << "Rückgängig" << false << false << false << "" << "" << "Ctrl+Z";
     QTest::newRow("Wiederholen") << "Bearbeiten" << 1 << "Wiederholen" << "Wiederholen" << false << false << false << "" << "" << "Ctrl+Y; Ctrl+Shift+Z";
     QTest::newRow("Ikons") << "Optionen1" << 0 << "Ikons" << "Ikons" << false << true << true << "" << "" << "";
@@ -383,7 +385,7 @@ void TstLayout::menue()
         = menue.isEmpty() ? static_cast<QWidget *>(element<QMenuBar>(*f, "MainMenu")) : f->findChild<QMenu *>(menue);
     QVERIFY(traeger);
     const QList<QAction *> eintraege = traeger->actions();
-    const QHash<QString, int> anzahl = {{"", 4}, {"Datei", 8}, {"Bearbeiten", 2}, {"Optionen1", 3}, {"Hilfe1", 2}};
+    const QHash<QString, int> anzahl = {{"", 4}, {"Datei", 10}, {"Bearbeiten", 2}, {"Optionen1", 3}, {"Hilfe1", 2}};
     QCOMPARE(eintraege.size(), anzahl.value(menue));
     QAction *a = eintraege.at(stelle);
     QCOMPARE(a->menu() ? a->menu()->objectName() : a->objectName(), name);

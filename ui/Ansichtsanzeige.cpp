@@ -64,6 +64,7 @@ void Ansichtsanzeige::aufbauen(const QString &pfad, const QString &auswahl, bool
     // decided by the file actually read, whatever path leads here and whatever the file grew to.
     std::optional<Wartezeiger> wartezeiger;
     AnsichtsAufbau aufbau(auswahl, suche);
+    m_sicht = suche ? QStringLiteral("Suche: %1").arg(auswahl) : auswahl;
     try {
         aufbau.ausDatei(pfad, [&](std::uint64_t bytes) {
             if (bytes >= static_cast<std::uint64_t>(GrosseDatei))

@@ -5,6 +5,8 @@
 #include "store/TSatz.h"
 #include "view/Ansicht.h"
 
+#include <QString>
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -35,6 +37,8 @@ public:
     Dateistand alsKatalogGeprueft() const;
     // True while a command, not the user, changes the list's selection: no record is shown for it.
     bool auswahlDurchProgramm() const { return m_auswahlDurchProgramm; }
+    // What the view shows, in words: "Alles", the category, or "Suche: TEXT".
+    const QString &sicht() const { return m_sicht; }
 
     // Reads the view of the catalogue at `pfad` under `auswahl` ("Alles", a category or, with
     // `suche`, a search text) and shows it in list, tree and selector, nothing selected, the
@@ -81,4 +85,5 @@ private:
     KategorieBaumModell *m_baum;
     std::shared_ptr<Ansicht> m_ansicht;
     bool m_auswahlDurchProgramm = false;
+    QString m_sicht;
 };

@@ -1,6 +1,7 @@
 #include "ui/TTLM_Formular.h"
 #include "ui_TTLM_Formular.h"
 
+#include "bericht/Berichtsinhalt.h"
 #include "editor/Editorfelder.h"
 #include "editor/GezeigterSatz.h"
 #include "editor/SatzPruefung.h"
@@ -47,6 +48,7 @@ TTLM_Formular::TTLM_Formular(Dialoge &dialoge, Shell &shell, QWidget *eltern)
     ui->setupUi(this);
     ui->Strich1->setSeparator(true);
     ui->Strich2->setSeparator(true);
+    ui->Strich3->setSeparator(true);
     m_anzeige = std::make_unique<Ansichtsanzeige>(*ui, this);
     ui->ListBoxProgrammName->installEventFilter(this);
     ui->Baum->viewport()->installEventFilter(this);
@@ -90,6 +92,7 @@ void TTLM_Formular::verbinden()
     an(ui->Speichern, ui->SpeedButtonSpeichern, &TTLM_Formular::SpeichernClick);
     an(ui->SpeichernUnter, ui->SpeedButtonSpeichernUnter, &TTLM_Formular::SpeichernUnterClick);
     an(ui->Loeschen, ui->SpeedButtonLoeschen, &TTLM_Formular::LoeschenClick);
+    an(ui->Drucken, nullptr, &TTLM_Formular::DruckenClick);
     an(ui->Beenden, ui->SpeedButtonBeenden, &TTLM_Formular::BeendenClick);
     an(ui->Rueckgaengig, nullptr, &TTLM_Formular::RueckgaengigClick);
     an(ui->Wiederholen, nullptr, &TTLM_Formular::WiederholenClick);
@@ -222,6 +225,13 @@ QString TTLM_Formular::statusTextVon(int panel) const
     return m_statusPanel[panel]->vollerText();
 }
 
+// A report of the list as it stands, filter or search applied.
+void TTLM_Formular::DruckenClick()
+{
+    if (const Ansicht *ansicht = m_anzeige->ansicht())
+        m_dialoge.drucken(Berichtsinhalt::ausAnsicht(*ansicht, DateiName, m_anzeige->sicht()));
+}
+
 void TTLM_Formular::BeendenClick()
 {
     close();
@@ -300,7 +310,7 @@ void TTLM_Formular::DateiSteuerungFreigeben(bool Wert)
                        static_cast<QWidget *>(ui->SpeedButtonSpeichernUnter),
                        static_cast<QWidget *>(ui->SpeedButtonLoeschen), static_cast<QWidget *>(ui->EditSuchText)})
         w->setEnabled(Wert);
-    for (QAction *a : {ui->Speichern, ui->SpeichernUnter, ui->Loeschen})
+    for (QAction *a : {ui->Speichern, ui->SpeichernUnter, ui->Loeschen, ui->Drucken})
         a->setEnabled(Wert);
     FelderZuruecksetzen();
 }

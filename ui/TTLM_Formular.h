@@ -73,6 +73,7 @@ private:
     void SpeichernClick();
     void SpeichernUnterClick();
     void LoeschenClick();
+    void DruckenClick();
     void BeendenClick();
     void IkonsClick();
     void VolltextsucheClick();
