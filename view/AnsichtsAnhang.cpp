@@ -84,16 +84,30 @@ void AnsichtsAnhang::aufnehmen(Ansicht &a, const Ansichtsauswahl &auswahl, Katal
             liste.push_back({index, name});
         if (kategorie != Ansicht::AllesId)
             programme.push_back({kategorie, {name, index}});
-        text(name);
     }
+
+    // Names compared as file bytes, decided as the rebuild's ranks decide (no text decoded);
+    // the tree lets case decide between names the list holds equal.
+    const auto namenVergleich = [&](std::uint32_t x, std::uint32_t y) {
+        return x == y ? 0 : k.listeVergleichRoh(a.namen.bytes(x), a.namen.bytes(y));
+    };
+    const auto baumVergleich = [&](std::uint32_t x, std::uint32_t y) {
+        const int v = namenVergleich(x, y);
+        return v != 0 || x == y ? v : k.namenBaumVergleich(text(x), text(y));
+    };
 
     // The list: as the rebuild orders it, by name, equal names by their keys as text.
     const auto listenVergleich = [&](const Listenposten &x, const Listenposten &y) {
-        const int v = x.name == y.name ? 0 : k.listeVergleich(text(x.name), text(y.name));
+        const int v = namenVergleich(x.name, y.name);
         return v != 0 ? v < 0 : Ansicht::schluesselTextRang(x.index) < Ansicht::schluesselTextRang(y.index);
     };
     std::sort(liste.begin(), liste.end(), listenVergleich);
-    einreihen(a.liste, liste, [&](const Listenposten &p) { return a.listenPlatz(p.name, p.index); });
+    einreihen(a.liste, liste, [&](const Listenposten &p) {
+        return static_cast<std::size_t>(
+            std::partition_point(a.liste.begin(), a.liste.end(),
+                                 [&](const Listenposten &q) { return listenVergleich(q, p); })
+            - a.liste.begin());
+    });
 
     // The tree: categories new to it become nodes, and items of the selector.
     std::vector<std::uint32_t> neueKategorien;
@@ -125,8 +139,7 @@ void AnsichtsAnhang::aufnehmen(Ansicht &a, const Ansichtsauswahl &auswahl, Katal
         const long long kx = a.knotenZeile[x.first], ky = a.knotenZeile[y.first];
         if (kx != ky)
             return kx < ky;
-        const int v
-            = x.second.name == y.second.name ? 0 : k.namenBaumVergleich(text(x.second.name), text(y.second.name));
+        const int v = baumVergleich(x.second.name, y.second.name);
         return v != 0 ? v < 0 : x.second.index < y.second.index;
     });
     for (std::size_t anfang = 0; anfang < programme.size();) {
@@ -136,8 +149,16 @@ void AnsichtsAnhang::aufnehmen(Ansicht &a, const Ansichtsauswahl &auswahl, Katal
         while (ende < programme.size() && programme[ende].first == kategorie)
             neu.push_back(programme[ende++].second);
         const auto zeile = static_cast<std::size_t>(a.knotenZeile[kategorie]);
-        einreihen(a.baum[zeile].programme, neu,
-                  [&](const Programmknoten &p) { return a.programmPlatz(zeile, p.name, p.index); });
+        std::vector<Programmknoten> &dort = a.baum[zeile].programme;
+        const auto vor = [&](const Programmknoten &q, const Programmknoten &p) {
+            const int v = baumVergleich(q.name, p.name);
+            return v != 0 ? v < 0 : q.index < p.index;
+        };
+        einreihen(dort, neu, [&](const Programmknoten &p) {
+            return static_cast<std::size_t>(
+                std::partition_point(dort.begin(), dort.end(), [&](const Programmknoten &q) { return vor(q, p); })
+                - dort.begin());
+        });
         anfang = ende;
     }
     a.stand = datei.stand();
