@@ -4,6 +4,9 @@
 #include "store/Schreibfolge.h"
 #include "store/TSatz.h"
 #include "view/Ansicht.h"
+#include "view/Dateiaenderung.h"
+
+#include <QString>
 
 #include <QString>
 
@@ -19,7 +22,6 @@ class KategorieBaumModell;
 class ProgrammListeModell;
 class QEvent;
 class QObject;
-class QString;
 
 // The view the browse controls show, the list of names, the category tree and the category
 // selector, with the models behind list and tree. It fills them from a rebuilt view, takes one
@@ -49,6 +51,20 @@ public:
     // or tree, the tree closed, the selector's text empty), and knows the file as the store
     // left it. False: the view must be rebuilt.
     bool nachtragen(const Schreibfolge &folge, std::uint64_t index, const TSatz *alt, const TSatz &neu);
+    // What nachfuehren() found and did.
+    struct Nachgefuehrt {
+        Dateiaenderung::Art art = Dateiaenderung::Art::Keine;
+        bool angehaengt = false;   // only the new records were read
+        std::optional<TSatz> satz; // the shown record, still there with the bytes read, its entry selected
+    };
+    // Brings the view up to date with the file at `pfad` after a change made elsewhere, under the
+    // choice it was built with (the category selector pointing at a chosen category again):
+    // after an append only the new records are read, after any other change the view is
+    // rebuilt; a vanished file leaves it as it is. The entry of `gezeigt`, the record the editor
+    // shows as it was read, stays selected when the file still holds those bytes (see
+    // Satzfund), and the list keeps the distance of its top row to it, or else its top row's
+    // record. Throws as aufbauen() does.
+    Nachgefuehrt nachfuehren(const QString &pfad, const std::optional<TSatz> &gezeigt);
     // Empties list and tree and forgets the view.
     void leeren();
     // The rebuilt selector points at the chosen `kategorie` again (its text stays hidden under
@@ -79,6 +95,7 @@ public:
 
 private:
     void uebernehmen(std::shared_ptr<Ansicht> ansicht);
+    bool anhaengen(const QString &pfad);
 
     Ui::TTLM_Formular &m_ui;
     ProgrammListeModell *m_liste;
@@ -86,4 +103,7 @@ private:
     std::shared_ptr<Ansicht> m_ansicht;
     bool m_auswahlDurchProgramm = false;
     QString m_sicht;
+    // The choice the view was built with, for the update after a change elsewhere.
+    QString m_auswahl;
+    bool m_suche = false;
 };

@@ -16,6 +16,7 @@
 #include "ui/Dialoge.h"
 #include "ui/Fensteraussehen.h"
 #include "ui/Fokusrahmen.h"
+#include "ui/Katalogbeobachter.h"
 #include "ui/Satzeditor.h"
 #include "ui/Shell.h"
 #include "ui/Statuspanel.h"
@@ -33,6 +34,7 @@
 #include <QPlainTextEdit>
 #include <QShortcut>
 
+#include <functional>
 #include <limits>
 #include <utility>
 
@@ -43,8 +45,11 @@ const QString KeineDatei = QStringLiteral(" keine Datei gewählt");
 } // namespace
 
 TTLM_Formular::TTLM_Formular(Dialoge &dialoge, Shell &shell, QWidget *eltern)
-    : QMainWindow(eltern), ui(new Ui::TTLM_Formular), m_dialoge(dialoge), m_shell(shell)
+    : QMainWindow(eltern), ui(new Ui::TTLM_Formular), m_wache(dialoge), m_dialoge(m_wache), m_shell(shell)
 {
+    m_beobachter = new Katalogbeobachter([this] { sicher([this] { nachfuehren(); }); },
+                                         [this] { return !m_wache.offen(); }, this);
+    m_wache.beimSchliessen([this] { m_beobachter->wiederErlaubt(); });
     ui->setupUi(this);
     ui->Strich1->setSeparator(true);
     ui->Strich2->setSeparator(true);
@@ -82,16 +87,30 @@ void TTLM_Formular::verbinden()
     auto ausloeser = [this](void (TTLM_Formular::*handler)()) {
         return [this, handler] { sicher([this, handler] { (this->*handler)(); }); };
     };
-    auto an = [this, ausloeser](QAction *eintrag, QAbstractButton *knopf, void (TTLM_Formular::*handler)()) {
-        connect(eintrag, &QAction::triggered, this, ausloeser(handler));
+    // A command first compares the catalogue's stand with the view's, for where no watch can
+    // tell of a change. Not those that check for themselves: the record commands check the
+    // record, a category or search rebuilds the view, "Speichern unter" and "Löschen" act on the
+    // file as it stands.
+    auto befehl = [this](void (TTLM_Formular::*handler)()) {
+        return [this, handler] {
+            sicher([this, handler] {
+                nachfuehren();
+                (this->*handler)();
+            });
+        };
+    };
+    auto an = [this, befehl, ausloeser](QAction *eintrag, QAbstractButton *knopf, void (TTLM_Formular::*handler)(),
+                                        bool vergleichen = true) {
+        const std::function<void()> tun = vergleichen ? std::function<void()>(befehl(handler)) : ausloeser(handler);
+        connect(eintrag, &QAction::triggered, this, tun);
         if (knopf)
-            connect(knopf, &QAbstractButton::clicked, this, ausloeser(handler));
+            connect(knopf, &QAbstractButton::clicked, this, tun);
     };
     an(ui->Neu, ui->SpeedButtonNeu, &TTLM_Formular::NeuClick);
     an(ui->Oeffnen, ui->SpeedButtonOeffnen, &TTLM_Formular::OeffnenClick);
     an(ui->Speichern, ui->SpeedButtonSpeichern, &TTLM_Formular::SpeichernClick);
-    an(ui->SpeichernUnter, ui->SpeedButtonSpeichernUnter, &TTLM_Formular::SpeichernUnterClick);
-    an(ui->Loeschen, ui->SpeedButtonLoeschen, &TTLM_Formular::LoeschenClick);
+    an(ui->SpeichernUnter, ui->SpeedButtonSpeichernUnter, &TTLM_Formular::SpeichernUnterClick, false);
+    an(ui->Loeschen, ui->SpeedButtonLoeschen, &TTLM_Formular::LoeschenClick, false);
     an(ui->Drucken, nullptr, &TTLM_Formular::DruckenClick);
     an(ui->Beenden, ui->SpeedButtonBeenden, &TTLM_Formular::BeendenClick);
     an(ui->Rueckgaengig, nullptr, &TTLM_Formular::RueckgaengigClick);
@@ -196,6 +215,14 @@ bool TTLM_Formular::event(QEvent *ereignis)
     return QMainWindow::event(ereignis);
 }
 
+// Coming back to the window, the user sees the catalogue as it is: for where no watch can tell.
+void TTLM_Formular::changeEvent(QEvent *ereignis)
+{
+    QMainWindow::changeEvent(ereignis);
+    if (ereignis->type() == QEvent::ActivationChange && isActiveWindow())
+        sicher([this] { nachfuehren(); });
+}
+
 void TTLM_Formular::closeEvent(QCloseEvent *event)
 {
     // Every change is in the file already: nothing to ask, nothing to save.
@@ -268,9 +295,82 @@ void TTLM_Formular::ansichtFertig()
     ui->Satz_Neu->setEnabled(true);
     ui->Satz_Speichern->setEnabled(false);
     ui->Satz_Loeschen->setEnabled(false);
+    dateiZeileSetzen();
+    m_verschwunden = false;
+    m_beobachter->beobachten(DateiName);
+}
+
+void TTLM_Formular::dateiZeileSetzen()
+{
     // The path is inserted as it is, after the counts: no placeholder in it is ever filled.
     m_statusPanel[1]->setzen(QStringLiteral(" Datei: "), DateiName,
                              QStringLiteral(" [Sätze:%1, Kategorien:%2]").arg(AnzahlSaetze).arg(AnzahlKategorien - 1));
+}
+
+// The catalogue changed or vanished behind the view, not through this window (its writes leave
+// the view knowing how they left the file): the view follows the file (see
+// Ansichtsanzeige::nachfuehren), and what the editor holds is never touched, so the next
+// "Speichern" is checked against the record as it was read. While the file is gone the view
+// stays and nothing that writes is offered; when it is back, the view follows it again.
+void TTLM_Formular::nachfuehren()
+{
+    if (!m_anzeige->ansicht() || m_wache.offen())
+        return;
+    const bool gewaehlt = m_anzeige->eintragGewaehlt();
+    const bool speichern = m_verschwunden ? m_satzKnoepfeVorher[0] : ui->Satz_Speichern->isEnabled();
+    const bool loeschen = m_verschwunden ? m_satzKnoepfeVorher[1] : ui->Satz_Loeschen->isEnabled();
+    Ansichtsanzeige::Nachgefuehrt nach;
+    try {
+        nach = m_anzeige->nachfuehren(DateiName, gewaehlt ? std::optional<TSatz>(Satz) : std::nullopt);
+    } catch (...) {
+        // The view shows what was read up to the failure.
+        zaehlerUebernehmen();
+        dateiZeileSetzen();
+        satzKnoepfeNachAuswahl();
+        throw;
+    }
+    if (nach.art == Dateiaenderung::Art::Verschwunden) {
+        if (!m_verschwunden) {
+            m_verschwunden = true;
+            m_satzKnoepfeVorher[0] = speichern;
+            m_satzKnoepfeVorher[1] = loeschen;
+            schreibendeFreigeben(false);
+            setzeStatus(0, QStringLiteral(" Datei nicht mehr vorhanden"));
+        }
+        return;
+    }
+    if (nach.art == Dateiaenderung::Art::Keine && !m_verschwunden)
+        return;
+    if (m_verschwunden) {
+        m_verschwunden = false;
+        schreibendeFreigeben(true);
+    }
+    ++m_nachfuehrungen;
+    zaehlerUebernehmen();
+    dateiZeileSetzen();
+    if (nach.satz) {
+        Satz = *nach.satz;
+        ui->Satz_Speichern->setEnabled(speichern);
+        ui->Satz_Loeschen->setEnabled(loeschen);
+    }
+    satzKnoepfeNachAuswahl();
+    setzeStatus(0, gewaehlt && !nach.satz ? QStringLiteral(" Satz anderswo geändert")
+                                          : QStringLiteral(" Datei anderswo geändert"));
+}
+
+// Everything that would write into the catalogue or from it, the record buttons included.
+void TTLM_Formular::schreibendeFreigeben(bool Wert)
+{
+    for (QWidget *w :
+         {static_cast<QWidget *>(ui->SpeedButtonSpeichern), static_cast<QWidget *>(ui->SpeedButtonSpeichernUnter),
+          static_cast<QWidget *>(ui->SpeedButtonLoeschen), static_cast<QWidget *>(ui->Satz_Neu)})
+        w->setEnabled(Wert);
+    for (QAction *a : {ui->Speichern, ui->SpeichernUnter, ui->Loeschen})
+        a->setEnabled(Wert);
+    if (!Wert) {
+        ui->Satz_Speichern->setEnabled(false);
+        ui->Satz_Loeschen->setEnabled(false);
+    }
 }
 
 void TTLM_Formular::zaehlerUebernehmen()
@@ -740,6 +840,7 @@ void TTLM_Formular::LoeschenClick()
     }
     verlaufLeeren();
     DateiSteuerungFreigeben(false);
+    m_beobachter->beenden();
     ansichtLeeren();
     KategorienZuruecksetzen();
     for (QPushButton *k : {ui->Satz_Neu, ui->Satz_Speichern, ui->Satz_Loeschen})
