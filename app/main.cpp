@@ -41,6 +41,8 @@ int main(int argc, char *argv[])
     Programmstart::ohneEinstellungen();
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Talmiro (TLM)"));
+    // Wayland compositors find the menu entry, and with it the icon, by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(TLM_ID));
     QIcon symbol(QStringLiteral(":/bilder/programm.png"));
     symbol.addFile(QStringLiteral(":/bilder/programm@2x.png"));
     app.setWindowIcon(symbol);

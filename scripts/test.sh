@@ -30,3 +30,20 @@ cmake -S . -B build-fuzz -DTLM_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUIL
 cmake --build build-fuzz -j"$jobs"
 build-fuzz/fuzz/fuzz_katalog -runs=0 fuzz/korpus
 build-fuzz/fuzz/fuzz_csvimport -runs=0 fuzz/korpus_csv
+
+# The Debian package, built by scripts/paket.sh from a copy of the source and without the tests
+# (they ran above), and the checks Debian and the software centres make of it; any error or
+# warning fails here. The package holds exactly what `cmake --install` puts in place, besides
+# its changelog and copyright.
+scripts/paket.sh >build/paket.log 2>&1 || { tail -n 40 build/paket.log; exit 1; }
+paket=$(tail -n 1 build/paket.log)
+lintian --fail-on error,warning --display-info "$paket"
+inhalt=build-paket/inhalt
+dpkg-deb -x "$paket" "$inhalt"
+appstreamcli validate-tree --strict --no-net "$inhalt"
+meldungen=$(desktop-file-validate "$inhalt"/usr/share/applications/*.desktop)
+[ -z "$meldungen" ] || { echo "$meldungen"; exit 1; }
+DESTDIR="$PWD/build-paket/cmake" cmake --install build --prefix /usr >/dev/null
+# Manual pages go into the package compressed (dh_compress).
+diff <(cd "$inhalt" && find . ! -type d ! -path './usr/share/doc/*' | sed -E 's#^(\./usr/share/man/.*)\.gz$#\1#' | sort) \
+     <(cd build-paket/cmake && find . ! -type d | sort)

@@ -25,22 +25,38 @@ function(muss_enthalten pfad muster)
     endif()
 endfunction()
 
-muss_geben(bin/tlm)
-muss_geben(bin/tlm-katalog)
-muss_geben(share/applications/talmiro.desktop)
-muss_geben(share/mime/packages/talmiro-katalog.xml)
-muss_geben(share/icons/hicolor/32x32/apps/talmiro.png)
-muss_geben(share/talmiro/TLM-Hilfe.html)
-muss_geben(share/man/de/man1/tlm.1)
-muss_geben(share/man/de/man1/tlm-katalog.1)
-muss_geben(share/bash-completion/completions/tlm-katalog)
+# What the package holds (scripts/paket.sh; scripts/test.sh checks that the package holds what
+# `cmake --install` puts in place): both programs, the desktop entry, the software centre's
+# description, the file type, the icons of the program and of its files, the help, the German
+# manual pages and the bash completion. One id
+# names the entry, the description and the program's icon.
+set(id de.talmiro.Talmiro)
+set(typname application-x-talmiro-katalog)
+set(symbolgroessen 16 22 24 32 48 64 128 256)
+set(dateien bin/tlm bin/tlm-katalog
+    share/applications/${id}.desktop
+    share/metainfo/${id}.metainfo.xml
+    share/mime/packages/talmiro-katalog.xml
+    share/icons/hicolor/scalable/apps/${id}.svg
+    share/icons/hicolor/scalable/mimetypes/${typname}.svg
+    share/talmiro/TLM-Hilfe.html
+    share/man/de/man1/tlm.1
+    share/man/de/man1/tlm-katalog.1
+    share/bash-completion/completions/tlm-katalog)
+foreach(seite ${symbolgroessen})
+    list(APPEND dateien share/icons/hicolor/${seite}x${seite}/apps/${id}.png
+                        share/icons/hicolor/${seite}x${seite}/mimetypes/${typname}.png)
+endforeach()
+foreach(datei ${dateien})
+    muss_geben(${datei})
+endforeach()
 muss_enthalten(share/bash-completion/completions/tlm-katalog "^complete -F _tlm_katalog tlm-katalog$")
 
-set(eintrag share/applications/talmiro.desktop)
+set(eintrag share/applications/${id}.desktop)
 muss_enthalten(${eintrag} "^\\[Desktop Entry\\]$")
 muss_enthalten(${eintrag} "^Type=Application$")
 muss_enthalten(${eintrag} "^Exec=tlm %f$")
-muss_enthalten(${eintrag} "^Icon=talmiro$")
+muss_enthalten(${eintrag} "^Icon=${id}$")
 muss_enthalten(${eintrag} "^Name=Talmiro \\(TLM\\)$")
 muss_enthalten(${eintrag} "^Comment=Software-Katalog verwalten$")
 muss_enthalten(${eintrag} "^MimeType=application/x-talmiro-katalog;$")
@@ -48,22 +64,33 @@ muss_enthalten(${eintrag} "^MimeType=application/x-talmiro-katalog;$")
 set(typ share/mime/packages/talmiro-katalog.xml)
 muss_enthalten(${typ} "<mime-type type=\"application/x-talmiro-katalog\">")
 muss_enthalten(${typ} "<glob pattern=\"\\*\\.tmd\"/>")
+muss_enthalten(${typ} "<icon name=\"${typname}\"/>")
+
+# The description names the entry it belongs to, the icon and what it provides.
+set(beschreibung share/metainfo/${id}.metainfo.xml)
+muss_enthalten(${beschreibung} "<id>${id}</id>")
+muss_enthalten(${beschreibung} "<launchable type=\"desktop-id\">${id}.desktop</launchable>")
+muss_enthalten(${beschreibung} "<icon type=\"stock\">${id}</icon>")
+muss_enthalten(${beschreibung} "<binary>tlm</binary>")
+muss_enthalten(${beschreibung} "<binary>tlm-katalog</binary>")
+muss_enthalten(${beschreibung} "<mediatype>application/x-talmiro-katalog</mediatype>")
 
 # The icons are PNGs of the size of their folder: width and height stand big-endian at bytes
 # 16 to 23.
-foreach(seite 32 64)
-    set(symbol "share/icons/hicolor/${seite}x${seite}/apps/talmiro.png")
-    muss_geben(${symbol})
-    file(READ "${PREFIX}/${symbol}" kopf LIMIT 24 HEX)
-    string(SUBSTRING "${kopf}" 32 16 masse)
-    math(EXPR hex "${seite}" OUTPUT_FORMAT HEXADECIMAL)
-    string(SUBSTRING "${hex}" 2 -1 hex)
-    string(LENGTH "${hex}" laenge)
-    math(EXPR fuellung "8 - ${laenge}")
-    string(REPEAT "0" ${fuellung} null)
-    if(NOT masse STREQUAL "${null}${hex}${null}${hex}")
-        message(FATAL_ERROR "${symbol} is not ${seite} x ${seite}: ${masse}")
-    endif()
+foreach(seite ${symbolgroessen})
+    foreach(symbol "${seite}x${seite}/apps/${id}.png" "${seite}x${seite}/mimetypes/${typname}.png")
+        set(symbol "share/icons/hicolor/${symbol}")
+        file(READ "${PREFIX}/${symbol}" kopf LIMIT 24 HEX)
+        string(SUBSTRING "${kopf}" 32 16 masse)
+        math(EXPR hex "${seite}" OUTPUT_FORMAT HEXADECIMAL)
+        string(SUBSTRING "${hex}" 2 -1 hex)
+        string(LENGTH "${hex}" laenge)
+        math(EXPR fuellung "8 - ${laenge}")
+        string(REPEAT "0" ${fuellung} null)
+        if(NOT kopf MATCHES "^89504e470d0a1a0a" OR NOT masse STREQUAL "${null}${hex}${null}${hex}")
+            message(FATAL_ERROR "${symbol} is not a PNG of ${seite} x ${seite}: ${kopf}")
+        endif()
+    endforeach()
 endforeach()
 
 # The freedesktop tools.
