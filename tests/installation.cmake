@@ -42,6 +42,8 @@ set(dateien bin/tlm bin/tlm-katalog
     share/talmiro/TLM-Hilfe.html
     share/man/de/man1/tlm.1
     share/man/de/man1/tlm-katalog.1
+    share/man/man1/tlm.1
+    share/man/man1/tlm-katalog.1
     share/bash-completion/completions/tlm-katalog)
 foreach(seite ${symbolgroessen})
     list(APPEND dateien share/icons/hicolor/${seite}x${seite}/apps/${id}.png
