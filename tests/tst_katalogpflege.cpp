@@ -593,8 +593,11 @@ void TstKatalogPflege::umbenennenDauerhaft()
 
     const QList<PruefDateisystem::Op> &ops = fs.protokoll();
     QCOMPARE(ops.count(PruefDateisystem::Umbenennen), 1);
-    const qsizetype umbenannt = ops.indexOf(PruefDateisystem::Umbenennen);
-    QCOMPARE(ops.value(umbenannt + 1), PruefDateisystem::OrdnerSynchronisieren);
+    // Only the descriptor that held the temporary file's lock is let go in between.
+    qsizetype danach = ops.indexOf(PruefDateisystem::Umbenennen) + 1;
+    while (ops.value(danach) == PruefDateisystem::Loslassen)
+        ++danach;
+    QCOMPARE(ops.value(danach), PruefDateisystem::OrdnerSynchronisieren);
 }
 
 QTEST_APPLESS_MAIN(TstKatalogPflege)
