@@ -9,6 +9,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/file.h>
@@ -225,6 +227,17 @@ int Dateisystem::attributeUebertragen(const QString &von, int nach)
     return 0;
 }
 
+int Dateisystem::loslassen(int fd)
+{
+    return ::close(fd) == 0 ? 0 : -errno;
+}
+
+int Dateisystem::verdoppeln(int fd)
+{
+    const int neu = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    return neu < 0 ? -errno : neu;
+}
+
 int Dateisystem::sperren(int fd, Sperre art)
 {
     if (const int belegt = flockBelegt(fd); belegt != 0)
@@ -240,6 +253,14 @@ int Dateisystem::sperren(int fd, Sperre art)
     if (::fcntl(fd, F_OFD_GETLK, &halter) == 0 && halter.l_type != F_UNLCK && halter.l_pid > 0)
         return -EBUSY;
     return -EAGAIN;
+}
+
+int Dateisystem::festhalten(int fd)
+{
+    struct flock sperre = ganzeDatei(Sperre::Schreiben);
+    if (::fcntl(fd, F_OFD_SETLK, &sperre) == 0)
+        return 0;
+    return errno == EACCES ? -EAGAIN : -errno;
 }
 
 int Dateisystem::sperrenWarten(int fd, Sperre art, std::chrono::steady_clock::time_point bis)
@@ -346,6 +367,30 @@ long long Dateisystem::bereichKopieren(int von, std::int64_t vonStelle, int nach
         n = ::copy_file_range(von, &a, nach, &b, anzahl, 0);
     while (n < 0 && errno == EINTR);
     return ergebnis(n);
+}
+
+int Dateisystem::ordnerLesen(const QString &ordner, const QString &anfang, QStringList &namen)
+{
+    DIR *ordnerStrom = ::opendir(nativ(ordner).constData());
+    if (ordnerStrom == nullptr)
+        return -errno;
+    const QByteArray beginn = nativ(anfang);
+    int rc = 0;
+    for (;;) {
+        errno = 0;
+        const dirent *eintrag = ::readdir(ordnerStrom);
+        if (eintrag == nullptr) {
+            rc = -errno;
+            break;
+        }
+        const char *name = eintrag->d_name;
+        if (std::strncmp(name, beginn.constData(), static_cast<std::size_t>(beginn.size())) != 0
+            || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+            continue;
+        namen << QFile::decodeName(name);
+    }
+    ::closedir(ordnerStrom);
+    return rc;
 }
 
 int Dateisystem::ordnerSynchronisieren(const QString &ordner)

@@ -3,6 +3,7 @@
 #include "store/Dateistand.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <cstddef>
@@ -55,6 +56,12 @@ public:
     // later synchronisieren() finds less to wait for. A hint only: a failure changes nothing.
     virtual int ausschreibenAnstossen(int fd, std::int64_t von, std::int64_t laenge);
     virtual int schliessen(int fd);
+    // Closes a descriptor that was kept only for the lock it holds: nothing was written through
+    // it, so a failure loses nothing, and the caller does not report one.
+    virtual int loslassen(int fd);
+    // A second descriptor of the same open file: a lock taken through either lasts until both
+    // are closed.
+    virtual int verdoppeln(int fd);
     // Sets the permission bits of an open file exactly, umask aside.
     virtual int rechteSetzen(int fd, unsigned rechte);
     virtual int besitzerSetzen(int fd, unsigned besitzer, unsigned gruppe);
@@ -64,6 +71,10 @@ public:
     // this program holds a conflicting one, EBUSY while another program holds the file for
     // itself (a classic fcntl lock or an exclusive flock).
     virtual int sperren(int fd, Sperre art);
+    // Takes an exclusive lock on the whole open file without waiting, as a sign that whoever
+    // holds it still works with the file: EAGAIN while another open file holds one (also of
+    // this process), ENOLCK, EINVAL or EOPNOTSUPP where the file system knows no such locks.
+    virtual int festhalten(int fd);
     // Waits for that lock in the kernel's queue, behind whoever holds or waits for it, up to
     // `bis`: 0 once it is held, EAGAIN when `bis` passed first. A classic lock that appears
     // meanwhile is waited for as well; an exclusive flock found on getting the lock is EBUSY
@@ -93,6 +104,8 @@ public:
     // or EOPNOTSUPP where the kernel cannot between these files.
     virtual long long bereichKopieren(int von, std::int64_t vonStelle, int nach, std::int64_t nachStelle,
                                       std::size_t anzahl);
+    // The names in `ordner` that begin with `anfang` ("." and ".." never), in no order.
+    virtual int ordnerLesen(const QString &ordner, const QString &anfang, QStringList &namen);
     // Makes a rename or delete in `ordner` durable.
     virtual int ordnerSynchronisieren(const QString &ordner);
     // The user the process acts as (its effective user id), who owns what it creates.

@@ -80,16 +80,20 @@ Ergaenzung::Ergebnis Ergaenzung::anhaengen(const QString &katalog, const Ergaenz
     // The file of the try before, whose new records the next one takes over.
     std::optional<TempDatei> vorige;
     std::int64_t vorigeAnfang = 0;
+    // The catalogue under its exclusive lock, once a try found it changed: kept for the next
+    // try, so that an import waits for its turn once more at most, however many others write.
+    std::optional<KatalogDatei> gesperrt;
     for (int versuch = 0; versuch < Versuche; ++versuch) {
         TempDatei temp = TempDatei::neben(katalog);
         // The first try copies under a shared lock and lets it go while the rows are read. A try
         // after a change elsewhere holds the exclusive lock from its copy to its rename (all of
         // it in the kernel), so that other writers cannot keep an import from landing.
+        std::optional<KatalogDatei> datei = std::move(gesperrt);
+        gesperrt.reset();
+        if (!datei && KatalogDatei::existiert(temp.ziel()))
+            datei.emplace(KatalogDatei::oeffnen(katalog, vorige ? KatalogDatei::Zugriff::Schreiben
+                                                                : KatalogDatei::Zugriff::Bearbeiten));
         const bool durchgehend = vorige.has_value();
-        std::optional<KatalogDatei> datei;
-        if (KatalogDatei::existiert(temp.ziel()))
-            datei.emplace(KatalogDatei::oeffnen(katalog, durchgehend ? KatalogDatei::Zugriff::Schreiben
-                                                                     : KatalogDatei::Zugriff::Bearbeiten));
         std::optional<Dateistand> stand;
         std::int64_t anfang = 0;
         if (datei) {
@@ -125,17 +129,28 @@ Ergaenzung::Ergebnis Ergaenzung::anhaengen(const QString &katalog, const Ergaenz
             if (!datei && KatalogDatei::existiert(temp.ziel()))
                 datei.emplace(KatalogDatei::oeffnen(katalog, KatalogDatei::Zugriff::Schreiben));
             if (datei && datei->standJetzt() == *stand) {
+                // Names of a backup that a command killed while making one left behind: under
+                // this lock nobody else makes one, and such a name would stop the replacement.
+                TempDatei::aufraeumen(Sicherungskopie::pfad(temp.ziel()), TempDatei::Aufraeumen::UnterSperre);
                 temp.ersetzbarPruefen();
                 ergebnis.sicherung = Sicherungskopie::anlegen(temp.ziel(), *stand).pfad;
                 // The rename happens while the lock is held: an instance waiting for it finds
                 // the new file at the path afterwards and opens that one.
+                temp.anStelleDesZiels(TempDatei::Ordner::Spaeter);
                 // The replaced file is let go unwritten: its closing cannot undo the rename, and
                 // a failure of it must not claim so.
-                temp.anStelleDesZiels();
+                datei.reset();
+                // Made durable only now, so that the next writer need not wait for it. Until
+                // then a power cut leaves the catalogue's name on the old file or on the new one,
+                // each whole and flushed before the rename: the promise, old or new, holds
+                // either way, and this command reports nothing before the rename is durable. A
+                // writer that comes meanwhile and renames again makes both durable with its own.
+                TempDatei::ordnerSichern(temp.ziel());
                 return ergebnis;
             }
+            // Changed meanwhile: the next try copies it under the lock held now.
             if (datei)
-                datei->schliessen();
+                gesperrt.emplace(std::move(*datei));
         }
         // The catalogue changed, came or went meanwhile: taken in by the next try.
         vorige = std::move(temp);

@@ -14,9 +14,6 @@
 namespace {
 
 constexpr std::int64_t PufferSaetze = 620; // about 256 KiB
-// Another instance may replace the catalogue while this one waits for its lock; so often the
-// new file is opened again before the command gives up.
-constexpr int NeueVersuche = 10;
 
 bool gleicheBytes(const TSatz &a, const TSatz &b)
 {
@@ -53,9 +50,12 @@ void KatalogDatei::fehler(long long rc) const
     throw DateiFehler::ausSystemfehler(static_cast<int>(-rc), m_pfad);
 }
 
+// Another instance may replace the catalogue while this one waits for its lock; the new file is
+// opened again, as often as that happens: each replacement is another's turn gone by, so the
+// wait ends when the others' turns do (a lock that does not move fails in Dateisperre).
 KatalogDatei KatalogDatei::oeffnen(const QString &pfad, Zugriff zugriff)
 {
-    for (int versuch = 0;; ++versuch) {
+    for (;;) {
         Dateisystem &fs = Dateisystem::aktuell();
         const int fd = zugriff == Zugriff::Lesen ? fs.lesendOeffnen(pfad) : fs.oeffnen(pfad);
         if (fd < 0)
@@ -63,8 +63,6 @@ KatalogDatei KatalogDatei::oeffnen(const QString &pfad, Zugriff zugriff)
         KatalogDatei datei(pfad, fd);
         if (datei.oeffnenAbschliessen(zugriff))
             return datei;
-        if (versuch + 1 == NeueVersuche)
-            throw DateiFehler::ausSystemfehler(EBUSY, pfad);
     }
 }
 

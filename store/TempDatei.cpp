@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -17,24 +18,63 @@ constexpr unsigned NeueDateiRechte = 0666;
 constexpr unsigned VorlaeufigeRechte = 0600;
 constexpr qsizetype LaengsterName = 255; // bytes, as every Linux file system allows
 
-QString zufallsEndung()
+// The six characters that make a temporary file's name its own.
+QString zufallsTeil()
 {
     static const char zeichen[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QString endung = QStringLiteral(".tmp-");
+    QString teil;
     for (int i = 0; i < 6; ++i)
-        endung += QLatin1Char(zeichen[QRandomGenerator::global()->bounded(int(sizeof zeichen - 1))]);
-    return endung;
+        teil += QLatin1Char(zeichen[QRandomGenerator::global()->bounded(int(sizeof zeichen - 1))]);
+    return teil;
 }
 
-// "<name>.tmp-XXXXXX" beside `ziel`, the name cut by whole characters to stay within the limit.
+constexpr qsizetype EndungLaenge = 11; // ".tmp-XXXXXX"
+
+// "<name>.tmp-", the name of `ziel` cut by whole characters so that the whole stays within
+// the limit: what every temporary file beside `ziel` is called, but its last six characters.
+QString namensAnfang(const QString &ziel)
+{
+    QString name = QFileInfo(ziel).fileName();
+    while (!name.isEmpty() && QFile::encodeName(name).size() + EndungLaenge > LaengsterName)
+        name.chop(name.size() > 1 && name.back().isLowSurrogate() ? 2 : 1);
+    return name + QStringLiteral(".tmp-");
+}
+
+// "<name>.tmp-XXXXXX" beside `ziel`.
 QString tempPfad(const QString &ziel)
 {
-    const QFileInfo info(ziel);
-    const QString endung = zufallsEndung();
-    QString name = info.fileName();
-    while (!name.isEmpty() && QFile::encodeName(name).size() + endung.size() > LaengsterName)
-        name.chop(name.size() > 1 && name.back().isLowSurrogate() ? 2 : 1);
-    return info.absolutePath() + QLatin1Char('/') + name + endung;
+    return QFileInfo(ziel).absolutePath() + QLatin1Char('/') + namensAnfang(ziel) + zufallsTeil();
+}
+
+bool zufallsZeichen(QChar c)
+{
+    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+           || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+}
+
+// Removes the temporary file at `pfad` when no living command holds it: a file of this user's
+// whose exclusive lock can be had, or any of this user's when the caller holds the lock its
+// makers work under. Held, the lock keeps its maker (still between creating it
+// and locking it) away and every other remover; the name goes only while it still leads to the
+// file locked.
+void entfernenWennTot(const QString &pfad, TempDatei::Aufraeumen art)
+{
+    Dateisystem &fs = Dateisystem::aktuell();
+    Dateisystem::Eigenschaften vorher;
+    if (fs.eigenschaften(pfad, vorher, false) != 0 || !vorher.normaleDatei() || vorher.besitzer != fs.nutzer())
+        return;
+    if (art == TempDatei::Aufraeumen::UnterSperre) {
+        fs.loeschen(pfad);
+        return;
+    }
+    const int fd = fs.oeffnen(pfad);
+    if (fd < 0)
+        return;
+    Dateisystem::Eigenschaften offen, jetzt;
+    if (fs.status(fd, offen) == 0 && offen.gleicheDatei(vorher) && fs.festhalten(fd) == 0
+        && fs.eigenschaften(pfad, jetzt, false) == 0 && jetzt.gleicheDatei(offen))
+        fs.loeschen(pfad);
+    fs.schliessen(fd);
 }
 
 // A target that may be replaced: a regular file its owner did not make read-only.
@@ -69,18 +109,38 @@ void namenPruefen(const QString &pfad)
     throw Fehler(QStringLiteral("Die Datei hat mehrere Namen (harte Verknüpfungen) und wird nicht ersetzt"));
 }
 
+// The leftovers beside `ziel`, but the file `ausser` that the caller has just made.
+void resteEntfernen(const QString &ziel, TempDatei::Aufraeumen art, const QString &ausser)
+{
+    const QString ordner = QFileInfo(ziel).absolutePath();
+    const QString anfang = namensAnfang(ziel);
+    QStringList namen;
+    if (Dateisystem::aktuell().ordnerLesen(ordner, anfang, namen) < 0)
+        return;
+    for (const QString &name : std::as_const(namen)) {
+        if (name.size() != anfang.size() + 6
+            || !std::all_of(name.cbegin() + anfang.size(), name.cend(), zufallsZeichen))
+            continue;
+        const QString pfad = ordner + QLatin1Char('/') + name;
+        if (pfad != ausser)
+            entfernenWennTot(pfad, art);
+    }
+}
+
 } // namespace
 
-TempDatei::TempDatei(QString pfad, QString ziel, int fd, const Dateistand &kennung)
-    : m_pfad(std::move(pfad)), m_ziel(std::move(ziel)), m_fd(fd), m_kennung(kennung), m_vorhanden(true)
+TempDatei::TempDatei(QString pfad, QString ziel, int fd, int halter, const Dateistand &kennung)
+    : m_pfad(std::move(pfad)), m_ziel(std::move(ziel)), m_fd(fd), m_halter(halter), m_kennung(kennung),
+      m_vorhanden(true)
 {
 }
 
 TempDatei::TempDatei(TempDatei &&anderes) noexcept
     : m_pfad(std::move(anderes.m_pfad)), m_ziel(std::move(anderes.m_ziel)), m_fd(anderes.m_fd),
-      m_kennung(anderes.m_kennung), m_vorhanden(anderes.m_vorhanden)
+      m_halter(anderes.m_halter), m_kennung(anderes.m_kennung), m_vorhanden(anderes.m_vorhanden)
 {
     anderes.m_fd = -1;
+    anderes.m_halter = -1;
     anderes.m_vorhanden = false;
 }
 
@@ -91,9 +151,11 @@ TempDatei &TempDatei::operator=(TempDatei &&anderes) noexcept
         m_pfad = std::move(anderes.m_pfad);
         m_ziel = std::move(anderes.m_ziel);
         m_fd = anderes.m_fd;
+        m_halter = anderes.m_halter;
         m_kennung = anderes.m_kennung;
         m_vorhanden = anderes.m_vorhanden;
         anderes.m_fd = -1;
+        anderes.m_halter = -1;
         anderes.m_vorhanden = false;
     }
     return *this;
@@ -127,17 +189,49 @@ TempDatei TempDatei::neben(const QString &ziel)
             continue;
         if (fd < 0)
             throw DateiFehler::ausSystemfehler(-fd, pfad);
+        // A remover that found the new name before its lock was taken holds it and removes it.
+        const int sperre = fs.festhalten(fd);
+        if (sperre == -EAGAIN && versuch + 1 < Versuche) {
+            fs.schliessen(fd);
+            continue;
+        }
+        // Where the file system knows no locks, no remover can take one either.
+        const bool ohneSperren = sperre == -ENOLCK || sperre == -EINVAL || sperre == -EOPNOTSUPP;
+        int rc = ohneSperren ? 0 : sperre;
         Dateisystem::Eigenschaften neu;
-        if (const int rc = fs.status(fd, neu); rc < 0) {
-            // The name was made an instant ago, where it could not stand before: it goes,
-            // unchecked, rather than stay behind.
-            fs.loeschen(pfad);
+        if (rc == 0)
+            rc = fs.status(fd, neu);
+        // ... or it did so and let go before the lock was taken here: then the name no longer
+        // leads to this file. Once this lock is held, no remover takes the name away.
+        if (rc == 0 && !ohneSperren) {
+            Dateisystem::Eigenschaften amNamen;
+            const int da = fs.eigenschaften(pfad, amNamen, false);
+            if ((da == -ENOENT || (da == 0 && !amNamen.gleicheDatei(neu))) && versuch + 1 < Versuche) {
+                fs.schliessen(fd);
+                continue;
+            }
+            if (da == -ENOENT || (da == 0 && !amNamen.gleicheDatei(neu))) {
+                fs.schliessen(fd);
+                throw DateiFehler::ausSystemfehler(EEXIST, pfad);
+            }
+            rc = da;
+        }
+        const int halter = rc < 0 || ohneSperren ? -1 : fs.verdoppeln(fd);
+        if (halter < 0 && rc == 0 && !ohneSperren)
+            rc = halter;
+        if (rc < 0) {
+            // The name was made an instant ago, where it could not stand before, and nobody else
+            // holds it: it goes, unchecked, rather than stay behind.
+            if (sperre != -EAGAIN)
+                fs.loeschen(pfad);
             fs.schliessen(fd);
             throw DateiFehler::ausSystemfehler(-rc, pfad);
         }
-        TempDatei temp(pfad, echt, fd, neu.stand);
+        TempDatei temp(pfad, echt, fd, halter, neu.stand);
         if (zielDa)
             temp.eigenschaftenUebernehmen(echt, bisher.besitzer, bisher.gruppe, bisher.rechte);
+        if (!ohneSperren)
+            resteEntfernen(echt, Aufraeumen::NurTote, pfad);
         return temp;
     }
 }
@@ -192,7 +286,24 @@ void TempDatei::abschliessen()
         throw DateiFehler::ausSystemfehler(-rc, m_pfad);
 }
 
-void TempDatei::anStelleDesZiels()
+void TempDatei::aufraeumen(const QString &ziel, Aufraeumen art)
+{
+    resteEntfernen(ziel, art, QString());
+}
+
+void TempDatei::ordnerSichern(const QString &ziel)
+{
+    Dateisystem::aktuell().ordnerSynchronisieren(QFileInfo(ziel).absolutePath());
+}
+
+void TempDatei::halterSchliessen() noexcept
+{
+    if (m_halter >= 0)
+        Dateisystem::aktuell().loslassen(m_halter);
+    m_halter = -1;
+}
+
+void TempDatei::anStelleDesZiels(Ordner ordner)
 {
     if (!m_vorhanden)
         throw DateiFehler::ausNummer(DateiFehler::NichtGeoeffnet);
@@ -205,9 +316,12 @@ void TempDatei::anStelleDesZiels()
         throw DateiFehler::ausSystemfehler(-rc, m_ziel);
     }
     m_vorhanden = false;
+    // The lock now lies on the catalogue: let go at once.
+    halterSchliessen();
     // The rename has happened and readers see the new content; a failure to make it durable
     // must not claim otherwise, so it is not reported.
-    fs.ordnerSynchronisieren(QFileInfo(m_ziel).absolutePath());
+    if (ordner == Ordner::Sichern)
+        ordnerSichern(m_ziel);
 }
 
 void TempDatei::ersetzbarPruefen()
@@ -242,7 +356,8 @@ bool TempDatei::anStelleOhneErsatz()
         throw DateiFehler::ausSystemfehler(-rc, m_ziel);
     }
     m_vorhanden = false;
-    fs.ordnerSynchronisieren(QFileInfo(m_ziel).absolutePath());
+    halterSchliessen();
+    ordnerSichern(m_ziel);
     return true;
 }
 
@@ -260,4 +375,5 @@ void TempDatei::entfernen() noexcept
         fs.schliessen(m_fd);
         m_fd = -1;
     }
+    halterSchliessen();
 }

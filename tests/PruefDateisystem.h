@@ -40,6 +40,10 @@ public:
         Klonen,
         BereichKopieren,
         InPapierkorb,
+        Verdoppeln,
+        OrdnerLesen,
+        Festhalten,
+        Loslassen,
         Alle, // every kind of operation at once
         Keine // no operation
     };
@@ -73,6 +77,10 @@ public:
                                             "klonen",
                                             "bereichKopieren",
                                             "inPapierkorb",
+                                            "verdoppeln",
+                                            "ordnerLesen",
+                                            "festhalten",
+                                            "loslassen",
                                             "alle",
                                             "keine"};
         return namen[op];
@@ -169,6 +177,19 @@ public:
     long long bereichKopieren(int v, std::int64_t vs, int n, std::int64_t ns, std::size_t a) override
     {
         return gezaehlt(BereichKopieren) ? -m_fehler : Dateisystem::bereichKopieren(v, vs, n, ns, a);
+    }
+    // Like schliessen(), a failing one still releases the descriptor.
+    int loslassen(int fd) override
+    {
+        const bool fehlschlag = gezaehlt(Loslassen);
+        const int rc = Dateisystem::loslassen(fd);
+        return fehlschlag ? -m_fehler : rc;
+    }
+    int festhalten(int fd) override { return gezaehlt(Festhalten) ? -m_fehler : Dateisystem::festhalten(fd); }
+    int verdoppeln(int fd) override { return gezaehlt(Verdoppeln) ? -m_fehler : Dateisystem::verdoppeln(fd); }
+    int ordnerLesen(const QString &o, const QString &a, QStringList &n) override
+    {
+        return gezaehlt(OrdnerLesen) ? -m_fehler : Dateisystem::ordnerLesen(o, a, n);
     }
     int loeschen(const QString &p) override { return gezaehlt(Loeschen) ? -m_fehler : Dateisystem::loeschen(p); }
     // A file system without a trash: every move into it fails as the real one then does.

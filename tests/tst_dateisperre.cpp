@@ -29,6 +29,8 @@ private slots:
     void fremdeSperreWaehrendDesWartens();
     void wartenHinterlaesstNichts_data();
     void wartenHinterlaesstNichts();
+    void wartenSolangeEsVorangeht_data();
+    void wartenSolangeEsVorangeht();
 
 private:
     QString pfad() const { return m_ordner->filePath(QStringLiteral("k.tmd")); }
@@ -201,6 +203,41 @@ QString einSatzAnhaengen(const QString &pfad)
     }
 }
 
+// Each wait for the lock ends at once as if its limit had passed; before ending, the others'
+// turns go on `runden` times (another instance writes in place, or puts a new file at the path),
+// after which the lock stays held, or, when `freigeben` is set, the holder lets go and the wait
+// gets it.
+class Warteschlange : public Dateisystem {
+public:
+    QString pfad;
+    enum class Wechsel { Angehaengt, Ersetzt } wechsel = Wechsel::Angehaengt;
+    int runden = 0;
+    std::function<void()> freigeben;
+    int gewartet = 0;
+
+    int sperrenWarten(int fd, Sperre art, std::chrono::steady_clock::time_point bis) override
+    {
+        if (++gewartet > runden) {
+            if (!freigeben)
+                return -EAGAIN;
+            freigeben();
+            return Dateisystem::sperrenWarten(fd, art, bis);
+        }
+        const QByteArray satz = rohSatz("Anderer", "a", '\0');
+        if (wechsel == Wechsel::Angehaengt) {
+            QFile datei(pfad);
+            if (datei.open(QIODevice::Append))
+                datei.write(satz);
+        } else {
+            const QString neu = pfad + QStringLiteral(".neu");
+            schreibeDatei(neu, dateiInhalt(pfad) + satz);
+            QFile::remove(pfad);
+            QFile::rename(neu, pfad);
+        }
+        return -EAGAIN;
+    }
+};
+
 } // namespace
 
 // A real-time signal the program handles itself is never taken for a wake-up call.
@@ -314,6 +351,46 @@ void TstDateisperre::wartenHinterlaesstNichts()
     QFile zeitgeber(QStringLiteral("/proc/self/timers"));
     if (zeitgeber.open(QIODevice::ReadOnly))
         QCOMPARE(zeitgeber.readAll(), QByteArray());
+}
+
+void TstDateisperre::wartenSolangeEsVorangeht_data()
+{
+    QTest::addColumn<int>("wechsel"); // Warteschlange::Wechsel
+    QTest::addColumn<int>("runden");  // limits passed while the others' turns went on
+    QTest::addColumn<bool>("freigeben");
+    QTest::addColumn<QString>("ergebnis");
+    const int angehaengt = int(Warteschlange::Wechsel::Angehaengt);
+    const int ersetzt = int(Warteschlange::Wechsel::Ersetzt);
+    QTest::newRow("nichts geht voran") << angehaengt << 0 << false << QStringLiteral("E/A-Fehler 32");
+    QTest::newRow("angehängt, dann steht es") << angehaengt << 3 << false << QStringLiteral("E/A-Fehler 32");
+    QTest::newRow("ersetzt, dann steht es") << ersetzt << 3 << false << QStringLiteral("E/A-Fehler 32");
+    QTest::newRow("angehängt, dann frei") << angehaengt << 3 << true << QStringLiteral("5");
+    QTest::newRow("ersetzt, dann frei") << ersetzt << 3 << true << QStringLiteral("5");
+}
+
+// The wait's limit counts from the last change of the catalogue, not from the wait's start: a
+// waiter that sees the others' turns go on waits on, and gives up only once the limit passes
+// without any.
+void TstDateisperre::wartenSolangeEsVorangeht()
+{
+    QFETCH(int, wechsel);
+    QFETCH(int, runden);
+    QFETCH(bool, freigeben);
+    QFETCH(QString, ergebnis);
+    auto halter = std::make_unique<InstanzSperre>(pfad(), F_WRLCK);
+    QVERIFY(halter->gesperrt());
+    Warteschlange fs;
+    fs.pfad = pfad();
+    fs.wechsel = Warteschlange::Wechsel(wechsel);
+    fs.runden = runden;
+    if (freigeben)
+        fs.freigeben = [&] { halter.reset(); };
+    Dateisystem::setzen(&fs);
+    const QString bekommen = einSatzAnhaengen(pfad());
+    Dateisystem::setzen(nullptr);
+    QCOMPARE(bekommen, ergebnis);
+    QCOMPARE(fs.gewartet, runden + 1);
+    QCOMPARE(dateiInhalt(pfad()).size(), (2 + runden + (freigeben ? 1 : 0)) * Satz);
 }
 
 QTEST_GUILESS_MAIN(TstDateisperre)

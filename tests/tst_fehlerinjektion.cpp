@@ -45,7 +45,7 @@ class TestFehlerinjektion : public QObject {
     std::unique_ptr<QTemporaryDir> m_heim; // whose trash "Löschen" fills
     std::unique_ptr<TTLM_Formular> m_fenster;
     int m_fehlerstellen = 0;
-    int m_stillschweigend = 0; // folder fsyncs: by design not reported
+    int m_stillschweigend = 0; // folder fsyncs, the look for leftovers, a lock's descriptor: by design not reported
 
     QString pfad(const char *name) const { return m_ordner->filePath(QString::fromLatin1(name)); }
 
@@ -136,7 +136,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        qInfo("fault points injected: %d, of them folder fsyncs: %d", m_fehlerstellen, m_stillschweigend);
+        qInfo("fault points injected: %d, of them not reported by design: %d", m_fehlerstellen, m_stillschweigend);
     }
 
     void jedeOperationScheitert_data()
@@ -262,7 +262,11 @@ private slots:
                 = QStringLiteral("operation %1 (%2)").arg(k).arg(InjektionsDateisystem::name(gescheitert));
             QVERIFY2(e.protokoll.mid(0, k) == sauber.protokoll.mid(0, k), qPrintable(stelle + ": another road"));
 
-            const bool stillschweigend = gescheitert == Op::OrdnerSynchronisieren;
+            // A rename that cannot be made durable has happened all the same; leftovers of
+            // killed commands that cannot be looked for stay for a later run; a descriptor kept
+            // for its lock alone held nothing to lose.
+            const bool stillschweigend = gescheitert == Op::OrdnerSynchronisieren || gescheitert == Op::OrdnerLesen
+                                         || gescheitert == Op::Loslassen;
             // A move into the trash that fails is a trash that cannot be had: the second
             // question, answered Yes, deletes the file.
             const bool geaendert = festpunktNr > 0 && (k > fest || gescheitert == Op::InPapierkorb);

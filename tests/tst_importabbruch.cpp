@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <unistd.h>
+
 using namespace StoreTest;
 
 // How many imports the kill test ends by SIGKILL; a slow build may ask for fewer.
@@ -86,9 +88,13 @@ private:
     // Checks what the folder holds after a run; true when the catalogue has the new records.
     bool zustandPruefen(Fall fall, const QByteArray &neu, const QString &wo);
 
+    // Whether the folder holds nothing but the sources, the catalogue and its backup.
+    bool aufgeraeumt(const QString &wo);
+
     QTemporaryDir m_ordner;
     Quelle m_klein;
     Quelle m_gross;
+    Quelle m_eins;
 };
 
 void TstImportabbruch::initTestCase()
@@ -96,6 +102,7 @@ void TstImportabbruch::initTestCase()
     QVERIFY(m_ordner.isValid());
     m_klein = quelleSchreiben(pfad("klein.csv"), 20000, "Klein");
     m_gross = quelleSchreiben(pfad("gross.csv"), 100000, "Gross");
+    m_eins = quelleSchreiben(pfad("eins.csv"), 1, "Danach");
 }
 
 void TstImportabbruch::ausgangslage(Fall fall)
@@ -149,7 +156,7 @@ bool TstImportabbruch::zustandPruefen(Fall fall, const QByteArray &neu, const QS
         }();
     }
     // A backup is the old file, made only where one stood; anything else is a temporary file of
-    // the import, which nothing takes for the catalogue and the next run leaves alone.
+    // the import, which nothing takes for the catalogue and the next run removes.
     for (const QString &name : ordnerInhalt(m_ordner.path())) {
         if (name.endsWith(QLatin1String(".csv")) || name == QLatin1String("k.tmd"))
             continue;
@@ -163,6 +170,17 @@ bool TstImportabbruch::zustandPruefen(Fall fall, const QByteArray &neu, const QS
         [&] { QVERIFY2(TempName.match(name).hasMatch(), qPrintable(wo + QLatin1String(": left ") + name)); }();
     }
     return komplett;
+}
+
+bool TstImportabbruch::aufgeraeumt(const QString &wo)
+{
+    for (const QString &name : ordnerInhalt(m_ordner.path())) {
+        if (name.endsWith(QLatin1String(".csv")) || name == QLatin1String("k.tmd") || name == QLatin1String("k.tmd~"))
+            continue;
+        [&] { QFAIL(qPrintable(wo + QLatin1String(": the next import left ") + name)); }();
+        return false;
+    }
+    return true;
 }
 
 // At least 200 imports of 20,000 or 100,000 rows into a missing catalogue, one of 1,000 records
@@ -217,6 +235,12 @@ void TstImportabbruch::getoetet()
         const bool komplett = zustandPruefen(fall, quelle.saetze, wo);
         if (QTest::currentTestFailed())
             return;
+        // The next import into the same catalogue takes away what the killed one left.
+        if (l.getoetet) {
+            QVERIFY2(laufen({katalog(), m_eins.pfad}).code == 0, qPrintable(wo + QLatin1String(": the next import")));
+            if (!aufgeraeumt(wo))
+                return;
+        }
         if (l.getoetet) {
             ++getoetet;
             ++(komplett ? neu : alt);
@@ -226,13 +250,26 @@ void TstImportabbruch::getoetet()
     QVERIFY(alt > 0);
     QVERIFY(neu > 0);
 
-    // Temporary files of killed imports are never taken for the catalogue: the next import
-    // works beside them and leaves them as they are.
+    // Temporary files are never taken for the catalogue: the next import removes those of dead
+    // commands, whatever they hold, and leaves the one a living command holds locked. A second
+    // name of the catalogue that a command killed while making the backup left (which would
+    // stop the replacement of a file with two names) goes as well.
     ausgangslage(Fall::Vorhanden);
     QVERIFY(schreibeDatei(pfad("k.tmd.tmp-AbCd12"), "kein Katalog"));
-    QCOMPARE(laufen({katalog(), m_klein.pfad}).code, 0);
-    QVERIFY(zustandPruefen(Fall::Vorhanden, m_klein.saetze, QStringLiteral("beside a temporary file")));
-    QCOMPARE(dateiInhalt(pfad("k.tmd.tmp-AbCd12")), QByteArray("kein Katalog"));
+    QVERIFY(schreibeDatei(pfad("k.tmd.tmp-Lebt42"), "in Arbeit"));
+    QVERIFY(schreibeDatei(pfad("k.tmd.tmp-kurz"), "anderer Name"));
+    QCOMPARE(::link(QFile::encodeName(katalog()).constData(), QFile::encodeName(pfad("k.tmd~.tmp-Halb01")).constData()),
+             0);
+    {
+        const FremdeSperre lebt(pfad("k.tmd.tmp-Lebt42"), FremdeSperre::AndereInstanz);
+        QVERIFY(lebt.gesperrt());
+        QCOMPARE(laufen({katalog(), m_klein.pfad}).code, 0);
+    }
+    QVERIFY(!QFile::exists(pfad("k.tmd.tmp-AbCd12")));
+    QVERIFY(!QFile::exists(pfad("k.tmd~.tmp-Halb01")));
+    QCOMPARE(dateiInhalt(pfad("k.tmd.tmp-Lebt42")), QByteArray("in Arbeit"));
+    QCOMPARE(dateiInhalt(pfad("k.tmd.tmp-kurz")), QByteArray("anderer Name"));
+    QCOMPARE(dateiInhalt(katalog()), alterKatalog(false) + m_klein.saetze);
 }
 
 void TstImportabbruch::zweiImporte_data()
@@ -286,8 +323,8 @@ void TstImportabbruch::zweiImporte()
     const QByteArray alt = vorhanden ? alterKatalog(false) : QByteArray();
     const QByteArray mitB = alt + (zweiterGueltig ? b.saetze : QByteArray());
     QCOMPARE(dateiInhalt(katalog()), mitB + (ersterGueltig ? a.saetze : QByteArray()));
-    QStringList erwartet{QStringLiteral("a.csv"), QStringLiteral("b.csv"), QStringLiteral("gross.csv"),
-                         QStringLiteral("k.tmd"), QStringLiteral("klein.csv")};
+    QStringList erwartet{QStringLiteral("a.csv"),     QStringLiteral("b.csv"), QStringLiteral("eins.csv"),
+                         QStringLiteral("gross.csv"), QStringLiteral("k.tmd"), QStringLiteral("klein.csv")};
     // The backup is the file the last replacement pushed out.
     const bool ersetzt = vorhanden || (ersterGueltig && zweiterGueltig);
     if (ersetzt) {

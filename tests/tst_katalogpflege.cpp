@@ -625,8 +625,11 @@ void TstKatalogPflege::umbenennenDauerhaft()
 
     const QList<PruefDateisystem::Op> &ops = fs.protokoll();
     QCOMPARE(ops.count(PruefDateisystem::Umbenennen), befehl == "kopieNeu" ? 1 : 2);
-    const qsizetype umbenannt = ops.lastIndexOf(PruefDateisystem::Umbenennen);
-    QCOMPARE(ops.value(umbenannt + 1), PruefDateisystem::OrdnerSynchronisieren);
+    // Only the descriptor that held the temporary file's lock is let go in between.
+    qsizetype danach = ops.lastIndexOf(PruefDateisystem::Umbenennen) + 1;
+    while (ops.value(danach) == PruefDateisystem::Loslassen)
+        ++danach;
+    QCOMPARE(ops.value(danach), PruefDateisystem::OrdnerSynchronisieren);
 }
 
 void TstKatalogPflege::ersetzen(Ersetzer ersetzer)
