@@ -7,7 +7,7 @@
 
 namespace Katalogexport {
 
-void exportieren(const QString &katalog, Format format, bool mitGeloeschten, Ausgabe &aus)
+std::size_t exportieren(const QString &katalog, Format format, bool mitGeloeschten, Ausgabe &aus)
 {
     KatalogDatei datei = KatalogDatei::oeffnen(katalog, KatalogDatei::Zugriff::Lesen);
     std::string &text = aus.puffer();
@@ -17,7 +17,8 @@ void exportieren(const QString &katalog, Format format, bool mitGeloeschten, Aus
         JsonExport::anfang(text);
     TSatz satz;
     bool erstes = true;
-    for (std::uint64_t index = 0; !datei.amEnde(); ++index) {
+    const std::uint64_t saetze = datei.anzahlSaetze();
+    for (std::uint64_t index = 0; index < saetze; ++index) {
         datei.naechsterLesen(satz);
         if (satz.istGeloescht() && !mitGeloeschten)
             continue;
@@ -28,10 +29,12 @@ void exportieren(const QString &katalog, Format format, bool mitGeloeschten, Aus
         erstes = false;
         aus.weiter();
     }
+    const std::size_t fragment = datei.fragmentGroesse();
     datei.schliessen();
     if (format == Format::Json)
         JsonExport::ende(text);
     aus.abschliessen();
+    return fragment;
 }
 
 } // namespace Katalogexport

@@ -108,6 +108,18 @@ void listeLesen(const Leser &l, Auftrag &a)
     }
 }
 
+// The commands that take the catalogue alone, no option.
+std::optional<Auftrag::Befehl> einfacherBefehl(const QString &befehl)
+{
+    if (befehl == QLatin1String("pruefen"))
+        return Auftrag::Befehl::Pruefen;
+    if (befehl == QLatin1String("verdichten"))
+        return Auftrag::Befehl::Verdichten;
+    if (befehl == QLatin1String("reparieren"))
+        return Auftrag::Befehl::Reparieren;
+    return std::nullopt;
+}
+
 } // namespace
 
 Auftrag Werkzeugaufruf::lesen(const QStringList &argumente)
@@ -137,8 +149,8 @@ Auftrag Werkzeugaufruf::lesen(const QStringList &argumente)
         a.datei = l.operanden[0];
         a.quelle = l.operanden[1];
         a.neu = l.schalter.contains(QStringLiteral("--neu"));
-    } else if (befehl == QLatin1String("pruefen") || befehl == QLatin1String("verdichten")) {
-        a.befehl = befehl == QLatin1String("pruefen") ? Auftrag::Befehl::Pruefen : Auftrag::Befehl::Verdichten;
+    } else if (const auto einfach = einfacherBefehl(befehl)) {
+        a.befehl = *einfach;
         l.lesen({}, {});
         l.operandenPruefen(1, befehl);
         a.datei = l.operanden[0];
@@ -162,6 +174,7 @@ QString Werkzeugaufruf::hilfe()
         "  tlm-katalog import DATEI QUELLE [--neu]\n"
         "  tlm-katalog pruefen DATEI\n"
         "  tlm-katalog verdichten DATEI\n"
+        "  tlm-katalog reparieren DATEI\n"
         "  tlm-katalog liste DATEI [--kategorie K | --suche TEXT]\n"
         "  tlm-katalog --help | --version\n"
         "\n"
@@ -181,8 +194,15 @@ QString Werkzeugaufruf::hilfe()
         "              beschrieben; ein ungültiges Datum wird durch das heutige ersetzt und mit\n"
         "              seiner Zeile gemeldet\n"
         "  pruefen     meldet, was im Katalog beschädigt oder unzulässig ist\n"
-        "  verdichten  entfernt die als gelöscht markierten Sätze, wie \"Speichern\" im Fenster\n"
+        "  verdichten  entfernt die als gelöscht markierten Sätze, wie \"Speichern\" im Fenster,\n"
+        "              und einen Rest nach dem letzten ganzen Satz (gesichert in DATEI.rest)\n"
         "  liste       zeigt die Programmliste des Fensters: Name, Kategorie, Index\n"
+        "  reparieren  schneidet einen Rest nach dem letzten ganzen Satz (ein abgerissenes Ende,\n"
+        "              kürzer als ein Satz) ab und bewahrt ihn zuvor in DATEI.rest auf\n"
+        "\n"
+        "Ein Katalog mit einem solchen Rest bleibt lesbar: export und liste geben seine ganzen\n"
+        "Sätze aus, melden den Rest und enden mit 1; import übernimmt den Rest nicht (er bleibt\n"
+        "in der Sicherung DATEI~).\n"
         "\n"
         "Rückgabewerte: 0 erfolgreich; 1 Fehler, abgewiesene Zeile oder Befunde (pruefen);\n"
         "2 falscher Aufruf, bei pruefen auch eine nicht lesbare Datei.\n");

@@ -8,7 +8,7 @@
 
 // What the user asked for on the command line.
 struct Auftrag {
-    enum class Befehl { Hilfe, Version, Export, Import, Pruefen, Verdichten, Liste };
+    enum class Befehl { Hilfe, Version, Export, Import, Pruefen, Verdichten, Liste, Reparieren };
 
     Befehl befehl = Befehl::Hilfe;
     QString datei;    // the catalogue

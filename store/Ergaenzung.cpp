@@ -161,6 +161,7 @@ Ergaenzung::Ergebnis Ergaenzung::anhaengen(const QString &katalog, const Ergaenz
                     const Zweitzugriff alt(katalog, *stand);
                     ergebnis.sicherung = Sicherungskopie::anlegen(temp.ziel(), alt.fd());
                 }
+                ergebnis.fragment = datei->fragmentGroesse();
                 // The rename happens while the lock is held: an instance waiting for it finds
                 // the new file at the path afterwards and opens that one.
                 // The replaced file is let go unwritten: its closing cannot undo the rename, and
