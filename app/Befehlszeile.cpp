@@ -115,29 +115,80 @@ QString Befehlszeile::version()
     return Programmtitel + QLatin1Char(' ') + QStringLiteral(TLM_VERSION) + QLatin1Char('\n');
 }
 
+QString Befehlszeile::Angabe::kopf() const
+{
+    if (argument)
+        return namen.join(QStringLiteral(", "));
+    QStringList geschrieben;
+    for (const QString &n : namen)
+        geschrieben << (n.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + n;
+    return geschrieben.join(QStringLiteral(", "));
+}
+
+const QList<Befehlszeile::Angabe> &Befehlszeile::optionen()
+{
+    static const QList<Angabe> angaben{
+        {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Zeigt diese Hilfe an.")},
+        {{QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Zeigt die Version an.")},
+    };
+    return angaben;
+}
+
+const Befehlszeile::Angabe &Befehlszeile::argument()
+{
+    static const Angabe katalog{{QStringLiteral("Katalog")},
+                                QStringLiteral("Katalogdatei (*.tmd), die beim Start geöffnet wird wie mit "
+                                               "„Öffnen...“; fehlt sie, fragt das Programm, ob sie erzeugt "
+                                               "werden soll. Statt des Pfades geht auch eine Dateiadresse "
+                                               "(file:///...), wie Dateimanager sie übergeben."),
+                                true};
+    return katalog;
+}
+
+const QString &Befehlszeile::kurz()
+{
+    static const QString text = QStringLiteral("Software-Katalog verwalten");
+    return text;
+}
+
+// Laid out as Qt's own help text is: the names in a column, each text beside them, broken
+// into lines of at most 79 characters.
 QString Befehlszeile::aufruf(const QString &programm)
 {
-    return QStringLiteral("Aufruf: ") + programm
-           + QStringLiteral(" [Optionen] [Katalog]\n"
-                            "Talmiro (TLM): Software-Katalog verwalten.\n"
-                            "\n"
-                            "Optionen:\n"
-                            "  -h, --help     Zeigt diese Hilfe an.\n"
-                            "  -v, --version  Zeigt die Version an.\n"
-                            "\n"
-                            "Argumente:\n"
-                            "  Katalog        Katalogdatei (*.tmd), die beim Start geöffnet wird wie mit\n"
-                            "                 „Öffnen...“; fehlt sie, fragt das Programm, ob sie erzeugt\n"
-                            "                 werden soll. Statt des Pfades geht auch eine Dateiadresse\n"
-                            "                 (file:///...), wie Dateimanager sie übergeben.\n");
+    constexpr qsizetype breite = 79;
+    qsizetype spalte = argument().kopf().size();
+    for (const Angabe &o : optionen())
+        spalte = std::max(spalte, o.kopf().size());
+    spalte += 4;
+    const auto eintrag = [spalte](const Angabe &a) {
+        QString text = QStringLiteral("  ") + a.kopf().leftJustified(spalte - 2);
+        qsizetype laenge = spalte;
+        for (const QString &wort : a.beschreibung.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            if (laenge > spalte && laenge + 1 + wort.size() > breite) {
+                text += QLatin1Char('\n') + QString(spalte, QLatin1Char(' '));
+                laenge = spalte;
+            } else if (laenge > spalte) {
+                text += QLatin1Char(' ');
+                ++laenge;
+            }
+            text += wort;
+            laenge += wort.size();
+        }
+        return text + QLatin1Char('\n');
+    };
+    QString text = QStringLiteral("Aufruf: %1 [Optionen] [%2]\n").arg(programm, argument().kopf()) + Programmtitel
+                   + QStringLiteral(": ") + kurz() + QStringLiteral(".\n\nOptionen:\n");
+    for (const Angabe &o : optionen())
+        text += eintrag(o);
+    return text + QStringLiteral("\nArgumente:\n") + eintrag(argument());
 }
 
 Befehlszeile::Ergebnis Befehlszeile::auswerten(const QStringList &argumente)
 {
     const QString programm = programmName(argumente);
     QCommandLineParser leser;
-    const QCommandLineOption hilfe({QStringLiteral("h"), QStringLiteral("help")}, QString());
-    const QCommandLineOption fassung({QStringLiteral("v"), QStringLiteral("version")}, QString());
+    const QCommandLineOption hilfe(optionen().at(0).namen, optionen().at(0).beschreibung);
+    const QCommandLineOption fassung(optionen().at(1).namen, optionen().at(1).beschreibung);
     leser.addOption(hilfe);
     leser.addOption(fassung);
 

@@ -30,6 +30,19 @@ public:
     // that application is created.
     static QStringList ohneQtOptionen(const QStringList &argumente);
 
+    // The program's options and its argument, declared once: the parser, the usage text and
+    // the manual page are made from them. Names without dashes; one letter is a short option.
+    struct Angabe {
+        QStringList namen;
+        QString beschreibung;
+        bool argument = false; // the argument: its name stands as it is
+
+        QString kopf() const; // "-h, --help", as the usage text and the manual page show it
+    };
+    static const QList<Angabe> &optionen(); // help first, version second
+    static const Angabe &argument();
+    static const QString &kurz(); // what the program does, as its manual page's NAME line says
+
     static QString aufruf(const QString &programm);
     static QString version();
 };

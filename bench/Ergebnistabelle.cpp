@@ -132,6 +132,7 @@ QString Ergebnistabelle::text() const
     t += zeile(QStringLiteral("Speichern: schreiben, zeigen (ms)"), messzeile(QStringLiteral("speichern")));
     t += zeile(QStringLiteral("Löschen: markieren (ms)"), messzeile(QStringLiteral("loeschen")));
     t += zeile(QStringLiteral("Satz anzeigen (ms)"), messzeile(QStringLiteral("anzeigen")));
+    t += zeile(QStringLiteral("1.000 Sätze anderswo angehängt (ms)"), messzeile(QStringLiteral("anhang")));
     t += zeile(QStringLiteral("Verdichten (ms)"), messzeile(QStringLiteral("verdichten")));
     t += zeile(QStringLiteral("Kopie der Datei (ms)"), messzeile(QStringLiteral("kopie")));
     t += zeile(QStringLiteral("Export CSV (ms)"), messzeile(QStringLiteral("export")));
@@ -141,6 +142,8 @@ QString Ergebnistabelle::text() const
     t += zeile(QStringLiteral("Neu ÷ Aufbau"), quotient(QStringLiteral("neu"), QStringLiteral("aufbau")));
     t += zeile(QStringLiteral("Speichern ÷ Aufbau"), quotient(QStringLiteral("speichern"), QStringLiteral("aufbau")));
     t += zeile(QStringLiteral("Löschen ÷ Aufbau"), quotient(QStringLiteral("loeschen"), QStringLiteral("aufbau")));
+    t += zeile(QStringLiteral("1.000 anderswo angehängt ÷ Aufbau"),
+               quotient(QStringLiteral("anhang"), QStringLiteral("aufbau")));
     t += zeile(QStringLiteral("Verdichten ÷ Kopie"), quotient(QStringLiteral("verdichten"), QStringLiteral("kopie")));
     t += zeile(QStringLiteral("Export ÷ Kopie"), quotient(QStringLiteral("export"), QStringLiteral("kopie")));
     t += zeile(QStringLiteral("Import ÷ Kopie"), quotient(QStringLiteral("import"), QStringLiteral("kopie")));

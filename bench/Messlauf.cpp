@@ -7,6 +7,7 @@
 #include "bench/KuerzesteZeiten.h"
 #include "bench/Prozessspeicher.h"
 #include "store/KatalogPflege.h"
+#include "store/TSatz.h"
 #include "store/Verdichtung.h"
 #include "store/Zeichensatz.h"
 #include "ui/TTLM_Formular.h"
@@ -14,6 +15,7 @@
 #include "Fensterzugriff.h"
 #include "TestDialoge.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QItemSelectionModel>
@@ -194,6 +196,27 @@ void Messlauf::fensterMessungen(TTLM_Formular &fenster)
         zeichnen();
         return sekunden([f] {
             element<QPushButton>(*f, "Satz_Speichern")->click();
+            zeichnen();
+        });
+    });
+    registrieren("anhang", w, [f] {
+        // Another program appends 1,000 records while the middle record is shown; the next
+        // command finds the file grown and the view takes them in before it runs.
+        static int runde = 0;
+        mitteGezeigt(*f);
+        QByteArray roh;
+        for (int i = 0; i < 1000; ++i) {
+            TSatz satz{};
+            satz.Kategorie.setzen(QStringLiteral("Zugang %1").arg(i % 7));
+            satz.ProgrammName.setzen(QStringLiteral("Zugang %1-%2").arg(++runde).arg(i));
+            roh.append(reinterpret_cast<const char *>(&satz), sizeof satz);
+        }
+        QFile datei(f->dateiName());
+        if (!datei.open(QIODevice::Append) || datei.write(roh) != roh.size())
+            throw std::runtime_error("cannot append to the catalogue");
+        datei.close();
+        return sekunden([f] {
+            element<QAction>(*f, "Info")->trigger();
             zeichnen();
         });
     });

@@ -4,6 +4,7 @@
 #include "cli/Datumsersatz.h"
 #include "cli/KatalogListe.h"
 #include "cli/KatalogPruefung.h"
+#include "cli/Katalogexport.h"
 #include "cli/Katalogimport.h"
 #include "cli/Katalogname.h"
 #include "store/DateiFehler.h"
@@ -12,6 +13,8 @@
 #include "store/Verdichtung.h"
 
 #include <optional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -41,6 +44,31 @@ void nichtAufDenKatalog(const QString &katalog, const QString &ziel)
         throw Fehler(QStringLiteral("%1: Das Ziel ist der Katalog selbst").arg(ziel));
 }
 
+// "csv, json oder xlsx"
+QString aufgezaehlt(QStringList werte)
+{
+    const QString letzter = werte.takeLast();
+    return werte.isEmpty() ? letzter : werte.join(QStringLiteral(", ")) + QStringLiteral(" oder ") + letzter;
+}
+
+Katalogexport::Format exportformat(const Auftrag &auftrag)
+{
+    const QString name = auftrag.wert(QStringLiteral("format")).value_or(QStringLiteral("csv"));
+    const bool roh = auftrag.gesetzt(QStringLiteral("roh"));
+    if (name == QLatin1String("csv"))
+        return roh ? Katalogexport::Format::CsvRoh : Katalogexport::Format::Csv;
+    if (name == QLatin1String("xlsx") && !roh)
+        return Katalogexport::Format::Xlsx;
+    if (name != QLatin1String("json") && name != QLatin1String("xlsx"))
+        throw Werkzeugaufruf::Ungueltig(
+            QStringLiteral("Unbekanntes Format %1 (%2)")
+                .arg(name, aufgezaehlt(auftrag.befehl->option(QStringLiteral("format"))->werte)),
+            auftrag.befehl);
+    if (roh)
+        throw Werkzeugaufruf::Ungueltig(QStringLiteral("export: --roh gilt nur für CSV"), auftrag.befehl);
+    return Katalogexport::Format::Json;
+}
+
 } // namespace
 
 void Katalogbefehle::melden(const QString &text)
@@ -50,15 +78,20 @@ void Katalogbefehle::melden(const QString &text)
 
 int Katalogbefehle::ausfuehren(const QStringList &argumente)
 {
-    Auftrag auftrag;
     try {
-        auftrag = Werkzeugaufruf::lesen(argumente);
+        return ausfuehren(Werkzeugaufruf::lesen(argumente));
     } catch (const Werkzeugaufruf::Ungueltig &f) {
-        melden(f.text());
-        m_fehler << '\n' << Werkzeugaufruf::hilfe().toStdString() << std::flush;
-        return Aufruffehler;
+        return falscherAufruf(f);
     }
-    return ausfuehren(auftrag);
+}
+
+// A wrong call: its reason, then the usage of the command it concerns, or of all.
+int Katalogbefehle::falscherAufruf(const Werkzeugaufruf::Ungueltig &fehler)
+{
+    melden(fehler.text());
+    const QString hilfe = fehler.befehl ? Werkzeugaufruf::hilfe(*fehler.befehl) : Werkzeugaufruf::hilfe();
+    m_fehler << '\n' << hilfe.toStdString() << std::flush;
+    return Aufruffehler;
 }
 
 // The one place where a command's failure is caught and reported.
@@ -66,8 +99,10 @@ int Katalogbefehle::ausfuehren(const Auftrag &auftrag)
 {
     try {
         return befehl(auftrag);
+    } catch (const Werkzeugaufruf::Ungueltig &f) {
+        return falscherAufruf(f);
     } catch (const DateiFehler &f) {
-        melden(QStringLiteral("%1: %2").arg(auftrag.datei, f.text()));
+        melden(QStringLiteral("%1: %2").arg(auftrag.datei(), f.text()));
     } catch (const Fehler &f) {
         melden(f.text());
     } catch (const std::bad_alloc &) {
@@ -75,31 +110,35 @@ int Katalogbefehle::ausfuehren(const Auftrag &auftrag)
     } catch (const std::exception &f) {
         melden(QString::fromLocal8Bit(f.what()));
     }
-    return auftrag.befehl == Auftrag::Befehl::Pruefen ? Aufruffehler : Fehlschlag;
+    return auftrag.befehl ? auftrag.befehl->rueckgabeBeiFehler : Fehlschlag;
 }
 
 int Katalogbefehle::befehl(const Auftrag &auftrag)
 {
-    switch (auftrag.befehl) {
-    case Auftrag::Befehl::Hilfe: ausgeben(Werkzeugaufruf::hilfe()); return Erfolg;
-    case Auftrag::Befehl::Version: ausgeben(Werkzeugaufruf::version()); return Erfolg;
-    case Auftrag::Befehl::Export: return exportieren(auftrag);
-    case Auftrag::Befehl::Import: return importieren(auftrag);
-    case Auftrag::Befehl::Pruefen: return pruefen(auftrag);
-    case Auftrag::Befehl::Verdichten: return verdichten(auftrag);
-    case Auftrag::Befehl::Liste: return liste(auftrag);
-    case Auftrag::Befehl::Reparieren: return reparieren(auftrag);
+    switch (auftrag.art) {
+    case Auftrag::Art::Hilfe:
+        ausgeben(auftrag.befehl ? Werkzeugaufruf::hilfe(*auftrag.befehl) : Werkzeugaufruf::hilfe());
+        return Erfolg;
+    case Auftrag::Art::Version: ausgeben(Werkzeugaufruf::version()); return Erfolg;
+    case Auftrag::Art::Befehl: break;
     }
-    return Aufruffehler;
+    return (this->*auftrag.befehl->ausfuehren)(auftrag);
 }
 
 int Katalogbefehle::exportieren(const Auftrag &auftrag)
 {
-    if (!auftrag.ausgabe.isEmpty())
-        nichtAufDenKatalog(auftrag.datei, auftrag.ausgabe);
-    Ausgabe aus = auftrag.ausgabe.isEmpty() ? Ausgabe::standard() : Ausgabe::datei(auftrag.ausgabe);
-    const std::size_t fragment = Katalogexport::exportieren(auftrag.datei, auftrag.format, auftrag.mitGeloeschten, aus);
-    return fragmentMelden(auftrag.datei, fragment);
+    const Katalogexport::Format format = exportformat(auftrag);
+    const QString ziel = auftrag.wert(QStringLiteral("ausgabe")).value_or(QString());
+    if (auftrag.wert(QStringLiteral("ausgabe")) && ziel.isEmpty())
+        throw Werkzeugaufruf::Ungueltig(QStringLiteral("Option --ausgabe ohne Wert"), auftrag.befehl);
+    if (!ziel.isEmpty())
+        nichtAufDenKatalog(auftrag.datei(), ziel);
+    else if (format == Katalogexport::Format::Xlsx && isatty(STDOUT_FILENO))
+        throw Fehler(QStringLiteral("Eine xlsx-Tabelle ist nichts für das Terminal: --ausgabe ZIEL.xlsx angeben"));
+    Ausgabe aus = ziel.isEmpty() ? Ausgabe::standard() : Ausgabe::datei(ziel);
+    const std::size_t fragment
+        = Katalogexport::exportieren(auftrag.datei(), format, auftrag.gesetzt(QStringLiteral("mit-geloeschten")), aus);
+    return fragmentMelden(auftrag.datei(), fragment);
 }
 
 int Katalogbefehle::fragmentMelden(const QString &katalog, std::size_t bytes)
@@ -115,9 +154,10 @@ int Katalogbefehle::fragmentMelden(const QString &katalog, std::size_t bytes)
 
 int Katalogbefehle::importieren(const Auftrag &auftrag)
 {
-    Katalogname::anlegenPruefen(auftrag.datei, auftrag.neu);
-    Datumsersatz ersatz([&](const QString &meldung) { melden(QStringLiteral("%1, %2").arg(auftrag.quelle, meldung)); });
-    const Katalogimport::Ergebnis e = Katalogimport::importieren(auftrag.datei, auftrag.quelle, m_heute);
+    const QString &quelle = auftrag.operanden[1];
+    Katalogname::anlegenPruefen(auftrag.datei(), auftrag.gesetzt(QStringLiteral("neu")));
+    Datumsersatz ersatz([&](const QString &meldung) { melden(QStringLiteral("%1, %2").arg(quelle, meldung)); });
+    const Katalogimport::Ergebnis e = Katalogimport::importieren(auftrag.datei(), quelle, m_heute);
     QString text = QStringLiteral("%1 angehängt").arg(saetze(e.angehaengt));
     if (ersatz.anzahl() > 0)
         text += QStringLiteral(", %1 mit heutigem Datum").arg(ersatz.anzahl());
@@ -128,14 +168,14 @@ int Katalogbefehle::importieren(const Auftrag &auftrag)
     if (e.fragment > 0)
         melden(QStringLiteral(
                    "%1: Rest von %2 nach dem letzten ganzen Satz nicht übernommen; er bleibt in der Sicherung %3")
-                   .arg(auftrag.datei, bytesText(e.fragment), e.sicherung));
+                   .arg(auftrag.datei(), bytesText(e.fragment), e.sicherung));
     return Erfolg;
 }
 
 int Katalogbefehle::pruefen(const Auftrag &auftrag)
 {
     Ausgabe aus = Ausgabe::standard();
-    const KatalogPruefung::Ergebnis e = KatalogPruefung::pruefen(auftrag.datei, aus);
+    const KatalogPruefung::Ergebnis e = KatalogPruefung::pruefen(auftrag.datei(), aus);
     aus.puffer() += (e.zusammenfassung() + QLatin1Char('\n')).toStdString();
     aus.abschliessen();
     return e.befunde == 0 ? Erfolg : Fehlschlag;
@@ -143,32 +183,42 @@ int Katalogbefehle::pruefen(const Auftrag &auftrag)
 
 int Katalogbefehle::verdichten(const Auftrag &auftrag)
 {
-    std::optional<Verdichtung> v = Verdichtung::vorbereiten(auftrag.datei);
+    std::optional<Verdichtung> v = Verdichtung::vorbereiten(auftrag.datei());
     std::uint64_t entfernt = 0;
+    QString sicherung;
     if (v) {
-        v->ersetzen();
+        sicherung = v->ersetzen().sicherungsPfad();
         entfernt = v->entfernt();
     }
-    ausgeben(QStringLiteral("%1 entfernt.\n").arg(saetze(entfernt)));
+    QString text = QStringLiteral("%1 entfernt.").arg(saetze(entfernt));
+    if (!sicherung.isEmpty())
+        text += QStringLiteral(" Sicherung: %1").arg(sicherung);
+    ausgeben(text + QLatin1Char('\n'));
     if (v && v->fragmentGroesse() > 0)
         melden(QStringLiteral("%1: Rest von %2 nach dem letzten ganzen Satz entfernt und in %3 gesichert")
-                   .arg(auftrag.datei, bytesText(v->fragmentGroesse()), v->fragmentSicherung()));
+                   .arg(auftrag.datei(), bytesText(v->fragmentGroesse()), v->fragmentSicherung()));
     return Erfolg;
 }
 
 int Katalogbefehle::liste(const Auftrag &auftrag)
 {
+    const std::optional<QString> kategorie = auftrag.wert(QStringLiteral("kategorie"));
+    const std::optional<QString> suche = auftrag.wert(QStringLiteral("suche"));
+    if (kategorie && suche)
+        throw Werkzeugaufruf::Ungueltig(QStringLiteral("liste: entweder --kategorie oder --suche"), auftrag.befehl);
     Ausgabe aus = Ausgabe::standard();
-    const std::size_t fragment = KatalogListe(auftrag.auswahl, auftrag.suche).schreiben(auftrag.datei, aus);
+    const std::size_t fragment
+        = KatalogListe(suche.value_or(kategorie.value_or(QStringLiteral("Alles"))), suche.has_value())
+              .schreiben(auftrag.datei(), aus);
     aus.abschliessen();
-    return fragmentMelden(auftrag.datei, fragment);
+    return fragmentMelden(auftrag.datei(), fragment);
 }
 
 int Katalogbefehle::reparieren(const Auftrag &auftrag)
 {
-    const Restabtrennung::Ergebnis e = Restabtrennung::abtrennen(auftrag.datei);
+    const Restabtrennung::Ergebnis e = Restabtrennung::abtrennen(auftrag.datei());
     if (e.bytes == 0)
-        ausgeben(QStringLiteral("%1: kein Rest nach dem letzten ganzen Satz, nichts zu tun.\n").arg(auftrag.datei));
+        ausgeben(QStringLiteral("%1: kein Rest nach dem letzten ganzen Satz, nichts zu tun.\n").arg(auftrag.datei()));
     else
         ausgeben(QStringLiteral("Rest von %1 abgeschnitten und in %2 gesichert; %3 bleiben.\n")
                      .arg(bytesText(e.bytes), e.sicherung, saetze(e.saetze)));

@@ -24,8 +24,8 @@ public:
     // The whole program: reads the arguments (without the program's name) and runs them.
     int ausfuehren(const QStringList &argumente);
 
-private:
-    int befehl(const Auftrag &auftrag);
+    // The commands, one for each row of Befehlstabelle. Each reads its options from the
+    // Auftrag first and throws Werkzeugaufruf::Ungueltig for a value it does not take.
     int exportieren(const Auftrag &auftrag);
     int importieren(const Auftrag &auftrag);
     int pruefen(const Auftrag &auftrag);
@@ -34,6 +34,10 @@ private:
     int reparieren(const Auftrag &auftrag);
     // A torn end that export or liste did not deliver: told on `fehler`, the exit status.
     int fragmentMelden(const QString &katalog, std::size_t bytes);
+
+private:
+    int befehl(const Auftrag &auftrag);
+    int falscherAufruf(const Werkzeugaufruf::Ungueltig &fehler);
     void melden(const QString &text);
 
     std::ostream &m_fehler;

@@ -5,10 +5,11 @@
 set -euo pipefail
 # Building and running: the compiler, Qt, Qt's German texts, a sans-serif font for the boxes and
 # dialogs (a system whose only font is a monospace one would show them in it), and the opener
-# of the help document.
-pakete=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n fonts-dejavu-core xdg-utils)
+# of the help document. Qt's private headers serve one test only: it switches Qt's accessibility
+# events on, as Qt's own tests do.
+pakete=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev libxlsxwriter-dev qt6-translations-l10n fonts-dejavu-core xdg-utils)
 if [ "${1:-}" = "--test" ]; then
-  pakete+=(libbenchmark-dev clang clang-format libclang-rt-14-dev fonts-liberation desktop-file-utils shared-mime-info)
+  pakete+=(libbenchmark-dev clang clang-format libclang-rt-14-dev fonts-liberation desktop-file-utils shared-mime-info groff-base man-db python3 poppler-utils)
 fi
 fehlend=()
 for p in "${pakete[@]}"; do

@@ -8,7 +8,7 @@ export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
 # One format for all the code, the one .clang-format describes: a file that differs fails here.
-find app bench cli editor fuzz store tests ui view -name '*.cpp' -o -name '*.h' | sort \
+find app bench bericht cli editor fuzz handbuch store tests ui view -name '*.cpp' -o -name '*.h' | sort \
   | xargs clang-format --dry-run --Werror
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTLM_BENCH=ON >/dev/null

@@ -325,6 +325,12 @@ int Dateisystem::loeschen(const QString &pfad)
     return static_cast<int>(ergebnis(::unlink(nativ(pfad).constData())));
 }
 
+// Qt tells no reason: either the file is in the trash, or it is where it was.
+int Dateisystem::inPapierkorb(const QString &pfad)
+{
+    return QFile::moveToTrash(pfad) ? 0 : -ENOTSUP;
+}
+
 int Dateisystem::klonen(int von, int nach)
 {
     return static_cast<int>(ergebnis(::ioctl(nach, FICLONE, von)));

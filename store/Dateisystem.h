@@ -81,6 +81,10 @@ public:
     // A second name `nach` for the file at `von` (a hard link; `von` itself when a link).
     virtual int verknuepfen(const QString &von, const QString &nach);
     virtual int loeschen(const QString &pfad);
+    // Moves what stands at `pfad` into the desktop's trash (the freedesktop trash), whence the
+    // file manager can restore it; a link is moved, not what it points to. ENOTSUP where no
+    // trash can be had for the path, or the move fails: the file then stays where it was.
+    virtual int inPapierkorb(const QString &pfad);
     // Makes the empty file `nach` share all blocks of `von` (a reflink): EOPNOTSUPP, EXDEV or
     // EINVAL where the file system cannot.
     virtual int klonen(int von, int nach);

@@ -7,6 +7,7 @@
 #include "store/Katalogerkennung.h"
 #include "store/Sicherungskopie.h"
 #include "store/TempDatei.h"
+#include "store/Zweitzugriff.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -23,38 +24,6 @@ DateiFehler alsFehler(int rc, const QString &pfad)
     return rc == Dateisystem::KeinPlatz ? DateiFehler::ausNummer(DateiFehler::ZuWenigSpeicher)
                                         : DateiFehler::ausSystemfehler(-rc, pfad);
 }
-
-// The file at `pfad` opened a second time for reading, when it is still the file `stand` names:
-// the catalogue as its lock holder sees it, or a temporary file of this call. Closed with the
-// object.
-class Zweitzugriff {
-public:
-    Zweitzugriff(const QString &pfad, const Dateistand &stand) : m_fd(Dateisystem::aktuell().lesendOeffnen(pfad))
-    {
-        if (m_fd < 0)
-            throw DateiFehler::ausSystemfehler(-m_fd, pfad);
-        Dateisystem::Eigenschaften e;
-        int rc = Dateisystem::aktuell().status(m_fd, e);
-        // Only another program replaces a file whose lock this command holds.
-        if (rc == 0 && !e.stand.gleicheDatei(stand))
-            rc = -EBUSY;
-        if (rc < 0) {
-            Dateisystem::aktuell().schliessen(m_fd);
-            throw DateiFehler::ausSystemfehler(-rc, pfad);
-        }
-    }
-    ~Zweitzugriff()
-    {
-        if (m_fd >= 0)
-            Dateisystem::aktuell().schliessen(m_fd);
-    }
-    Zweitzugriff(const Zweitzugriff &) = delete;
-    Zweitzugriff &operator=(const Zweitzugriff &) = delete;
-    int fd() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 // The whole records of the open catalogue into the empty `temp`, once the file proved to be a
 // catalogue: shared blocks where the file system offers them, else copied in the kernel. The
@@ -157,10 +126,7 @@ Ergaenzung::Ergebnis Ergaenzung::anhaengen(const QString &katalog, const Ergaenz
                 datei.emplace(KatalogDatei::oeffnen(katalog, KatalogDatei::Zugriff::Schreiben));
             if (datei && datei->standJetzt() == *stand) {
                 temp.ersetzbarPruefen();
-                {
-                    const Zweitzugriff alt(katalog, *stand);
-                    ergebnis.sicherung = Sicherungskopie::anlegen(temp.ziel(), alt.fd());
-                }
+                ergebnis.sicherung = Sicherungskopie::anlegen(temp.ziel(), *stand).pfad;
                 ergebnis.fragment = datei->fragmentGroesse();
                 // The rename happens while the lock is held: an instance waiting for it finds
                 // the new file at the path afterwards and opens that one.

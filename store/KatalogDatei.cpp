@@ -192,6 +192,17 @@ bool KatalogDatei::existiert(const QString &pfad)
     return true;
 }
 
+std::optional<Dateistand> KatalogDatei::standVon(const QString &pfad)
+{
+    Dateisystem::Eigenschaften e;
+    const int rc = Dateisystem::aktuell().eigenschaften(pfad, e, true);
+    if (rc == -ENOENT || rc == -ENOTDIR)
+        return std::nullopt;
+    if (rc < 0)
+        throw DateiFehler::ausSystemfehler(-rc, pfad);
+    return e.stand;
+}
+
 std::int64_t KatalogDatei::groesse(const QString &pfad)
 {
     Dateisystem::Eigenschaften e;

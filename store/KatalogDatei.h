@@ -75,6 +75,9 @@ public:
     static bool existiert(const QString &pfad);
     // The size of the file at `pfad` in bytes, 0 when there is none.
     static std::int64_t groesse(const QString &pfad);
+    // How the file at `pfad` (through links) stands now, without opening it; nothing when no
+    // file is there. A path that cannot be looked at fails.
+    static std::optional<Dateistand> standVon(const QString &pfad);
 
     KatalogDatei(KatalogDatei &&anderes) noexcept;
     KatalogDatei(const KatalogDatei &) = delete;

@@ -5,6 +5,7 @@
 #include "store/Dateisystem.h"
 #include "store/KatalogDatei.h"
 #include "store/Katalogerkennung.h"
+#include "store/Sicherungskopie.h"
 #include "store/TempDatei.h"
 
 #include <QFileInfo>
@@ -100,8 +101,11 @@ void kopierenOderWerfen(const QString &quelle, const QString &ziel)
     std::optional<KatalogDatei> bisher;
     if (KatalogDatei::existiert(aus.ziel())) {
         bisher.emplace(KatalogDatei::oeffnen(aus.ziel(), KatalogDatei::Zugriff::Schreiben));
-        // What stands there is replaced only when it is a catalogue itself.
+        // What stands there is replaced only when it is a catalogue itself, and only once it
+        // stands beside the copy as its backup.
         Katalogerkennung::sicherstellen(*bisher, ziel);
+        aus.ersetzbarPruefen();
+        Sicherungskopie::anlegen(aus.ziel(), bisher->stand());
     }
     aus.anStelleDesZiels();
 }
@@ -137,6 +141,25 @@ bool loeschen(const QString &pfad)
     } catch (const std::exception &) {
         return false;
     }
+}
+
+Papierkorbergebnis inPapierkorb(const QString &pfad)
+{
+    Dateisystem &fs = Dateisystem::aktuell();
+    try {
+        // As loeschen(): the move happens under the exclusive lock, on the file the path led to
+        // when it was locked.
+        KatalogDatei datei = KatalogDatei::oeffnen(pfad, KatalogDatei::Zugriff::Schreiben);
+        if (fs.inPapierkorb(pfad) < 0) {
+            // The file stays: any failure until the lock is let go is told as it is.
+            datei.schliessen();
+            return Papierkorbergebnis::KeinPapierkorb;
+        }
+    } catch (const std::exception &) {
+        return Papierkorbergebnis::Gescheitert;
+    }
+    fs.ordnerSynchronisieren(QFileInfo(pfad).absolutePath());
+    return Papierkorbergebnis::Verschoben;
 }
 
 std::optional<bool> zielBelegt(const QString &pfad)

@@ -3,6 +3,7 @@
 #include "store/DateiFehler.h"
 #include "store/Dateisystem.h"
 #include "store/TempDatei.h"
+#include "store/Zweitzugriff.h"
 
 #include <cerrno>
 
@@ -34,7 +35,23 @@ QString Sicherungskopie::pfad(const QString &ziel)
     return ziel + QLatin1Char('~');
 }
 
-QString Sicherungskopie::anlegen(const QString &ziel, int fd)
+// The replacement waits for the backup: a failure of it is told as such, so that the user
+// learns that nothing was replaced.
+Sicherungskopie::Angelegt Sicherungskopie::anlegen(const QString &ziel, const Dateistand &kennung)
+{
+    try {
+        Zweitzugriff offen(ziel, kennung);
+        Angelegt angelegt = anlegenOderWerfen(ziel, offen.fd());
+        offen.schliessen();
+        return angelegt;
+    } catch (const DateiFehler &f) {
+        throw DateiFehler(f.nummer(), QStringLiteral("Die Sicherungskopie %1 konnte nicht angelegt werden (%2); "
+                                                     "die Datei bleibt unverändert")
+                                          .arg(pfad(ziel), f.text()));
+    }
+}
+
+Sicherungskopie::Angelegt Sicherungskopie::anlegenOderWerfen(const QString &ziel, int fd)
 {
     Dateisystem &fs = Dateisystem::aktuell();
     const QString sicherung = pfad(ziel);
@@ -44,8 +61,11 @@ QString Sicherungskopie::anlegen(const QString &ziel, int fd)
     // Left so by a replacement killed before its rename: the backup is this file already (and a
     // rename between two names of one file would do nothing).
     Dateisystem::Eigenschaften bisher;
-    if (fs.eigenschaften(sicherung, bisher, false) == 0 && bisher.gleicheDatei(offen))
-        return sicherung;
+    const int befund = fs.eigenschaften(sicherung, bisher, false);
+    if (befund < 0 && befund != -ENOENT)
+        throw DateiFehler::ausSystemfehler(-befund, sicherung);
+    if (befund == 0 && bisher.gleicheDatei(offen))
+        return {sicherung, offen.stand};
 
     // The new name is made beside the backup and renamed onto it, so that the older backup is
     // there until the new one is.
@@ -55,8 +75,9 @@ QString Sicherungskopie::anlegen(const QString &ziel, int fd)
         zwischen = TempDatei::nameDaneben(sicherung);
         rc = fs.verknuepfen(ziel, zwischen);
     }
+    Dateistand kennung = offen.stand;
     if (ohneZweitenNamen(rc)) {
-        kopieren(zwischen, fd, offen.rechte, offen.stand.groesse);
+        kennung = kopieren(zwischen, fd, ziel, offen);
     } else if (rc < 0) {
         throw DateiFehler::ausSystemfehler(-rc, sicherung);
     } else {
@@ -72,14 +93,19 @@ QString Sicherungskopie::anlegen(const QString &ziel, int fd)
         }
     }
     if (const int r = fs.umbenennen(zwischen, sicherung); r < 0) {
-        eigenenNamenEntfernen(zwischen, offen.stand);
+        eigenenNamenEntfernen(zwischen, kennung);
         throw DateiFehler::ausSystemfehler(-r, sicherung);
     }
-    return sicherung;
+    return {sicherung, kennung};
 }
 
-// The bytes of the file open at `fd` into a new file `zwischen`, made durable.
-void Sicherungskopie::kopieren(const QString &zwischen, int fd, unsigned rechte, std::int64_t groesse)
+// The bytes of the file open at `fd` into a new file `zwischen`, with the owner and group, the
+// permission bits and the extended attributes of `ziel` (which `offen` describes), made
+// durable. Owner and group first: changing them may clear the set-id bits, which the mode then
+// restores. A copy that cannot be given to the file's owner is not kept: the backup would not
+// be the file it replaces.
+Dateistand Sicherungskopie::kopieren(const QString &zwischen, int fd, const QString &ziel,
+                                     const Dateisystem::Eigenschaften &offen)
 {
     Dateisystem &fs = Dateisystem::aktuell();
     const int kopie = fs.neuErzeugen(zwischen, VorlaeufigeRechte);
@@ -88,11 +114,19 @@ void Sicherungskopie::kopieren(const QString &zwischen, int fd, unsigned rechte,
     Dateisystem::Eigenschaften neu;
     int rc = fs.status(kopie, neu);
     if (rc == 0)
-        rc = fs.bereichUebertragen(fd, 0, kopie, 0, groesse);
+        rc = fs.bereichUebertragen(fd, 0, kopie, 0, offen.stand.groesse);
+    if (rc == 0 && (neu.besitzer != offen.besitzer || neu.gruppe != offen.gruppe))
+        rc = fs.besitzerSetzen(kopie, offen.besitzer, offen.gruppe);
     if (rc == 0)
-        rc = fs.rechteSetzen(kopie, rechte);
+        rc = fs.rechteSetzen(kopie, offen.rechte);
+    if (rc == 0)
+        rc = fs.attributeUebertragen(ziel, kopie);
     if (rc == 0)
         rc = fs.synchronisieren(kopie);
+    // How the copy stands once written, for whoever must know it is still this backup.
+    Dateisystem::Eigenschaften fertig;
+    if (rc == 0)
+        rc = fs.status(kopie, fertig);
     if (rc != 0) {
         if (neu.stand.knoten != 0)
             eigenenNamenEntfernen(zwischen, neu.stand);
@@ -104,4 +138,5 @@ void Sicherungskopie::kopieren(const QString &zwischen, int fd, unsigned rechte,
         eigenenNamenEntfernen(zwischen, neu.stand);
         throw DateiFehler::ausSystemfehler(-r, zwischen);
     }
+    return fertig.stand;
 }

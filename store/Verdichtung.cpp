@@ -1,10 +1,14 @@
 #include "store/Verdichtung.h"
 
+#include "store/DateiFehler.h"
+#include "store/Dateisystem.h"
 #include "store/KatalogDatei.h"
 #include "store/Katalogerkennung.h"
 #include "store/Restabtrennung.h"
+#include "store/Sicherungskopie.h"
 #include "store/TSatz.h"
 
+#include <cerrno>
 #include <vector>
 
 namespace {
@@ -74,7 +78,7 @@ TempDatei Verdichtung::lebendeKopieren(KatalogDatei &datei, const QString &katal
     return temp;
 }
 
-void Verdichtung::ersetzen()
+Wiederherstellung Verdichtung::ersetzen()
 {
     KatalogDatei datei = KatalogDatei::oeffnen(m_katalog, KatalogDatei::Zugriff::Schreiben);
     if (datei.stand() != m_stand) {
@@ -82,11 +86,21 @@ void Verdichtung::ersetzen()
         m_temp.abschliessen();
         m_stand = datei.stand();
     }
+    // How the new file stands as it takes the place: the undo puts the backup back only over
+    // exactly this file.
+    Dateisystem &fs = Dateisystem::aktuell();
+    Dateisystem::Eigenschaften neu;
+    if (const int rc = fs.eigenschaften(m_temp.pfad(), neu, false); rc < 0 || !neu.stand.gleicheDatei(m_temp.kennung()))
+        throw DateiFehler::ausSystemfehler(rc < 0 ? -rc : EBUSY, m_temp.pfad());
+    m_temp.ersetzbarPruefen();
     // The fragment the new file leaves out is kept first: once renamed, the catalogue has none.
     if (!m_fragment.empty())
         m_fragmentSicherung = Restabtrennung::sichern(m_katalog, m_fragment);
+    const Sicherungskopie::Angelegt sicherung = Sicherungskopie::anlegen(m_temp.ziel(), m_stand);
     // The rename happens while the lock is held: an instance waiting for it finds the new file
     // at the path afterwards and opens that one.
+    const QString ziel = m_temp.ziel();
     m_temp.anStelleDesZiels();
     datei.schliessen();
+    return Wiederherstellung(m_katalog, ziel, neu.stand, sicherung.stand);
 }

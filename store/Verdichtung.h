@@ -2,6 +2,7 @@
 
 #include "store/Dateistand.h"
 #include "store/TempDatei.h"
+#include "store/Wiederherstellung.h"
 
 #include <QString>
 
@@ -14,8 +15,8 @@ class KatalogDatei;
 
 // Compaction of a catalogue, in two steps with the user's message between them: the first
 // writes the records not marked deleted to a new file beside the catalogue, the second puts that
-// file in the catalogue's place in one step. Until then, and after any failure, the catalogue is
-// as it was. A Verdichtung dropped without ersetzen() removes its file. Failures throw
+// file in the catalogue's place in one step, keeping the replaced file beside it as its backup
+// (see Sicherungskopie). Until then, and after any failure, the catalogue is as it was. A Verdichtung dropped without ersetzen() removes its file. Failures throw
 // DateiFehler (or Fehler, for a catalogue that must not be replaced, or a file that is no
 // catalogue: see Katalogerkennung).
 class Verdichtung {
@@ -24,8 +25,9 @@ public:
     [[nodiscard]] static std::optional<Verdichtung> vorbereiten(const QString &katalog);
     // Step 2, under the catalogue's exclusive lock. When the catalogue changed since step 1 (a
     // record appended or marked by another instance meanwhile), step 1 runs again first, so
-    // that only marked records are dropped.
-    void ersetzen();
+    // that only marked records are dropped. The backup is made right before the rename; when
+    // it cannot be, nothing is replaced. What puts the backup back, for an undo.
+    Wiederherstellung ersetzen();
 
     // How many marked records the compaction drops.
     std::uint64_t entfernt() const { return m_entfernt; }

@@ -31,7 +31,9 @@ enum class Befehl {
     SatzLoeschen,
     Verdichten,
     Kopieren,
-    DateiLoeschen
+    DateiLoeschen,
+    Rueckgaengig, // of a "Speichern"
+    Wiederholen   // of a "Loeschen" undone
 };
 Q_DECLARE_METATYPE(Befehl)
 
@@ -71,6 +73,17 @@ public:
             element<QPlainTextEdit>(m_f, "Beschreibung")->setPlainText(QStringLiteral("geändert"));
             break;
         case Befehl::SatzLoeschen: zeileWaehlen(zeile); break;
+        case Befehl::Rueckgaengig:
+            zeileWaehlen(zeile);
+            element<QPlainTextEdit>(m_f, "Beschreibung")->setPlainText(QStringLiteral("geändert"));
+            element<QPushButton>(m_f, "Satz_Speichern")->click();
+            break;
+        case Befehl::Wiederholen:
+            zeileWaehlen(zeile);
+            m_d.antworten = {Dialoge::Antwort::Ja};
+            element<QPushButton>(m_f, "Satz_Loeschen")->click();
+            element<QAction>(m_f, "Rueckgaengig")->trigger();
+            break;
         default: break;
         }
         m_d.antworten = {Dialoge::Antwort::Ja, Dialoge::Antwort::Ja};
@@ -97,6 +110,8 @@ public:
         case Befehl::Verdichten: element<QAction>(m_f, "Speichern")->trigger(); break;
         case Befehl::Kopieren: element<QAction>(m_f, "SpeichernUnter")->trigger(); break;
         case Befehl::DateiLoeschen: element<QAction>(m_f, "Loeschen")->trigger(); break;
+        case Befehl::Rueckgaengig: element<QAction>(m_f, "Rueckgaengig")->trigger(); break;
+        case Befehl::Wiederholen: element<QAction>(m_f, "Wiederholen")->trigger(); break;
         }
     }
 

@@ -39,6 +39,7 @@ public:
         Verknuepfen,
         Klonen,
         BereichKopieren,
+        InPapierkorb,
         Alle, // every kind of operation at once
         Keine // no operation
     };
@@ -71,6 +72,7 @@ public:
                                             "verknuepfen",
                                             "klonen",
                                             "bereichKopieren",
+                                            "inPapierkorb",
                                             "alle",
                                             "keine"};
         return namen[op];
@@ -169,6 +171,14 @@ public:
         return gezaehlt(BereichKopieren) ? -m_fehler : Dateisystem::bereichKopieren(v, vs, n, ns, a);
     }
     int loeschen(const QString &p) override { return gezaehlt(Loeschen) ? -m_fehler : Dateisystem::loeschen(p); }
+    // A file system without a trash: every move into it fails as the real one then does.
+    void ohnePapierkorb() { m_ohnePapierkorb = true; }
+    int inPapierkorb(const QString &p) override
+    {
+        if (gezaehlt(InPapierkorb))
+            return -m_fehler;
+        return m_ohnePapierkorb ? -ENOTSUP : Dateisystem::inPapierkorb(p);
+    }
     int ordnerSynchronisieren(const QString &o) override
     {
         return gezaehlt(OrdnerSynchronisieren) ? -m_fehler : Dateisystem::ordnerSynchronisieren(o);
@@ -191,4 +201,5 @@ private:
 
     std::mutex m_sperre;
     std::size_t m_hoechstens = static_cast<std::size_t>(-1);
+    bool m_ohnePapierkorb = false;
 };

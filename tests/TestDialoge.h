@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bericht/Berichtsinhalt.h"
 #include "ui/Dialoge.h"
 #include "ui/Shell.h"
 
@@ -28,6 +29,7 @@ public:
     QStringList dialogOrdner;   // its folder at the moment it ran
     QStringList dialogVorgaben; // its preset file (the first selected file), if any
     int modalGezeigt = 0;
+    QList<Berichtsinhalt> gedruckt; // each report the print preview was opened for
 
     // Runs as each box is shown, before it is answered: a test looks at the window then, or acts
     // as another writer would while the box waits for the user.
@@ -51,6 +53,7 @@ public:
         return dateien.isEmpty() ? std::nullopt : dateien.takeFirst();
     }
     void modalZeigen(QDialog &) override { ++modalGezeigt; }
+    void drucken(const Berichtsinhalt &inhalt) override { gedruckt.append(inhalt); }
 
     QString letzteMeldung() const { return meldungen.isEmpty() ? QString() : meldungen.last().text; }
 };

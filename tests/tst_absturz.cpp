@@ -200,11 +200,17 @@ private slots:
             if (!l.getoetet)
                 QVERIFY2(jetzt == neu, qPrintable(wo));
 
+            // The backup, wherever the kill came, is the replaced file: the old content.
+            const QString name0 = QFileInfo(beobachtet).fileName();
             for (const QString &name : ordnerInhalt(ordner.path())) {
                 if (dateien.contains(name))
                     continue;
-                QVERIFY2(name.startsWith(QFileInfo(beobachtet).fileName() + ".tmp-"), qPrintable(name));
-                ++uebrig;
+                if (name == name0 + QLatin1Char('~')) {
+                    QVERIFY2(dateiInhalt(ordner.filePath(name)) == alt, qPrintable(wo + ": the backup"));
+                } else {
+                    QVERIFY2(name.startsWith(name0 + ".tmp-") || name.startsWith(name0 + "~.tmp-"), qPrintable(name));
+                    ++uebrig;
+                }
                 QVERIFY(QFile::remove(ordner.filePath(name)));
             }
         }

@@ -201,6 +201,33 @@ private slots:
         QVERIFY(m_dialoge.stopps.isEmpty());
     }
 
+    // "Drucken..." is there only with a catalogue shown, and reports the list as it stands.
+    void drucken_BerichtDerGezeigtenListe()
+    {
+        TTLM_Formular f(m_dialoge, m_shell);
+        QAction *drucken = element<QAction>(f, "Drucken");
+        QVERIFY(!drucken->isEnabled());
+        QCOMPARE(drucken->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+        f.katalogOeffnen(katalog({{"Tools", "Zip"}, {"Spiele", "Solitaer"}, {"Tools", "Editor"}}));
+        QVERIFY(drucken->isEnabled());
+        auto *auswahl = element<QComboBox>(f, "ComboBoxKategorie");
+        const int tools = auswahl->findText(QStringLiteral("Tools"));
+        auswahl->setCurrentIndex(tools);
+        emit auswahl->activated(tools);
+        drucken->trigger();
+        QCOMPARE(m_dialoge.gedruckt.size(), 1);
+        const Berichtsinhalt &bericht = m_dialoge.gedruckt.first();
+        QCOMPARE(bericht.sicht, QStringLiteral("Tools"));
+        QCOMPARE(bericht.gruppen.size(), std::size_t(1));
+        QCOMPARE(bericht.gruppen[0].kategorie, QStringLiteral("Tools"));
+        QCOMPARE(bericht.gruppen[0].indexe, (std::vector<std::uint32_t>{2, 0}));
+        element<QLineEdit>(f, "EditSuchText")->setText(QStringLiteral("Sol"));
+        element<QPushButton>(f, "ButtonSuche")->click();
+        drucken->trigger();
+        QCOMPARE(m_dialoge.gedruckt.last().sicht, QStringLiteral("Suche: Sol"));
+        QVERIFY(m_dialoge.stopps.isEmpty());
+    }
+
     void eintragVersteckt_SchluesselNieSichtbar()
     {
         TTLM_Formular f(m_dialoge, m_shell);

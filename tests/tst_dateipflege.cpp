@@ -22,6 +22,7 @@ class TestDateipflege : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_ordner;
+    std::unique_ptr<QTemporaryDir> m_heim; // the home whose trash "Löschen" fills
     TestDialoge m_dialoge;
     TestShell m_shell;
 
@@ -36,7 +37,12 @@ private slots:
     {
         m_ordner = std::make_unique<QTemporaryDir>();
         m_dialoge = TestDialoge();
+        // The home trash serves a file on the home's file system.
+        m_heim = std::make_unique<QTemporaryDir>();
+        qputenv("HOME", QFile::encodeName(m_heim->path()));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_heim->path()));
     }
+    QString imPapierkorb() const { return m_heim->filePath(QStringLiteral("Trash/files/k.tmd")); }
 
     void verdichten_data()
     {
@@ -67,7 +73,8 @@ private slots:
         QCOMPARE(dateiInhalt(f->dateiName()), erwartet);
         QCOMPARE(listenEintraege(*f), danach);
         QCOMPARE(f->statusTextVon(0), QStringLiteral(" Datei gespeichert"));
-        QCOMPARE(ordnerInhalt(), QStringList{"k.tmd"});
+        QCOMPARE(dateiInhalt(f->dateiName() + QLatin1Char('~')), vorher);
+        QCOMPARE(ordnerInhalt(), (QStringList{"k.tmd", "k.tmd~"}));
     }
 
     void verdichten_Leer()
@@ -89,7 +96,10 @@ private slots:
             FehlerDateisystem fs(FehlerDateisystem::Umbenennen, EACCES);
             element<QAction>(*f, "Speichern")->trigger();
         }
-        QCOMPARE(m_dialoge.stopps, QStringList{QStringLiteral("Dateizugriff verweigert.")});
+        // The first rename is the backup's: the user learns that nothing was replaced.
+        QCOMPARE(m_dialoge.stopps, QStringList{"Die Sicherungskopie " + f->dateiName()
+                                               + "~ konnte nicht angelegt werden (Dateizugriff verweigert); die "
+                                                 "Datei bleibt unverändert."});
         QCOMPARE(dateiInhalt(f->dateiName()), vorher);
         QCOMPARE(f->statusTextVon(0), status);
         QCOMPARE(ordnerInhalt(), QStringList{"k.tmd"});
@@ -216,9 +226,11 @@ private slots:
             zustandBeiMeldung << f->statusTextVon(0) + QLatin1Char('|') + f->statusTextVon(1) + QLatin1Char('|')
                                      + listenEintraege(*f).join(QLatin1Char(','));
         };
+        const QByteArray vorher = dateiInhalt(f->dateiName());
         element<QToolButton>(*f, "SpeedButtonLoeschen")->click();
 
         QVERIFY(!QFile::exists(f->dateiName()));
+        QCOMPARE(dateiInhalt(imPapierkorb()), vorher);
         QCOMPARE(m_dialoge.meldungen.size(), 2);
         QCOMPARE(m_dialoge.meldungen[0].text, "Soll Datei " + f->dateiName() + "\r wirklich gelöscht werden?");
         QCOMPARE(m_dialoge.meldungen[1].text, "Datei " + f->dateiName() + "\r gelöscht!");
@@ -246,6 +258,44 @@ private slots:
         // What is left that reads the catalogue fails plainly.
         element<QComboBox>(*f, "ComboBoxKategorie")->activated(0);
         QCOMPARE(m_dialoge.stopps, QStringList{QStringLiteral("Datei nicht gefunden.")});
+    }
+
+    void loeschen_OhnePapierkorb_data()
+    {
+        QTest::addColumn<Dialoge::Antwort>("antwort"); // to the second question
+        QTest::newRow("Ja") << Dialoge::Antwort::Ja;
+        QTest::newRow("Nein") << Dialoge::Antwort::Nein;
+        QTest::newRow("closed") << Dialoge::Antwort::Abgebrochen;
+    }
+    // Where no trash can be had, the file goes for good only after a second Yes that says so;
+    // any other answer keeps it, and the window goes on showing it.
+    void loeschen_OhnePapierkorb()
+    {
+        QFETCH(Dialoge::Antwort, antwort);
+        auto f = fenster({{"Tools", "A"}});
+        m_dialoge.antworten = {Dialoge::Antwort::Ja, antwort};
+        {
+            FehlerDateisystem fs(FehlerDateisystem::InPapierkorb, ENOTSUP);
+            element<QAction>(*f, "Loeschen")->trigger();
+        }
+        const bool geloescht = antwort == Dialoge::Antwort::Ja;
+        QStringList texte;
+        for (const TestDialoge::Gezeigt &g : m_dialoge.meldungen)
+            texte << g.text;
+        QStringList erwartet{"Soll Datei " + f->dateiName() + "\r wirklich gelöscht werden?",
+                             "Datei " + f->dateiName()
+                                 + "\r kann nicht in den Papierkorb verschoben werden.\r Soll sie endgültig gelöscht "
+                                   "werden? Sie lässt sich dann nicht wiederherstellen."};
+        if (geloescht)
+            erwartet << "Datei " + f->dateiName() + "\r gelöscht!";
+        QCOMPARE(texte, erwartet);
+        QCOMPARE(m_dialoge.meldungen[1].art, Dialoge::Art::Bestaetigung);
+        QCOMPARE(QFile::exists(f->dateiName()), !geloescht);
+        QVERIFY(!QFile::exists(imPapierkorb()));
+        QCOMPARE(f->statusTextVon(0),
+                 geloescht ? QStringLiteral(" Datei gelöscht") : QStringLiteral(" Dialog abgebrochen"));
+        QCOMPARE(listenEintraege(*f), geloescht ? QStringList{} : QStringList{"A~~~0"});
+        QCOMPARE(element<QAction>(*f, "Loeschen")->isEnabled(), !geloescht);
     }
 
     void loeschen_Fehlschlag()

@@ -43,13 +43,16 @@ class TestFehlerinjektion : public QObject {
     TestDialoge m_dialoge;
     TestShell m_shell;
     std::unique_ptr<QTemporaryDir> m_ordner;
+    std::unique_ptr<QTemporaryDir> m_heim; // whose trash "Löschen" fills
     std::unique_ptr<TTLM_Formular> m_fenster;
     int m_fehlerstellen = 0;
     int m_stillschweigend = 0; // folder fsyncs: by design not reported
 
     QString pfad(const char *name) const { return m_ordner->filePath(QString::fromLatin1(name)); }
 
-    // The catalogue with a marked record between live ones, and a second catalogue.
+    // The catalogue with a marked record between live ones, and a second catalogue, each with a
+    // backup of the same bytes: a command that fails once it made the backup leaves the folder
+    // as it was.
     void ausgangslage()
     {
         for (const QString &name : StoreTest::ordnerInhalt(m_ordner->path()))
@@ -58,13 +61,15 @@ class TestFehlerinjektion : public QObject {
             pfad("k.tmd"),
             {{"Tools", "Alpha", "erste"}, {"Spiele", "Beta"}, {"~L~", "Weg"}, {"Tools", "Gamma", "dritte"}});
         katalogSchreiben(pfad("andere.tmd"), {{"Spiele", "Schach"}});
+        QVERIFY(QFile::copy(pfad("k.tmd"), pfad("k.tmd~")));
+        QVERIFY(QFile::copy(pfad("andere.tmd"), pfad("andere.tmd~")));
         m_dialoge = TestDialoge();
         TTLM_Formular &f = *m_fenster;
         f.katalogOeffnen(pfad("k.tmd"));
     }
 
-    // One run from the same start, with the k-th file operation failing (k 0: none fails).
-    Ergebnis lauf(Befehl befehl, const QString &datei, int k, int fehler, int stueck)
+    // The start of every run: the command prepared (for an undo, the step it undoes made).
+    Befehlslauf vorbereitet(Befehl befehl, const QString &datei)
     {
         ausgangslage();
         Befehlslauf b(*m_fenster, m_dialoge);
@@ -72,11 +77,20 @@ class TestFehlerinjektion : public QObject {
         b.zeile = 2;
         b.programm = QStringLiteral("Gamma");
         b.vorbereiten(befehl);
+        return b;
+    }
+
+    // One run from the same start, with the k-th file operation failing (k 0: none fails).
+    Ergebnis lauf(Befehl befehl, const QString &datei, int k, int fehler, int stueck, bool ohnePapierkorb)
+    {
+        Befehlslauf b = vorbereitet(befehl, datei);
         m_dialoge.meldungen.clear();
         Ergebnis e;
         {
             InjektionsDateisystem fs;
             fs.scheitereBei(k, fehler);
+            if (ohnePapierkorb)
+                fs.ohnePapierkorb();
             if (stueck > 0)
                 fs.schreibenHoechstens(std::size_t(stueck));
             b.ausfuehren(befehl);
@@ -112,6 +126,10 @@ private slots:
     {
         m_ordner = std::make_unique<QTemporaryDir>();
         QVERIFY(m_ordner->isValid());
+        // The home trash serves a file on the home's file system.
+        m_heim = std::make_unique<QTemporaryDir>();
+        qputenv("HOME", QFile::encodeName(m_heim->path()));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_heim->path()));
         m_fenster = std::make_unique<TTLM_Formular>(m_dialoge, m_shell);
         m_fenster->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_fenster.get()));
@@ -132,6 +150,7 @@ private slots:
         QTest::addColumn<QString>("meldung"); // the message of a failed copy or delete
         QTest::addColumn<int>("festpunkt");   // the operation from whose success on the change stands
         QTest::addColumn<int>("festpunktNr"); // which occurrence of it; 0: the command changes no file
+        QTest::addColumn<bool>("ohnePapierkorb");
 
         struct Zeile {
             const char *name;
@@ -141,6 +160,7 @@ private slots:
             int nr;
             const char *meldung; // %1: the path
             int stueck = 0;
+            bool ohnePapierkorb = false;
         };
         const char *const kopieFehlt = "Datei %1\r konnte nicht gespeichert werden!\r Prüfe Verzeichnis / Datei!";
         const char *const loeschenFehlt = "Datei %1\r konnte nicht gelöscht werden!";
@@ -159,11 +179,15 @@ private slots:
             {"Satz Neu in Stücken", Befehl::SatzNeu, "", Op::Schreiben, 3, nullptr, 200},
             {"Satz Speichern", Befehl::SatzSpeichern, "", Op::Schreiben, 1, nullptr},
             {"Satz Loeschen", Befehl::SatzLoeschen, "", Op::Schreiben, 1, nullptr},
-            {"Datei Speichern", Befehl::Verdichten, "", Op::Umbenennen, 1, nullptr},
-            {"Datei Speichern in Stücken", Befehl::Verdichten, "", Op::Umbenennen, 1, nullptr, 1000},
+            // The first rename puts the backup in place, the second the new file.
+            {"Datei Speichern", Befehl::Verdichten, "", Op::Umbenennen, 2, nullptr},
+            {"Datei Speichern in Stücken", Befehl::Verdichten, "", Op::Umbenennen, 2, nullptr, 1000},
             {"Speichern unter, neues Ziel", Befehl::Kopieren, "kopie.tmd", Op::Umbenennen, 1, kopieFehlt},
-            {"Speichern unter, vorhandenes Ziel", Befehl::Kopieren, "andere.tmd", Op::Umbenennen, 1, kopieFehlt},
-            {"Datei Löschen", Befehl::DateiLoeschen, "k.tmd", Op::Loeschen, 1, loeschenFehlt},
+            {"Speichern unter, vorhandenes Ziel", Befehl::Kopieren, "andere.tmd", Op::Umbenennen, 2, kopieFehlt},
+            {"Datei Löschen", Befehl::DateiLoeschen, "k.tmd", Op::InPapierkorb, 1, loeschenFehlt},
+            {"Datei Löschen ohne Papierkorb", Befehl::DateiLoeschen, "k.tmd", Op::Loeschen, 1, loeschenFehlt, 0, true},
+            {"Rückgängig: Satz gespeichert", Befehl::Rueckgaengig, "", Op::Schreiben, 1, nullptr},
+            {"Wiederholen: Satz gelöscht", Befehl::Wiederholen, "", Op::Schreiben, 1, nullptr},
         };
         const struct {
             const char *name;
@@ -179,9 +203,9 @@ private slots:
             for (const auto &art : fehlerarten) {
                 const QString meldung
                     = z.meldung ? QString::fromUtf8(z.meldung).arg(m_ordner->filePath(datei)) : QString();
-                QTest::addRow("%s, %s", z.name, art.name)
-                    << z.befehl << datei << z.stueck << art.fehler
-                    << (z.meldung ? QString() : QString::fromUtf8(art.text)) << meldung << int(z.festpunkt) << z.nr;
+                QTest::addRow("%s, %s", z.name, art.name) << z.befehl << datei << z.stueck << art.fehler
+                                                          << (z.meldung ? QString() : QString::fromUtf8(art.text))
+                                                          << meldung << int(z.festpunkt) << z.nr << z.ohnePapierkorb;
             }
         }
     }
@@ -196,13 +220,14 @@ private slots:
         QFETCH(QString, meldung);
         QFETCH(int, festpunkt);
         QFETCH(int, festpunktNr);
+        QFETCH(bool, ohnePapierkorb);
 
         const QStringList vorher = [&] {
-            ausgangslage();
+            vorbereitet(befehl, datei);
             return ordnerAbbild(m_ordner->path());
         }();
         const QString dateiNameVorher = pfad("k.tmd");
-        const Ergebnis sauber = lauf(befehl, datei, 0, fehler, stueck);
+        const Ergebnis sauber = lauf(befehl, datei, 0, fehler, stueck, ohnePapierkorb);
         QCOMPARE(sauber.stopps, QStringList());
         if (!meldung.isEmpty())
             QVERIFY(!sauber.meldungen.contains(meldung));
@@ -213,10 +238,23 @@ private slots:
             if (sauber.protokoll[i] == Op(festpunkt) && ++n == festpunktNr)
                 fest = i + 1;
         QVERIFY2(festpunktNr == 0 || fest > 0, "the clean run has no such operation");
+        // The backup's operations, from opening the file again to closing it after the rename
+        // that puts the backup in place: a failure among them is told as the backup's.
+        qsizetype sicherungVon = sauber.protokoll.indexOf(Op::Verknuepfen);
+        qsizetype sicherungBis = -1;
+        if (sicherungVon >= 0) {
+            sicherungBis
+                = sauber.protokoll.indexOf(Op::Schliessen, sauber.protokoll.indexOf(Op::Umbenennen, sicherungVon));
+            sicherungVon = sauber.protokoll.lastIndexOf(Op::LesendOeffnen, sicherungVon);
+        }
+        const QString sicherungsStopp
+            = QStringLiteral("Die Sicherungskopie %1~ konnte nicht angelegt werden (%2); die Datei bleibt unverändert.")
+                  .arg(befehl == Befehl::Verdichten ? pfad("k.tmd") : m_ordner->filePath(datei),
+                       stopp.isEmpty() ? QString() : stopp.chopped(1));
 
         const int deskriptoren = StoreTest::offeneDeskriptoren();
         for (int k = 1;; ++k) {
-            const Ergebnis e = lauf(befehl, datei, k, fehler, stueck);
+            const Ergebnis e = lauf(befehl, datei, k, fehler, stueck, ohnePapierkorb);
             if (k > e.protokoll.size())
                 break;
             ++m_fehlerstellen;
@@ -226,13 +264,17 @@ private slots:
             QVERIFY2(e.protokoll.mid(0, k) == sauber.protokoll.mid(0, k), qPrintable(stelle + ": another road"));
 
             const bool stillschweigend = gescheitert == Op::OrdnerSynchronisieren;
-            const bool geaendert = festpunktNr > 0 && k > fest;
+            // A move into the trash that fails is a trash that cannot be had: the second
+            // question, answered Yes, deletes the file.
+            const bool geaendert = festpunktNr > 0 && (k > fest || gescheitert == Op::InPapierkorb);
+            const bool imSichern = k - 1 >= sicherungVon && k - 1 <= sicherungBis;
             if (stillschweigend) {
                 ++m_stillschweigend;
                 QVERIFY2(e.stopps == sauber.stopps && e.meldungen == sauber.meldungen, qPrintable(stelle));
                 QVERIFY2(e.ordner == sauber.ordner, qPrintable(stelle));
             } else {
-                QVERIFY2(e.stopps == (stopp.isEmpty() ? QStringList() : QStringList{stopp}),
+                QVERIFY2(e.stopps
+                             == (stopp.isEmpty() ? QStringList() : QStringList{imSichern ? sicherungsStopp : stopp}),
                          qPrintable(stelle + ": " + e.stopps.join(QLatin1Char('|'))));
                 // Once the change stands, the command tells of it as the undisturbed run does.
                 if (!meldung.isEmpty())

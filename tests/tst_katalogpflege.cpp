@@ -1,4 +1,5 @@
 #include "store/DateiFehler.h"
+#include "store/Ergaenzung.h"
 #include "store/KatalogDatei.h"
 #include "store/KatalogPflege.h"
 #include "store/Verdichtung.h"
@@ -6,14 +7,18 @@
 #include "BesitzerDateisystem.h"
 #include "FehlerDateisystem.h"
 #include "InjektionsDateisystem.h"
+#include "SicherungsDateisystem.h"
 #include "StoreTestHilfe.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -72,7 +77,23 @@ private slots:
     void umbenennenDauerhaft_data();
     void umbenennenDauerhaft();
 
+    void sicherung_data();
+    void sicherung();
+    void sicherungScheitert_data();
+    void sicherungScheitert();
+    void zurueckspielen_data();
+    void zurueckspielen();
+    void inPapierkorb_data();
+    void inPapierkorb();
+
 private:
+    enum class Ersetzer { Verdichten, SpeichernUnter, Import };
+    // Replaces k.tmd by the command; a failure throws (that of "Speichern unter..." as a Fehler
+    // without text, since it reports only that it failed).
+    void ersetzen(Ersetzer ersetzer);
+    QString quelle() const { return m_quelle.filePath(QStringLiteral("quelle.tmd")); }
+    QTemporaryDir m_quelle; // the source of "Speichern unter...", outside the folder looked at
+
     QString pfad(const QString &name = QStringLiteral("k.tmd")) const { return m_ordner->filePath(name); }
 
     std::unique_ptr<QTemporaryDir> m_ordner;
@@ -104,7 +125,7 @@ void TstKatalogPflege::verdichten_data()
 }
 
 // Step 1 leaves the catalogue alone and builds the new content beside it; step 2 puts it in
-// place, records whole and in their old order.
+// place, records whole and in their old order, and keeps the replaced file as its backup.
 void TstKatalogPflege::verdichten()
 {
     QFETCH(QByteArray, inhalt);
@@ -125,12 +146,14 @@ void TstKatalogPflege::verdichten()
     QVERIFY(QRegularExpression("^k\\.tmd\\.tmp-[A-Za-z0-9]{6}$").match(zwischendurch[1]).hasMatch());
 
     QCOMPARE(verdichtung->fragmentGroesse(), std::size_t(restSicherung.size()));
-    verdichtung->ersetzen();
+    QCOMPARE(verdichtung->ersetzen().sicherungsPfad(), pfad("k.tmd~"));
     QCOMPARE(dateiInhalt(pfad()), erwartet);
+    // The backup is the whole old file, its torn end included.
+    QCOMPARE(dateiInhalt(pfad("k.tmd~")), inhalt);
     if (restSicherung.isEmpty()) {
-        QCOMPARE(ordnerInhalt(m_ordner->path()), QStringList{"k.tmd"});
+        QCOMPARE(ordnerInhalt(m_ordner->path()), (QStringList{"k.tmd", "k.tmd~"}));
     } else {
-        QCOMPARE(ordnerInhalt(m_ordner->path()), (QStringList{"k.tmd", "k.tmd.rest"}));
+        QCOMPARE(ordnerInhalt(m_ordner->path()), (QStringList{"k.tmd", "k.tmd.rest", "k.tmd~"}));
         QCOMPARE(dateiInhalt(pfad("k.tmd.rest")), restSicherung);
         QCOMPARE(verdichtung->fragmentSicherung(), pfad("k.tmd.rest"));
     }
@@ -165,9 +188,13 @@ void TstKatalogPflege::verdichtenScheitert_data()
     QTest::newRow("nichts geschrieben") << gemischt << int(F::Schreiben) << 0 << 101 << "Zu wenig Speicherplatz";
     QTest::newRow("Synchronisieren") << gemischt << int(F::Synchronisieren) << EIO << 5 << "E/A-Fehler 5";
     QTest::newRow("Schliessen") << gemischt << int(F::Schliessen) << EIO << 5 << "E/A-Fehler 5";
+    // The first rename is the backup's.
+    const QString ohneSicherung
+        = QStringLiteral("Die Sicherungskopie %1 konnte nicht angelegt werden (%2); die Datei bleibt unverändert");
     QTest::newRow("Umbenennen verweigert")
-        << gemischt << int(F::Umbenennen) << EACCES << 5 << "Dateizugriff verweigert";
-    QTest::newRow("Umbenennen, Datei belegt") << gemischt << int(F::Umbenennen) << EBUSY << 32 << "E/A-Fehler 32";
+        << gemischt << int(F::Umbenennen) << EACCES << 5 << ohneSicherung.arg("@~", "Dateizugriff verweigert");
+    QTest::newRow("Umbenennen, Datei belegt")
+        << gemischt << int(F::Umbenennen) << EBUSY << 32 << ohneSicherung.arg("@~", "E/A-Fehler 32");
 }
 
 // Whichever step fails, the catalogue stays as it was, byte for byte, and nothing is left
@@ -191,7 +218,7 @@ void TstKatalogPflege::verdichtenScheitert()
             QFAIL("kein DateiFehler");
         } catch (const DateiFehler &f) {
             QCOMPARE(f.nummer(), nummer);
-            QCOMPARE(f.text(), text);
+            QCOMPARE(f.text(), QString(text).replace(QLatin1Char('@'), pfad()));
         }
         QCOMPARE(ordnerInhalt(m_ordner->path()), QStringList{"k.tmd"});
     }
@@ -217,10 +244,11 @@ void TstKatalogPflege::verwerfenEntferntTempDatei()
     QCOMPARE(ordnerInhalt(m_ordner->path()).size(), 2);
     verschoben->ersetzen();
     QCOMPARE(dateiInhalt(pfad()), rohSaetze(2));
-    QCOMPARE(ordnerInhalt(m_ordner->path()), QStringList{"k.tmd"});
+    QCOMPARE(ordnerInhalt(m_ordner->path()), (QStringList{"k.tmd", "k.tmd~"}));
 }
 
-// Through a link the file itself is compacted, keeping its permissions; the link stays a link.
+// Through a link the file itself is compacted, keeping its permissions, and its backup stands
+// beside it; the link stays a link.
 void TstKatalogPflege::verdichtenDurchVerknuepfung()
 {
     QVERIFY(QDir(m_ordner->path()).mkdir("echt"));
@@ -234,7 +262,7 @@ void TstKatalogPflege::verdichtenDurchVerknuepfung()
     QVERIFY(QFileInfo(pfad("link.tmd")).isSymLink());
     QCOMPARE(dateiInhalt(echt), rohSaetze(1));
     QCOMPARE(rechteVon(echt), 0640u);
-    QCOMPARE(ordnerInhalt(pfad("echt")), QStringList{"k.tmd"});
+    QCOMPARE(ordnerInhalt(pfad("echt")), (QStringList{"k.tmd", "k.tmd~"}));
 }
 
 void TstKatalogPflege::kopieren_data()
@@ -245,7 +273,7 @@ void TstKatalogPflege::kopieren_data()
 }
 
 // Byte for byte, marked records and meaningless bytes included; an existing target keeps its
-// permissions.
+// permissions and stays beside the copy as its backup.
 void TstKatalogPflege::kopieren()
 {
     QFETCH(bool, zielDa);
@@ -260,9 +288,13 @@ void TstKatalogPflege::kopieren()
 
     QCOMPARE(dateiInhalt(pfad("ziel.tmd")), inhalt);
     QCOMPARE(dateiInhalt(pfad()), inhalt);
-    if (zielDa)
+    if (zielDa) {
         QCOMPARE(rechteVon(pfad("ziel.tmd")), 0604u);
-    QCOMPARE(ordnerInhalt(m_ordner->path()), (QStringList{"k.tmd", "ziel.tmd"}));
+        QCOMPARE(dateiInhalt(pfad("ziel.tmd~")), rohSaetze(1000));
+        QCOMPARE(ordnerInhalt(m_ordner->path()), (QStringList{"k.tmd", "ziel.tmd", "ziel.tmd~"}));
+    } else {
+        QCOMPARE(ordnerInhalt(m_ordner->path()), (QStringList{"k.tmd", "ziel.tmd"}));
+    }
 }
 
 void TstKatalogPflege::kopierenAufSichSelbst_data()
@@ -525,7 +557,7 @@ void TstKatalogPflege::ersetzenBehaelt()
         QCOMPARE(::getxattr(zielNativ.constData(), "user.talmiro", wert, sizeof wert), ssize_t(5));
         QCOMPARE(QByteArray(wert), QByteArray("Notiz"));
     }
-    QCOMPARE(ordnerInhalt(m_ordner->path()).size(), verdichten ? 1 : 2);
+    QCOMPARE(ordnerInhalt(m_ordner->path()).size(), verdichten ? 2 : 3); // the backup beside it
 }
 
 void TstKatalogPflege::ersetzenVerweigert_data()
@@ -586,8 +618,9 @@ void TstKatalogPflege::umbenennenDauerhaft_data()
     QTest::newRow("Kopie, vorhandenes Ziel") << "kopieVorhanden";
 }
 
-// Every rename that puts a file in place is made durable in its folder right away: a crash
-// after the command must not bring the old content back.
+// The rename that puts a file in place is made durable in its folder right away, with the
+// backup's rename before it in the same folder: a crash after the command must not bring the old
+// content back.
 void TstKatalogPflege::umbenennenDauerhaft()
 {
     QFETCH(QString, befehl);
@@ -602,9 +635,278 @@ void TstKatalogPflege::umbenennenDauerhaft()
         QVERIFY(KatalogPflege::kopieren(pfad(), pfad("ziel.tmd")));
 
     const QList<PruefDateisystem::Op> &ops = fs.protokoll();
-    QCOMPARE(ops.count(PruefDateisystem::Umbenennen), 1);
-    const qsizetype umbenannt = ops.indexOf(PruefDateisystem::Umbenennen);
+    QCOMPARE(ops.count(PruefDateisystem::Umbenennen), befehl == "kopieNeu" ? 1 : 2);
+    const qsizetype umbenannt = ops.lastIndexOf(PruefDateisystem::Umbenennen);
     QCOMPARE(ops.value(umbenannt + 1), PruefDateisystem::OrdnerSynchronisieren);
+}
+
+void TstKatalogPflege::ersetzen(Ersetzer ersetzer)
+{
+    switch (ersetzer) {
+    case Ersetzer::Verdichten: Verdichtung::vorbereiten(pfad())->ersetzen(); break;
+    case Ersetzer::SpeichernUnter:
+        if (!schreibeDatei(quelle(), rohSaetze(4)) || !KatalogPflege::kopieren(quelle(), pfad()))
+            throw Fehler(QString());
+        break;
+    case Ersetzer::Import: Ergaenzung::anhaengen(pfad(), {TSatz()}); break;
+    }
+}
+
+namespace {
+
+const char *name(int ersetzer)
+{
+    static const char *const namen[] = {"Verdichten", "Speichern unter", "Import"};
+    return namen[ersetzer];
+}
+
+QByteArray attributVon(const QString &pfad)
+{
+    char wert[16] = {};
+    const ssize_t n = ::getxattr(QFile::encodeName(pfad).constData(), "user.talmiro", wert, sizeof wert);
+    return n < 0 ? QByteArray() : QByteArray(wert, int(n));
+}
+
+ino_t knotenVon(const QString &pfad)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(pfad).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+} // namespace
+
+void TstKatalogPflege::sicherung_data()
+{
+    QTest::addColumn<int>("ersetzer");
+    QTest::addColumn<int>("verknuepfen"); // errno of the hard link; 0: it is made
+    for (int e = 0; e < 3; ++e) {
+        QTest::addRow("%s, zweiter Name über ältere Sicherung", name(e)) << e << 0;
+        QTest::addRow("%s, keine harten Verknüpfungen: Kopie", name(e)) << e << EPERM;
+        QTest::addRow("%s, Dateisystem ohne Verknüpfungen: Kopie", name(e)) << e << EOPNOTSUPP;
+        QTest::addRow("%s, anderes Gerät: Kopie", name(e)) << e << EXDEV;
+    }
+}
+
+// The file a command replaces stays beside the catalogue as NAME~, over an older backup: a
+// second name of it where the file system allows, else a copy of its bytes that has its owner
+// and group, its permission bits and its extended attributes as well.
+void TstKatalogPflege::sicherung()
+{
+    QFETCH(int, ersetzer);
+    QFETCH(int, verknuepfen);
+    const QByteArray vorher = rohSaetze(3) + markiert(0);
+    QVERIFY(schreibeDatei(pfad(), vorher));
+    QVERIFY(::chmod(QFile::encodeName(pfad()).constData(), 02640) == 0);
+    QVERIFY(schreibeDatei(pfad("k.tmd~"), "alt"));
+    const bool mitAttribut = ::setxattr(QFile::encodeName(pfad()).constData(), "user.talmiro", "Notiz", 5, 0) == 0;
+    const ino_t alt = knotenVon(pfad());
+    const SicherungsDateisystem::Besitz fremd{4711, 4712};
+    {
+        SicherungsDateisystem fs;
+        fs.dateiVon(pfad(), fremd);
+        fs.verknuepfenScheitert(verknuepfen);
+        ersetzen(Ersetzer(ersetzer));
+        QCOMPARE(fs.besitzVon(pfad("k.tmd~")), fremd);
+    }
+    QCOMPARE(dateiInhalt(pfad("k.tmd~")), vorher);
+    QCOMPARE(knotenVon(pfad("k.tmd~")) == alt, verknuepfen == 0);
+    QCOMPARE(rechteVon(pfad("k.tmd~")), 02640u);
+    QCOMPARE(ordnerInhalt(m_ordner->path()), (QStringList{"k.tmd", "k.tmd~"}));
+    if (!mitAttribut)
+        QSKIP("this file system keeps no extended attributes");
+    QCOMPARE(attributVon(pfad("k.tmd~")), QByteArray("Notiz"));
+}
+
+void TstKatalogPflege::sicherungScheitert_data()
+{
+    QTest::addColumn<int>("ersetzer");
+    QTest::addColumn<int>("verknuepfen"); // errno of the hard link; 0: it is made
+    QTest::addColumn<int>("op");          // fails during the backup
+    QTest::addColumn<int>("fehler");
+    QTest::addColumn<QString>("grund");
+    using S = SicherungsDateisystem;
+    for (int e = 0; e < 3; ++e) {
+        QTest::addRow("%s, harte Verknüpfung scheitert", name(e)) << e << EIO << int(S::Keine) << 0 << "E/A-Fehler 5";
+        QTest::addRow("%s, Kopie, Platte voll", name(e))
+            << e << EPERM << int(S::BereichKopieren) << ENOSPC << "E/A-Fehler 112";
+        QTest::addRow("%s, Kopie, Besitzer nicht übertragbar", name(e))
+            << e << EPERM << int(S::BesitzerSetzen) << EPERM << "Dateizugriff verweigert";
+        QTest::addRow("%s, Kopie, Attribute nicht übertragbar", name(e))
+            << e << EPERM << int(S::AttributeUebertragen) << EIO << "E/A-Fehler 5";
+        QTest::addRow("%s, Kopie nicht dauerhaft", name(e))
+            << e << EPERM << int(S::Synchronisieren) << EIO << "E/A-Fehler 5";
+        QTest::addRow("%s, Umbenennen der Sicherung", name(e)) << e << 0 << int(S::Umbenennen) << EIO << "E/A-Fehler 5";
+    }
+}
+
+// A backup that cannot be made stops the command before anything is replaced, and says so: the
+// catalogue and the older backup stay as they were, and nothing of the command is left.
+void TstKatalogPflege::sicherungScheitert()
+{
+    QFETCH(int, ersetzer);
+    QFETCH(int, verknuepfen);
+    QFETCH(int, op);
+    QFETCH(int, fehler);
+    QFETCH(QString, grund);
+    const QByteArray vorher = rohSaetze(3) + markiert(0);
+    QVERIFY(schreibeDatei(pfad(), vorher));
+    QVERIFY(schreibeDatei(pfad("k.tmd~"), "alt"));
+    const int deskriptoren = offeneDeskriptoren();
+    QString text;
+    {
+        SicherungsDateisystem fs;
+        fs.dateiVon(pfad(), {4711, 4712});
+        fs.verknuepfenScheitert(verknuepfen);
+        fs.scheitereAb(SicherungsDateisystem::Op(op), fehler);
+        try {
+            ersetzen(Ersetzer(ersetzer));
+            QFAIL("replaced");
+        } catch (const Fehler &f) {
+            text = f.text();
+        }
+    }
+    if (Ersetzer(ersetzer) != Ersetzer::SpeichernUnter)
+        QCOMPARE(text, QStringLiteral("Die Sicherungskopie %1 konnte nicht angelegt werden (%2); die Datei bleibt "
+                                      "unverändert")
+                           .arg(pfad("k.tmd~"), grund));
+    QCOMPARE(dateiInhalt(pfad()), vorher);
+    QCOMPARE(dateiInhalt(pfad("k.tmd~")), QByteArray("alt"));
+    QCOMPARE(ordnerInhalt(m_ordner->path()), (QStringList{"k.tmd", "k.tmd~"}));
+    QCOMPARE(offeneDeskriptoren(), deskriptoren);
+}
+
+void TstKatalogPflege::zurueckspielen_data()
+{
+    QTest::addColumn<int>("verknuepfen"); // errno of the backup's hard link; 0: it is made
+    QTest::addColumn<QString>("danach");  // what happens between the compaction and its undo
+    QTest::addColumn<bool>("zurueck");
+
+    QTest::newRow("unverändert") << 0 << "" << true;
+    QTest::newRow("unverändert, Sicherung als Kopie") << EOPNOTSUPP << "" << true;
+    QTest::newRow("Satz angehängt") << 0 << "anhaengen" << false;
+    QTest::newRow("Satz überschrieben") << 0 << "ueberschreiben" << false;
+    QTest::newRow("gekürzt") << 0 << "kuerzen" << false;
+    QTest::newRow("anderswo verdichtet") << 0 << "verdichten" << false;
+    QTest::newRow("Datei ersetzt") << 0 << "ersetzen" << false;
+    QTest::newRow("Katalog gelöscht") << 0 << "loeschen" << false;
+    QTest::newRow("Sicherung entfernt") << 0 << "sicherungLoeschen" << false;
+    QTest::newRow("Sicherung ersetzt") << 0 << "sicherungErsetzen" << false;
+    QTest::newRow("schon zurückgespielt") << 0 << "zurueck" << false;
+}
+
+// The compaction's undo puts the backup back in the catalogue's place, the very file with its
+// bytes, only while the catalogue is exactly the file the compaction wrote and the backup the
+// file it kept; otherwise it writes nothing.
+void TstKatalogPflege::zurueckspielen()
+{
+    QFETCH(int, verknuepfen);
+    QFETCH(QString, danach);
+    QFETCH(bool, zurueck);
+    const QByteArray vorher = rohSaetze(2) + markiert(0) + rohSaetze(1);
+    QVERIFY(schreibeDatei(pfad(), vorher));
+    QVERIFY(::chmod(QFile::encodeName(pfad()).constData(), 0640) == 0);
+    std::optional<Wiederherstellung> rueckweg;
+    {
+        SicherungsDateisystem fs;
+        fs.verknuepfenScheitert(verknuepfen);
+        rueckweg = Verdichtung::vorbereiten(pfad())->ersetzen();
+    }
+    const ino_t sicherung = knotenVon(pfad("k.tmd~"));
+    const QByteArray verdichtet = dateiInhalt(pfad());
+
+    const QByteArray neu = rohSatz("Neu", "Anderswo", 'n');
+    TSatz satz;
+    std::memcpy(&satz, neu.constData(), Satz);
+    const auto nativ = [](const QString &p) { return QFile::encodeName(p); };
+    if (danach == "anhaengen") {
+        KatalogDatei::anhaengen(pfad(), satz);
+    } else if (danach == "ueberschreiben") {
+        TSatz erster;
+        std::memcpy(&erster, verdichtet.constData(), Satz);
+        const Dateistand stand = KatalogDatei::oeffnen(pfad()).stand();
+        QVERIFY(KatalogDatei::satzSchreiben(pfad(), 0, erster, satz, stand));
+        // Another writer's stamp, also when the write fell in the same tick of the clock.
+        const timespec zeiten[2] = {{0, UTIME_OMIT}, {1234567, 0}};
+        QVERIFY(::utimensat(AT_FDCWD, nativ(pfad()).constData(), zeiten, 0) == 0);
+    } else if (danach == "kuerzen") {
+        QVERIFY(::truncate(nativ(pfad()).constData(), Satz) == 0);
+    } else if (danach == "verdichten") {
+        Verdichtung::vorbereiten(pfad())->ersetzen();
+    } else if (danach == "ersetzen") {
+        QVERIFY(schreibeDatei(pfad("neu.tmd"), verdichtet));
+        QVERIFY(::rename(nativ(pfad("neu.tmd")).constData(), nativ(pfad()).constData()) == 0);
+    } else if (danach == "loeschen") {
+        QVERIFY(QFile::remove(pfad()));
+    } else if (danach == "sicherungLoeschen") {
+        QVERIFY(QFile::remove(pfad("k.tmd~")));
+    } else if (danach == "sicherungErsetzen") {
+        QVERIFY(schreibeDatei(pfad("neu~"), vorher));
+        QVERIFY(::rename(nativ(pfad("neu~")).constData(), nativ(pfad("k.tmd~")).constData()) == 0);
+    } else if (danach == "zurueck") {
+        QVERIFY(rueckweg->zurueckspielen());
+    }
+    const QStringList abbild = ordnerInhalt(m_ordner->path());
+    const QByteArray katalog = QFile::exists(pfad()) ? dateiInhalt(pfad()) : QByteArray();
+    const QByteArray sicherungJetzt = QFile::exists(pfad("k.tmd~")) ? dateiInhalt(pfad("k.tmd~")) : QByteArray();
+
+    QCOMPARE(rueckweg->zurueckspielen(), zurueck);
+    if (zurueck) {
+        QCOMPARE(dateiInhalt(pfad()), vorher);
+        QCOMPARE(knotenVon(pfad()), sicherung);
+        QCOMPARE(rechteVon(pfad()), 0640u);
+        QCOMPARE(ordnerInhalt(m_ordner->path()), QStringList{"k.tmd"});
+        return;
+    }
+    QCOMPARE(ordnerInhalt(m_ordner->path()), abbild);
+    QCOMPARE(QFile::exists(pfad()) ? dateiInhalt(pfad()) : QByteArray(), katalog);
+    QCOMPARE(QFile::exists(pfad("k.tmd~")) ? dateiInhalt(pfad("k.tmd~")) : QByteArray(), sicherungJetzt);
+}
+
+void TstKatalogPflege::inPapierkorb_data()
+{
+    QTest::addColumn<bool>("papierkorb"); // a trash can be had
+    QTest::addColumn<bool>("schreibgeschuetzt");
+    QTest::addColumn<int>("ergebnis");
+    using E = KatalogPflege::Papierkorbergebnis;
+    QTest::newRow("Papierkorb") << true << false << int(E::Verschoben);
+    QTest::newRow("kein Papierkorb") << false << false << int(E::KeinPapierkorb);
+    QTest::newRow("ohne Schreibrecht") << true << true << int(E::Gescheitert);
+}
+
+// Into the trash of the desktop (here a home of the test's own), where the file manager finds
+// it; where there is none, or for a file that must not be deleted, the file stays.
+void TstKatalogPflege::inPapierkorb()
+{
+    QFETCH(bool, papierkorb);
+    QFETCH(bool, schreibgeschuetzt);
+    QFETCH(int, ergebnis);
+    // The home trash serves a file on the home's file system.
+    QTemporaryDir daten;
+    QVERIFY(daten.isValid());
+    const QByteArray heim = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(daten.path()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(daten.path()));
+    const auto zurueck = qScopeGuard([&] { qputenv("HOME", heim); });
+    QVERIFY(schreibeDatei(pfad(), rohSaetze(2)));
+    if (schreibgeschuetzt)
+        QVERIFY(::chmod(QFile::encodeName(pfad()).constData(), 0444) == 0);
+
+    KatalogPflege::Papierkorbergebnis e;
+    {
+        InjektionsDateisystem fs;
+        if (!papierkorb)
+            fs.ohnePapierkorb();
+        e = KatalogPflege::inPapierkorb(pfad());
+    }
+    QCOMPARE(int(e), ergebnis);
+    const bool verschoben = e == KatalogPflege::Papierkorbergebnis::Verschoben;
+    QCOMPARE(QFile::exists(pfad()), !verschoben);
+    const QString imPapierkorb = daten.filePath(QStringLiteral("Trash/files/k.tmd"));
+    QCOMPARE(QFile::exists(imPapierkorb), verschoben);
+    if (verschoben) {
+        QCOMPARE(dateiInhalt(imPapierkorb), rohSaetze(2));
+        QVERIFY(QFile::exists(daten.filePath(QStringLiteral("Trash/info/k.tmd.trashinfo"))));
+    }
 }
 
 QTEST_APPLESS_MAIN(TstKatalogPflege)

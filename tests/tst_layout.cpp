@@ -337,26 +337,32 @@ void TstLayout::menue_data()
     QTest::addColumn<bool>("frei");
     QTest::addColumn<bool>("haken"); // checkable, and checked at start
     QTest::addColumn<QString>("hinweis");
-    QTest::addColumn<QString>("knopf"); // the tool strip button whose picture it shows
+    QTest::addColumn<QString>("knopf");  // the tool strip button whose picture it shows
+    QTest::addColumn<QString>("tasten"); // its shortcuts, as the menu shows them
 
-    // The menus of the bar carry accelerators (Alt+D, Alt+O, Alt+H); their captions read as before.
+    // The menus of the bar carry accelerators (Alt+D, Alt+B, Alt+O, Alt+H); their captions read as before.
     // clang-format off
-    QTest::newRow("bar Datei") << "" << 0 << "Datei" << "&Datei" << false << true << false << "" << "";
-    QTest::newRow("bar Optionen") << "" << 1 << "Optionen1" << "&Optionen" << false << true << false << "" << "";
-    QTest::newRow("bar Hilfe") << "" << 2 << "Hilfe1" << "&Hilfe" << false << true << false << "" << "";
-    QTest::newRow("Neu") << "Datei" << 0 << "Neu" << "Neu" << false << true << false << "" << "SpeedButtonNeu";
-    QTest::newRow("Oeffnen") << "Datei" << 1 << "Oeffnen" << "Öffnen..." << false << true << false << "Datei öffnen" << "SpeedButtonOeffnen";
-    QTest::newRow("Speichern") << "Datei" << 2 << "Speichern" << "Speichern" << false << false << false << "" << "SpeedButtonSpeichern";
-    QTest::newRow("SpeichernUnter") << "Datei" << 3 << "SpeichernUnter" << "Speichern unter..." << false << false << false << "" << "SpeedButtonSpeichernUnter";
-    QTest::newRow("Strich1") << "Datei" << 4 << "Strich1" << "" << true << true << false << "" << "";
-    QTest::newRow("Loeschen") << "Datei" << 5 << "Loeschen" << "Löschen" << false << false << false << "" << "SpeedButtonLoeschen";
-    QTest::newRow("Strich2") << "Datei" << 6 << "Strich2" << "" << true << true << false << "" << "";
-    QTest::newRow("Beenden") << "Datei" << 7 << "Beenden" << "Beenden" << false << true << false << "" << "SpeedButtonBeenden";
-    QTest::newRow("Ikons") << "Optionen1" << 0 << "Ikons" << "Ikons" << false << true << true << "" << "";
-    QTest::newRow("Volltextsuche") << "Optionen1" << 1 << "Volltextsuche" << "Volltextsuche" << false << true << true << "" << "";
-    QTest::newRow("StatusZeile") << "Optionen1" << 2 << "StatusZeile" << "StatusZeile" << false << true << true << "" << "";
-    QTest::newRow("TLMHilfe") << "Hilfe1" << 0 << "TLMHilfe" << "TLM-Hilfe" << false << true << false << "Anzeige Hilfe TLM" << "SpeedButtonHilfe";
-    QTest::newRow("Info") << "Hilfe1" << 1 << "Info" << "Info..." << false << true << false << "" << "SpeedButtonInfo";
+    QTest::newRow("bar Datei") << "" << 0 << "Datei" << "&Datei" << false << true << false << "" << "" << "";
+    QTest::newRow("bar Bearbeiten") << "" << 1 << "Bearbeiten" << "&Bearbeiten" << false << true << false << "" << "" << "";
+    QTest::newRow("bar Optionen") << "" << 2 << "Optionen1" << "&Optionen" << false << true << false << "" << "" << "";
+    QTest::newRow("bar Hilfe") << "" << 3 << "Hilfe1" << "&Hilfe" << false << true << false << "" << "" << "";
+    QTest::newRow("Neu") << "Datei" << 0 << "Neu" << "Neu" << false << true << false << "" << "SpeedButtonNeu" << "";
+    QTest::newRow("Oeffnen") << "Datei" << 1 << "Oeffnen" << "Öffnen..." << false << true << false << "Datei öffnen" << "SpeedButtonOeffnen" << "";
+    QTest::newRow("Speichern") << "Datei" << 2 << "Speichern" << "Speichern" << false << false << false << "" << "SpeedButtonSpeichern" << "";
+    QTest::newRow("SpeichernUnter") << "Datei" << 3 << "SpeichernUnter" << "Speichern unter..." << false << false << false << "" << "SpeedButtonSpeichernUnter" << "";
+    QTest::newRow("Strich1") << "Datei" << 4 << "Strich1" << "" << true << true << false << "" << "" << "";
+    QTest::newRow("Loeschen") << "Datei" << 5 << "Loeschen" << "Löschen" << false << false << false << "" << "SpeedButtonLoeschen" << "";
+    QTest::newRow("Strich2") << "Datei" << 6 << "Strich2" << "" << true << true << false << "" << "" << "";
+    QTest::newRow("Drucken") << "Datei" << 7 << "Drucken" << "Drucken..." << false << false << false << "" << "" << "Ctrl+P";
+    QTest::newRow("Strich3") << "Datei" << 8 << "Strich3" << "" << true << true << false << "" << "" << "";
+    QTest::newRow("Beenden") << "Datei" << 9 << "Beenden" << "Beenden" << false << true << false << "" << "SpeedButtonBeenden" << "";
+    QTest::newRow("Rueckgaengig") << "Bearbeiten" << 0 << "Rueckgaengig" << "Rückgängig" << false << false << false << "" << "" << "Ctrl+Z";
+    QTest::newRow("Wiederholen") << "Bearbeiten" << 1 << "Wiederholen" << "Wiederholen" << false << false << false << "" << "" << "Ctrl+Y; Ctrl+Shift+Z";
+    QTest::newRow("Ikons") << "Optionen1" << 0 << "Ikons" << "Ikons" << false << true << true << "" << "" << "";
+    QTest::newRow("Volltextsuche") << "Optionen1" << 1 << "Volltextsuche" << "Volltextsuche" << false << true << true << "" << "" << "";
+    QTest::newRow("StatusZeile") << "Optionen1" << 2 << "StatusZeile" << "StatusZeile" << false << true << true << "" << "" << "";
+    QTest::newRow("TLMHilfe") << "Hilfe1" << 0 << "TLMHilfe" << "TLM-Hilfe" << false << true << false << "Anzeige Hilfe TLM" << "SpeedButtonHilfe" << "";
+    QTest::newRow("Info") << "Hilfe1" << 1 << "Info" << "Info..." << false << true << false << "" << "SpeedButtonInfo" << "";
     // clang-format on
 }
 
@@ -371,6 +377,7 @@ void TstLayout::menue()
     QFETCH(bool, haken);
     QFETCH(QString, hinweis);
     QFETCH(QString, knopf);
+    QFETCH(QString, tasten);
 
     auto f = gezeigtesFenster();
     QCOMPARE(f->menuBar(), element<QMenuBar>(*f, "MainMenu"));
@@ -378,7 +385,7 @@ void TstLayout::menue()
         = menue.isEmpty() ? static_cast<QWidget *>(element<QMenuBar>(*f, "MainMenu")) : f->findChild<QMenu *>(menue);
     QVERIFY(traeger);
     const QList<QAction *> eintraege = traeger->actions();
-    const QHash<QString, int> anzahl = {{"", 3}, {"Datei", 8}, {"Optionen1", 3}, {"Hilfe1", 2}};
+    const QHash<QString, int> anzahl = {{"", 4}, {"Datei", 10}, {"Bearbeiten", 2}, {"Optionen1", 3}, {"Hilfe1", 2}};
     QCOMPARE(eintraege.size(), anzahl.value(menue));
     QAction *a = eintraege.at(stelle);
     QCOMPARE(a->menu() ? a->menu()->objectName() : a->objectName(), name);
@@ -388,7 +395,7 @@ void TstLayout::menue()
     QCOMPARE(a->isCheckable(), haken);
     QCOMPARE(a->isChecked(), haken);
     QCOMPARE(a->statusTip(), hinweis);
-    QVERIFY(a->shortcut().isEmpty());
+    QCOMPARE(QKeySequence::listToString(a->shortcuts()), tasten);
     if (!menue.isEmpty())
         QVERIFY(!a->text().contains(QLatin1Char('&')));
     // A separator is a line, lower than the rows of commands.
@@ -824,6 +831,7 @@ void TstLayout::tastatur_data()
     QTest::newRow("Enter in the search field") << "EditSuchText" << int(Qt::Key_Return) << 0 << " Suche gewählt";
     QTest::newRow("F10") << "ListBoxProgrammName" << int(Qt::Key_F10) << 0 << "menu:Datei";
     QTest::newRow("Alt+D") << "ListBoxProgrammName" << int(Qt::Key_D) << int(Qt::AltModifier) << "menu:Datei";
+    QTest::newRow("Alt+B") << "ListBoxProgrammName" << int(Qt::Key_B) << int(Qt::AltModifier) << "menu:Bearbeiten";
     QTest::newRow("Alt+O") << "Kategorie" << int(Qt::Key_O) << int(Qt::AltModifier) << "menu:Optionen1";
     QTest::newRow("Alt+H") << "Kategorie" << int(Qt::Key_H) << int(Qt::AltModifier) << "menu:Hilfe1";
     // clang-format on

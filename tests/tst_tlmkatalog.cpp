@@ -100,6 +100,9 @@ void TstTlmKatalog::init()
     QVERIFY(schreibeDatei(m_ordner->filePath("rest.tmd"), satz("A", "B") + satz("C", "D")
                                                               + "\x03"
                                                                 "abc"));
+    // Names and texts that look like options.
+    QVERIFY(schreibeDatei(m_ordner->filePath("--k.tmd"), satz("Tools", "Zip")));
+    QVERIFY(schreibeDatei(m_ordner->filePath("optionen.tmd"), satz("Tools", "--help") + satz("Spiele", "Schach")));
     QVERIFY(schreibeDatei(m_ordner->filePath("gut.csv"), "ProgrammName;Kategorie\r\nNeu;Tools\r\n"));
     // As a spreadsheet saves "Unicode text".
     QVERIFY(schreibeDatei(m_ordner->filePath("unicode.csv"),
@@ -129,6 +132,8 @@ void TstTlmKatalog::aufruf_data()
 
     // clang-format off
     QTest::newRow("Hilfe") << QStringList{"--help"} << 0 << QByteArray("Aufruf:\n  tlm-katalog export DATEI") << QByteArray() << true;
+    QTest::newRow("Hilfe zu einem Befehl") << QStringList{"liste", "@/k.tmd", "--help"} << 0
+                                           << QByteArray("Aufruf:\n  tlm-katalog liste DATEI [--kategorie K]") << QByteArray() << true;
     QTest::newRow("Version") << QStringList{"--version"} << 0 << QByteArray("tlm-katalog 1.0\n") << QByteArray() << true;
     QTest::newRow("export") << QStringList{"export", "@/k.tmd"} << 0 << csv << QByteArray() << true;
     QTest::newRow("export: Formeln mit Apostroph") << QStringList{"export", "@/formel.tmd"} << 0
@@ -150,13 +155,23 @@ void TstTlmKatalog::aufruf_data()
                                           << QByteArray("1 Satz angehängt.\n") << QByteArray() << true;
     QTest::newRow("pruefen ohne Befund") << QStringList{"pruefen", "@/k.tmd"} << 0
                                          << QByteArray("6 Sätze geprüft, keine Befunde.\n") << QByteArray() << true;
-    QTest::newRow("verdichten") << QStringList{"verdichten", "@/k.tmd"} << 0 << QByteArray("1 Satz entfernt.\n")
+    QTest::newRow("verdichten") << QStringList{"verdichten", "@/k.tmd"} << 0 << QByteArray("1 Satz entfernt. Sicherung: @/k.tmd~\n")
                                 << QByteArray() << false;
     QTest::newRow("liste") << QStringList{"liste", "@/k.tmd"} << 0 << liste << QByteArray() << true;
     QTest::newRow("liste einer Kategorie") << QStringList{"liste", "@/k.tmd", "--kategorie", "Tools"} << 0
                                            << QByteArray("editor\tTools\t3\nZip\tTools\t0\nZip\tTools\t5\n") << QByteArray() << true;
     QTest::newRow("liste einer Suche") << QStringList{"liste", "--suche", "SCHACH", "@/k.tmd"} << 0
                                        << QByteArray("Schach\tSpiele\t2\n") << QByteArray() << true;
+    // An option's value is taken as it stands, and after "--" everything is an operand; a
+    // relative name is found in the test's folder.
+    QTest::newRow("liste einer Suche nach --help") << QStringList{"liste", "@/optionen.tmd", "--suche", "--help"} << 0
+                                                   << QByteArray("--help\tTools\t0\n") << QByteArray() << true;
+    QTest::newRow("liste einer Suche=--help") << QStringList{"liste", "@/optionen.tmd", "--suche=--help"} << 0
+                                              << QByteArray("--help\tTools\t0\n") << QByteArray() << true;
+    QTest::newRow("pruefen nach --") << QStringList{"pruefen", "--", "@/k.tmd"} << 0
+                                     << QByteArray("6 Sätze geprüft, keine Befunde.\n") << QByteArray() << true;
+    QTest::newRow("pruefen -- --k.tmd") << QStringList{"pruefen", "--", "--k.tmd"} << 0
+                                        << QByteArray("1 Satz geprüft, keine Befunde.\n") << QByteArray() << true;
 
     QTest::newRow("export: Datei fehlt") << QStringList{"export", "@/fehlt.tmd"} << 1 << QByteArray()
                                          << QByteArray("tlm-katalog: @/fehlt.tmd: Datei nicht gefunden.\n") << true;
@@ -207,6 +222,8 @@ void TstTlmKatalog::aufruf_data()
                                          << restGemeldet << true;
     QTest::newRow("export: Rest am Ende") << QStringList{"export", "@/rest.tmd"} << 1
                                           << kopf + csvZeile(0, "A", "B") + csvZeile(1, "C", "D") << restGemeldet << true;
+    QTest::newRow("export xlsx: Rest am Ende") << QStringList{"export", "@/rest.tmd", "--format", "xlsx"} << 1
+                                               << QByteArray("PK\x03\x04") << restGemeldet << true;
     QTest::newRow("reparieren ohne Rest") << QStringList{"reparieren", "@/k.tmd"} << 0
                                           << QByteArray("@/k.tmd: kein Rest nach dem letzten ganzen Satz, nichts zu tun.\n")
                                           << QByteArray() << true;
@@ -231,8 +248,18 @@ void TstTlmKatalog::aufruf_data()
                                        << QByteArray("tlm-katalog: Unbekannte Option --gross.\n\nAufruf:\n") << true;
     QTest::newRow("unbekannte Option vor dem Befehl") << QStringList{"-x"} << 2 << QByteArray()
                                                       << QByteArray("tlm-katalog: Unbekannte Option -x.\n") << true;
+    QTest::newRow("ein Name wie eine Option") << QStringList{"pruefen", "--k.tmd"} << 2 << QByteArray()
+                                              << QByteArray("tlm-katalog: Unbekannte Option --k.tmd.\n") << true;
+    QTest::newRow("Option ohne Wert") << QStringList{"liste", "@/k.tmd", "--suche"} << 2 << QByteArray()
+                                      << QByteArray("tlm-katalog: Option --suche ohne Wert.\n") << true;
+    QTest::newRow("Wert für einen Schalter") << QStringList{"export", "@/k.tmd", "--roh=ja"} << 2 << QByteArray()
+                                             << QByteArray("tlm-katalog: Option --roh nimmt keinen Wert an.\n") << true;
+    QTest::newRow("Wert für --help") << QStringList{"--help=ja"} << 2 << QByteArray()
+                                     << QByteArray("tlm-katalog: Option --help nimmt keinen Wert an.\n") << true;
+    QTest::newRow("Option mehrfach") << QStringList{"liste", "@/k.tmd", "--suche", "a", "--suche=b"} << 2 << QByteArray()
+                                     << QByteArray("tlm-katalog: Option --suche mehrfach angegeben.\n") << true;
     QTest::newRow("unbekanntes Format") << QStringList{"export", "@/k.tmd", "--format", "xml"} << 2 << QByteArray()
-                                        << QByteArray("tlm-katalog: Unbekanntes Format xml (csv oder json)\n") << true;
+                                        << QByteArray("tlm-katalog: Unbekanntes Format xml (csv, json oder xlsx)\n") << true;
     QTest::newRow("--roh mit JSON") << QStringList{"export", "@/k.tmd", "--format", "json", "--roh"} << 2 << QByteArray()
                                     << QByteArray("tlm-katalog: export: --roh gilt nur für CSV.\n") << true;
     QTest::newRow("Option einer anderen Befehls") << QStringList{"verdichten", "@/k.tmd", "--suche", "x"} << 2
@@ -271,13 +298,15 @@ void TstTlmKatalog::aufruf()
         vorher[name] = dateiInhalt(m_ordner->filePath(name));
 
     QProcess programm;
+    programm.setWorkingDirectory(ordner);
     programm.start(QStringLiteral(TLM_KATALOG), argumente);
     QVERIFY(programm.waitForFinished(60000));
     QCOMPARE(programm.exitStatus(), QProcess::NormalExit);
     const QByteArray aus = programm.readAllStandardOutput();
     const QByteArray err = programm.readAllStandardError();
-    // The help is checked by its start; every other output in full.
-    if (ausgabe.startsWith("Aufruf"))
+    // The help and a workbook (a zip archive, its cells read in tst_xlsxexport) are checked by
+    // their start; every other output in full.
+    if (ausgabe.startsWith("Aufruf") || ausgabe.startsWith("PK\x03\x04"))
         QVERIFY2(aus.startsWith(ausgabe), aus.constData());
     else
         QCOMPARE(aus, ausgabe);
@@ -289,6 +318,9 @@ void TstTlmKatalog::aufruf()
         QCOMPARE(err.size(), zeile);
     QCOMPARE(programm.exitCode(), code);
     QCOMPARE(dateiInhalt(m_ordner->filePath("k.tmd")) == katalog(), katalogWieVorher);
+    // The backup a command names is the catalogue as it stood before.
+    if (aus.contains("Sicherung: "))
+        QCOMPARE(dateiInhalt(m_ordner->filePath("k.tmd~")), katalog());
     if (code != 0)
         QCOMPARE(ordnerInhalt(ordner), namenVorher);
     for (auto d = vorher.cbegin(); d != vorher.cend(); ++d) {
@@ -313,7 +345,7 @@ void TstTlmKatalog::abgerissenesEnde_data()
     QTest::newRow("reparieren") << QStringList{"reparieren", "@/rest.tmd"}
                                 << QByteArray("Rest von 4 Bytes abgeschnitten und in @/rest.tmd.rest gesichert; 2 Sätze bleiben.\n")
                                 << QByteArray() << 0 << "rest.tmd.rest" << fragment;
-    QTest::newRow("verdichten") << QStringList{"verdichten", "@/rest.tmd"} << QByteArray("0 Sätze entfernt.\n")
+    QTest::newRow("verdichten") << QStringList{"verdichten", "@/rest.tmd"} << QByteArray("0 Sätze entfernt. Sicherung: @/rest.tmd~\n")
                                 << QByteArray("tlm-katalog: @/rest.tmd: Rest von 4 Bytes nach dem letzten ganzen Satz entfernt "
                                               "und in @/rest.tmd.rest gesichert.\n")
                                 << 0 << "rest.tmd.rest" << fragment;

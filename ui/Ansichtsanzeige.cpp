@@ -6,14 +6,17 @@
 #include "store/Katalogerkennung.h"
 #include "ui/Baumlinien.h"
 #include "ui/Wartezeiger.h"
+#include "view/AnsichtsAnhang.h"
 #include "view/AnsichtsAufbau.h"
 #include "view/AnsichtsNachtrag.h"
 #include "view/AuswahlHalter.h"
 #include "view/KategorieBaumModell.h"
 #include "view/Listeneintrag.h"
 #include "view/ProgrammListeModell.h"
+#include "view/Satzfund.h"
 
 #include <QKeyEvent>
+#include <QListView>
 
 #include <algorithm>
 #include <cstring>
@@ -99,7 +102,10 @@ void Ansichtsanzeige::aufbauen(const QString &pfad, const QString &auswahl, bool
     // The busy cursor from the moment the opened file proves large, up to the view shown:
     // decided by the file actually read, whatever path leads here and whatever the file grew to.
     std::optional<Wartezeiger> wartezeiger;
+    m_auswahl = auswahl;
+    m_suche = suche;
     AnsichtsAufbau aufbau(auswahl, suche);
+    m_sicht = suche ? QStringLiteral("Suche: %1").arg(auswahl) : auswahl;
     try {
         aufbau.ausDatei(pfad, [&](std::uint64_t bytes) {
             if (bytes >= static_cast<std::uint64_t>(GrosseDatei))
@@ -149,6 +155,8 @@ bool Ansichtsanzeige::nachtragen(const Schreibfolge &folge, std::uint64_t index,
     auswahl->setCurrentIndex(-1);
     auswahl->setEditText(QString());
     m_ui.PanelOverKategorie->setText(Ansicht::Alles);
+    m_auswahl = Ansicht::Alles;
+    m_suche = false;
     // A catalogue with one record of the editor's written into it, under the lock, stays one.
     const bool katalog = m_ansicht->alsKatalogGeprueft == m_ansicht->stand && Katalogerkennung::gueltig(neu);
     m_ansicht->stand = folge.nachher;
@@ -235,41 +243,94 @@ std::optional<TSatz> Ansichtsanzeige::satzWiederWaehlen(const QString &pfad, std
         datei.schliessen();
         return std::nullopt;
     }
-    std::optional<std::uint64_t> gefunden;
-    TSatz satz;
-    const std::uint64_t anzahl = datei.anzahlSaetze();
-    if (vorher.gleicheDatei(m_ansicht->stand)) {
-        if (index < anzahl) {
-            datei.positionieren(index);
-            datei.naechsterLesen(satz);
-            gefunden = index;
-        }
-    } else {
-        // One pass in blocks; only whole records are read, so a fragment at the end is no failure.
-        constexpr std::size_t Block = 4096;
-        std::vector<TSatz> puffer(Block);
-        for (std::uint64_t anfang = 0; anfang < anzahl && !gefunden;) {
-            const std::size_t gelesenAnzahl
-                = datei.saetzeLesen(reinterpret_cast<char *>(puffer.data()),
-                                    static_cast<std::size_t>(std::min<std::uint64_t>(Block, anzahl - anfang)));
-            if (gelesenAnzahl == 0)
-                break;
-            for (std::size_t i = 0; i < gelesenAnzahl; ++i) {
-                if (std::memcmp(&puffer[i], &gelesen, sizeof(TSatz)) == 0) {
-                    gefunden = anfang + i;
-                    satz = puffer[i];
-                    break;
-                }
-            }
-            anfang += gelesenAnzahl;
-        }
-    }
+    const std::optional<Satzfund> fund = Satzfund::suchen(datei, index, gelesen, vorher, false);
     datei.schliessen();
-    const long long zeile = gefunden ? m_ansicht->zeileVonSatz(*gefunden) : -1;
+    const long long zeile = fund ? m_ansicht->zeileVonSatz(fund->index) : -1;
     if (zeile < 0)
         return std::nullopt;
     eintragWaehlen(static_cast<std::size_t>(zeile));
-    return satz;
+    return fund->satz;
+}
+
+Ansichtsanzeige::Nachgefuehrt Ansichtsanzeige::nachfuehren(const QString &pfad, const std::optional<TSatz> &gezeigt)
+{
+    Nachgefuehrt ergebnis;
+    if (!m_ansicht)
+        return ergebnis;
+    const Dateistand vorher = m_ansicht->stand;
+    ergebnis.art = Dateiaenderung::zwischen(vorher, m_ansicht->baumSortiert, KatalogDatei::standVon(pfad));
+    if (ergebnis.art == Dateiaenderung::Art::Keine || ergebnis.art == Dateiaenderung::Art::Verschwunden)
+        return ergebnis;
+
+    // Where the user stands: the selected entry's record, the list's top row.
+    QListView *liste = m_ui.ListBoxProgrammName;
+    const std::optional<std::uint64_t> gewaehlt
+        = eintragGewaehlt() ? std::optional<std::uint64_t>(gewaehlterSchluessel()) : std::nullopt;
+    const long long gewaehltZeile = gewaehlt ? m_ansicht->zeileVonSatz(*gewaehlt) : -1;
+    const QModelIndex oben = liste->indexAt(QPoint(0, 0));
+    const long long obenZeile = oben.isValid() ? oben.row() : -1;
+    const std::optional<std::uint32_t> obenSatz
+        = obenZeile >= 0 ? std::optional<std::uint32_t>(m_ansicht->liste[static_cast<std::size_t>(obenZeile)].index)
+                         : std::nullopt;
+
+    if (ergebnis.art == Dateiaenderung::Art::Angehaengt)
+        ergebnis.angehaengt = anhaengen(pfad);
+    if (!ergebnis.angehaengt)
+        aufbauen(pfad, m_auswahl, m_suche);
+    if (!m_suche && m_auswahl != Ansicht::Alles)
+        kategorieZeigen(m_auswahl);
+
+    long long zeile = -1;
+    if (gewaehlt && gezeigt) {
+        KatalogDatei datei = KatalogDatei::oeffnen(pfad);
+        const std::optional<Satzfund> fund = Satzfund::suchen(datei, *gewaehlt, *gezeigt, vorher, true);
+        datei.schliessen();
+        zeile = fund ? m_ansicht->zeileVonSatz(fund->index) : -1;
+        if (zeile >= 0)
+            ergebnis.satz = fund->satz;
+    }
+    long long obenNeu = -1;
+    if (zeile >= 0) {
+        m_auswahlDurchProgramm = true;
+        liste->selectionModel()->setCurrentIndex(m_liste->index(static_cast<int>(zeile)),
+                                                 QItemSelectionModel::ClearAndSelect);
+        m_auswahlDurchProgramm = false;
+        obenNeu = gewaehltZeile >= 0 && obenZeile >= 0 ? std::max(0LL, zeile - (gewaehltZeile - obenZeile)) : zeile;
+    } else if (obenSatz) {
+        obenNeu = m_ansicht->zeileVonSatz(*obenSatz);
+        if (obenNeu < 0)
+            obenNeu = std::min<long long>(obenZeile, static_cast<long long>(m_ansicht->anzahlSaetze()) - 1);
+    }
+    if (obenNeu >= 0)
+        liste->scrollTo(m_liste->index(static_cast<int>(obenNeu)), QAbstractItemView::PositionAtTop);
+    return ergebnis;
+}
+
+// The view takes the appended records in itself; false when the file is no longer the one
+// that grew (replaced or cut short since it was looked at): then it must be rebuilt.
+bool Ansichtsanzeige::anhaengen(const QString &pfad)
+{
+    KatalogDatei datei = KatalogDatei::oeffnen(pfad);
+    if (!datei.stand().gleicheDatei(m_ansicht->stand)
+        || datei.groesseInBytes() < static_cast<std::uint64_t>(m_ansicht->stand.groesse)) {
+        datei.schliessen();
+        return false;
+    }
+    // The models let go of the view while it changes, and take it again after.
+    std::shared_ptr<Ansicht> ansicht = m_ansicht;
+    m_auswahlDurchProgramm = true;
+    m_liste->leeren();
+    m_auswahlDurchProgramm = false;
+    m_baum->leeren();
+    try {
+        AnsichtsAnhang::aufnehmen(*ansicht, Ansichtsauswahl(m_auswahl, m_suche), datei);
+    } catch (...) {
+        uebernehmen(std::move(ansicht));
+        throw;
+    }
+    datei.schliessen();
+    uebernehmen(std::move(ansicht));
+    return true;
 }
 
 std::uint64_t Ansichtsanzeige::gewaehlterSchluessel() const

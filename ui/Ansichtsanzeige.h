@@ -4,6 +4,11 @@
 #include "store/Schreibfolge.h"
 #include "store/TSatz.h"
 #include "view/Ansicht.h"
+#include "view/Dateiaenderung.h"
+
+#include <QString>
+
+#include <QString>
 
 #include <cstddef>
 #include <cstdint>
@@ -19,7 +24,6 @@ class KategorieBaumModell;
 class ProgrammListeModell;
 class QEvent;
 class QObject;
-class QString;
 
 // The view the browse controls show, the list of names, the category tree and the category
 // selector, with the models behind list and tree. It fills them from a rebuilt view, takes one
@@ -48,6 +52,8 @@ public:
     void fragmentVergessen();
     // True while a command, not the user, changes the list's selection: no record is shown for it.
     bool auswahlDurchProgramm() const { return m_auswahlDurchProgramm; }
+    // What the view shows, in words: "Alles", the category, or "Suche: TEXT".
+    const QString &sicht() const { return m_sicht; }
 
     // Reads the view of the catalogue at `pfad` under `auswahl` ("Alles", a category or, with
     // `suche`, a search text) and shows it in list, tree and selector, nothing selected, the
@@ -58,6 +64,20 @@ public:
     // or tree, the tree closed, the selector's text empty), and knows the file as the store
     // left it. False: the view must be rebuilt.
     bool nachtragen(const Schreibfolge &folge, std::uint64_t index, const TSatz *alt, const TSatz &neu);
+    // What nachfuehren() found and did.
+    struct Nachgefuehrt {
+        Dateiaenderung::Art art = Dateiaenderung::Art::Keine;
+        bool angehaengt = false;   // only the new records were read
+        std::optional<TSatz> satz; // the shown record, still there with the bytes read, its entry selected
+    };
+    // Brings the view up to date with the file at `pfad` after a change made elsewhere, under the
+    // choice it was built with (the category selector pointing at a chosen category again):
+    // after an append only the new records are read, after any other change the view is
+    // rebuilt; a vanished file leaves it as it is. The entry of `gezeigt`, the record the editor
+    // shows as it was read, stays selected when the file still holds those bytes (see
+    // Satzfund), and the list keeps the distance of its top row to it, or else its top row's
+    // record. Throws as aufbauen() does.
+    Nachgefuehrt nachfuehren(const QString &pfad, const std::optional<TSatz> &gezeigt);
     // Empties list and tree and forgets the view.
     void leeren();
     // The rebuilt selector points at the chosen `kategorie` again (its text stays hidden under
@@ -88,6 +108,7 @@ public:
 
 private:
     void uebernehmen(std::shared_ptr<Ansicht> ansicht);
+    bool anhaengen(const QString &pfad);
 
     Ui::TTLM_Formular &m_ui;
     ProgrammListeModell *m_liste;
@@ -97,4 +118,8 @@ private:
     // The fragment the user was last told of: in which file, after how many whole records, its bytes.
     std::optional<Dateistand> m_gemeldetIn;
     std::string m_gemeldet;
+    QString m_sicht;
+    // The choice the view was built with, for the update after a change elsewhere.
+    QString m_auswahl;
+    bool m_suche = false;
 };

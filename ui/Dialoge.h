@@ -4,6 +4,7 @@
 
 #include <optional>
 
+class Berichtsinhalt;
 class QDialog;
 class QFileDialog;
 
@@ -30,4 +31,8 @@ public:
 
     // Shows a window of the program's own (the info dialog) modally until it closes.
     virtual void modalZeigen(QDialog &dialog) = 0;
+
+    // Qt's print preview of the report, from which the user prints or writes a PDF. Throws what
+    // reading the catalogue throws, once the preview is closed.
+    virtual void drucken(const Berichtsinhalt &inhalt) = 0;
 };

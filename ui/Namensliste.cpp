@@ -255,13 +255,42 @@ void Namensliste::selectionChanged(const QItemSelection &gewaehlt, const QItemSe
     zugaenglichMelden(QAccessible::SelectionAdd, gewaehlt.indexes().value(0));
     zugaenglichMelden(QAccessible::SelectionRemove, abgewaehlt.indexes().value(0));
     QAbstractItemView::selectionChanged(gewaehlt, abgewaehlt);
+    // The first Down selects the row the focus frame stands on already: the current row does
+    // not move, yet the user has arrived on it.
+    if (gewaehlt.contains(currentIndex()))
+        aktuelleZeileMelden();
 }
 
 void Namensliste::currentChanged(const QModelIndex &aktuell, const QModelIndex &vorher)
 {
     QAbstractItemView::currentChanged(aktuell, vorher);
-    if (hasFocus())
-        zugaenglichMelden(QAccessible::Focus, aktuell);
+    aktuelleZeileMelden();
+}
+
+// Qt reports the list itself as focused only after this handler, and a screen reader reads the
+// last focus event: the row's must come later.
+void Namensliste::focusInEvent(QFocusEvent *ereignis)
+{
+    QListView::focusInEvent(ereignis);
+    aktuelleZeileMelden();
+}
+
+// A move sends its selection and current changes one after the other (a click: the current row,
+// then the selection; a key: the other way round); they are announced as one focus event, after
+// the list's own.
+void Namensliste::aktuelleZeileMelden()
+{
+    if (m_meldungAussteht || !QAccessible::isActive() || !hasFocus())
+        return;
+    m_meldungAussteht = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_meldungAussteht = false;
+            if (hasFocus())
+                zugaenglichMelden(QAccessible::Focus, currentIndex());
+        },
+        Qt::QueuedConnection);
 }
 
 // Assistive technology learns which row changed; a row's child number is its row.

@@ -30,6 +30,7 @@ protected:
     void updateGeometries() override;
     void selectionChanged(const QItemSelection &gewaehlt, const QItemSelection &abgewaehlt) override;
     void currentChanged(const QModelIndex &aktuell, const QModelIndex &vorher) override;
+    void focusInEvent(QFocusEvent *ereignis) override;
 
 private:
     int zeilen() const;
@@ -44,8 +45,11 @@ private:
     std::pair<int, int> zeilenZwischen(int oben, int unten) const;
     QModelIndex zeilenIndex(int zeile) const;
     void zugaenglichMelden(int art, const QModelIndex &index);
+    // The current row's focus event, sent once the event in hand is done.
+    void aktuelleZeileMelden();
 
     // Taken from the item delegate at each layout; a name shows on one line, so one row's
     // height is every row's.
     mutable int m_zeilenhoehe = 0;
+    bool m_meldungAussteht = false;
 };

@@ -1,6 +1,7 @@
 #include "ui/QtDialoge.h"
 
 #include "store/Dateiwahl.h"
+#include "ui/Druckvorschau.h"
 #include "ui/Meldungsfenster.h"
 #include "ui/PopupMitDialog.h"
 
@@ -39,4 +40,9 @@ std::optional<QString> QtDialoge::dateiWaehlen(QFileDialog &dialog)
 void QtDialoge::modalZeigen(QDialog &dialog)
 {
     dialog.exec();
+}
+
+void QtDialoge::drucken(const Berichtsinhalt &inhalt)
+{
+    Druckvorschau::zeigen(inhalt, m_eltern);
 }

@@ -16,6 +16,7 @@ public:
     void stoppMeldung(const QString &text) override;
     std::optional<QString> dateiWaehlen(QFileDialog &dialog) override;
     void modalZeigen(QDialog &dialog) override;
+    void drucken(const Berichtsinhalt &inhalt) override;
 
 private:
     QPointer<QWidget> m_eltern;

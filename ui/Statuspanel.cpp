@@ -1,8 +1,18 @@
 #include "ui/Statuspanel.h"
 
+#include <QAccessibleWidget>
 #include <QTextDocument>
 
 namespace {
+
+// A panel reads as a status bar: a screen reader takes the change of its name as the news of
+// the status line, as it takes a change of a status bar's text.
+QAccessibleInterface *alsStatuszeile(const QString &klasse, QObject *objekt)
+{
+    if (klasse == QLatin1String(Statuspanel::staticMetaObject.className()) && objekt->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(objekt), QAccessible::StatusBar);
+    return nullptr;
+}
 
 // A tooltip that looks like rich text is shown as rich text; such a text is escaped so that
 // it is shown literally.
@@ -15,6 +25,11 @@ QString alsHinweis(const QString &text)
 
 Statuspanel::Statuspanel(const QString &text, QWidget *eltern) : QLabel(eltern)
 {
+    static const bool eingerichtet = [] {
+        QAccessible::installFactory(alsStatuszeile);
+        return true;
+    }();
+    Q_UNUSED(eingerichtet)
     setTextFormat(Qt::PlainText);
     setzen(text);
 }
@@ -46,7 +61,10 @@ void Statuspanel::resizeEvent(QResizeEvent *ereignis)
 void Statuspanel::zeigen()
 {
     const QString voll = vollerText();
-    setAccessibleName(voll);
+    // Setting the name tells assistive technology that it changed: only a new text does, not
+    // a new width.
+    if (accessibleName() != voll)
+        setAccessibleName(voll);
     if (!m_mitPfad) {
         setToolTip(QString());
         setText(voll);

@@ -5,7 +5,8 @@
 // One panel of the status line. It shows plain text only, never rich text, so a path or a
 // name is shown as it is written. A text given as a path between two fixed parts keeps both
 // parts in sight: when the whole does not fit, the path is shortened in the middle, and the
-// full text is the panel's tooltip and its accessible name.
+// full text is the panel's tooltip and its accessible name. Assistive technology reads a panel
+// as a status bar and hears each new text as it is set.
 class Statuspanel : public QLabel {
     Q_OBJECT
 public:

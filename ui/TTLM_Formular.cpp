@@ -1,6 +1,7 @@
 #include "ui/TTLM_Formular.h"
 #include "ui_TTLM_Formular.h"
 
+#include "bericht/Berichtsinhalt.h"
 #include "editor/Editorfelder.h"
 #include "editor/GezeigterSatz.h"
 #include "editor/SatzPruefung.h"
@@ -16,9 +17,11 @@
 #include "ui/Dialoge.h"
 #include "ui/Fensteraussehen.h"
 #include "ui/Fokusrahmen.h"
+#include "ui/Katalogbeobachter.h"
 #include "ui/Satzeditor.h"
 #include "ui/Shell.h"
 #include "ui/Statuspanel.h"
+#include "ui/Zeilenfokus.h"
 #include "view/Ansicht.h"
 #include "view/SchluesselFehlt.h"
 #include "view/Uhrzeit.h"
@@ -28,9 +31,13 @@
 #include <QDate>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QShortcut>
 
+#include <functional>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -39,11 +46,15 @@ const QString KeineDatei = QStringLiteral(" keine Datei gewählt");
 } // namespace
 
 TTLM_Formular::TTLM_Formular(Dialoge &dialoge, Shell &shell, QWidget *eltern)
-    : QMainWindow(eltern), ui(new Ui::TTLM_Formular), m_dialoge(dialoge), m_shell(shell)
+    : QMainWindow(eltern), ui(new Ui::TTLM_Formular), m_wache(dialoge), m_dialoge(m_wache), m_shell(shell)
 {
+    m_beobachter = new Katalogbeobachter([this] { sicher([this] { nachfuehren(); }); },
+                                         [this] { return !m_wache.offen(); }, this);
+    m_wache.beimSchliessen([this] { m_beobachter->wiederErlaubt(); });
     ui->setupUi(this);
     ui->Strich1->setSeparator(true);
     ui->Strich2->setSeparator(true);
+    ui->Strich3->setSeparator(true);
     m_anzeige = std::make_unique<Ansichtsanzeige>(*ui, this);
     ui->ListBoxProgrammName->installEventFilter(this);
     ui->Baum->viewport()->installEventFilter(this);
@@ -77,17 +88,34 @@ void TTLM_Formular::verbinden()
     auto ausloeser = [this](void (TTLM_Formular::*handler)()) {
         return [this, handler] { sicher([this, handler] { (this->*handler)(); }); };
     };
-    auto an = [this, ausloeser](QAction *eintrag, QAbstractButton *knopf, void (TTLM_Formular::*handler)()) {
-        connect(eintrag, &QAction::triggered, this, ausloeser(handler));
+    // A command first compares the catalogue's stand with the view's, for where no watch can
+    // tell of a change. Not those that check for themselves: the record commands check the
+    // record, a category or search rebuilds the view, "Speichern unter" and "Löschen" act on the
+    // file as it stands.
+    auto befehl = [this](void (TTLM_Formular::*handler)()) {
+        return [this, handler] {
+            sicher([this, handler] {
+                nachfuehren();
+                (this->*handler)();
+            });
+        };
+    };
+    auto an = [this, befehl, ausloeser](QAction *eintrag, QAbstractButton *knopf, void (TTLM_Formular::*handler)(),
+                                        bool vergleichen = true) {
+        const std::function<void()> tun = vergleichen ? std::function<void()>(befehl(handler)) : ausloeser(handler);
+        connect(eintrag, &QAction::triggered, this, tun);
         if (knopf)
-            connect(knopf, &QAbstractButton::clicked, this, ausloeser(handler));
+            connect(knopf, &QAbstractButton::clicked, this, tun);
     };
     an(ui->Neu, ui->SpeedButtonNeu, &TTLM_Formular::NeuClick);
     an(ui->Oeffnen, ui->SpeedButtonOeffnen, &TTLM_Formular::OeffnenClick);
     an(ui->Speichern, ui->SpeedButtonSpeichern, &TTLM_Formular::SpeichernClick);
-    an(ui->SpeichernUnter, ui->SpeedButtonSpeichernUnter, &TTLM_Formular::SpeichernUnterClick);
-    an(ui->Loeschen, ui->SpeedButtonLoeschen, &TTLM_Formular::LoeschenClick);
+    an(ui->SpeichernUnter, ui->SpeedButtonSpeichernUnter, &TTLM_Formular::SpeichernUnterClick, false);
+    an(ui->Loeschen, ui->SpeedButtonLoeschen, &TTLM_Formular::LoeschenClick, false);
+    an(ui->Drucken, nullptr, &TTLM_Formular::DruckenClick);
     an(ui->Beenden, ui->SpeedButtonBeenden, &TTLM_Formular::BeendenClick);
+    an(ui->Rueckgaengig, nullptr, &TTLM_Formular::RueckgaengigClick);
+    an(ui->Wiederholen, nullptr, &TTLM_Formular::WiederholenClick);
     an(ui->Ikons, nullptr, &TTLM_Formular::IkonsClick);
     an(ui->Volltextsuche, nullptr, &TTLM_Formular::VolltextsucheClick);
     an(ui->StatusZeile, nullptr, &TTLM_Formular::StatusZeileClick);
@@ -120,8 +148,10 @@ void TTLM_Formular::tastaturEinrichten()
     connect(ui->EditSuchText, &QLineEdit::returnPressed, this, [this] { sicher([this] { ButtonSucheClick(); }); });
     auto *menueTaste = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(menueTaste, &QShortcut::activated, this, [this] { menuBar()->setActiveAction(ui->Datei->menuAction()); });
+    ui->Wiederholen->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     new Fokusrahmen(ui->ListBoxProgrammName);
     new Fokusrahmen(ui->Baum);
+    new Zeilenfokus(ui->Baum);
     new Fokusrahmen(ui->ComboBoxKategorie, ui->PanelOverKategorie);
 }
 
@@ -166,6 +196,34 @@ bool TTLM_Formular::eventFilter(QObject *objekt, QEvent *ereignis)
     return QMainWindow::eventFilter(objekt, ereignis);
 }
 
+// In a field that takes text, the keys of undo and redo belong to the field, as in every Qt
+// field: the window's "Rückgängig" and "Wiederholen" take them only elsewhere. The fields claim
+// Ctrl+Z themselves; whatever the platform binds to redo, Ctrl+Y and Ctrl+Shift+Z are kept from
+// reaching past them too.
+bool TTLM_Formular::event(QEvent *ereignis)
+{
+    if (ereignis->type() == QEvent::ShortcutOverride) {
+        QWidget *fokus = focusWidget();
+        const auto *zeile = qobject_cast<QLineEdit *>(fokus);
+        const auto *memo = qobject_cast<QPlainTextEdit *>(fokus);
+        const QKeySequence taste(static_cast<QKeyEvent *>(ereignis)->keyCombination());
+        if (((zeile && !zeile->isReadOnly()) || (memo && !memo->isReadOnly()))
+            && (ui->Rueckgaengig->shortcuts().contains(taste) || ui->Wiederholen->shortcuts().contains(taste))) {
+            ereignis->accept();
+            return true;
+        }
+    }
+    return QMainWindow::event(ereignis);
+}
+
+// Coming back to the window, the user sees the catalogue as it is: for where no watch can tell.
+void TTLM_Formular::changeEvent(QEvent *ereignis)
+{
+    QMainWindow::changeEvent(ereignis);
+    if (ereignis->type() == QEvent::ActivationChange && isActiveWindow())
+        sicher([this] { nachfuehren(); });
+}
+
 void TTLM_Formular::closeEvent(QCloseEvent *event)
 {
     // Every change is in the file already: nothing to ask, nothing to save.
@@ -193,6 +251,13 @@ void TTLM_Formular::setzeStatus(int panel, const QString &text)
 QString TTLM_Formular::statusTextVon(int panel) const
 {
     return m_statusPanel[panel]->vollerText();
+}
+
+// A report of the list as it stands, filter or search applied.
+void TTLM_Formular::DruckenClick()
+{
+    if (const Ansicht *ansicht = m_anzeige->ansicht())
+        m_dialoge.drucken(Berichtsinhalt::ausAnsicht(*ansicht, DateiName, m_anzeige->sicht()));
 }
 
 void TTLM_Formular::BeendenClick()
@@ -235,9 +300,82 @@ void TTLM_Formular::ansichtFertig()
     ui->Satz_Neu->setEnabled(true);
     ui->Satz_Speichern->setEnabled(false);
     ui->Satz_Loeschen->setEnabled(false);
+    dateiZeileSetzen();
+    m_verschwunden = false;
+    m_beobachter->beobachten(DateiName);
+}
+
+void TTLM_Formular::dateiZeileSetzen()
+{
     // The path is inserted as it is, after the counts: no placeholder in it is ever filled.
     m_statusPanel[1]->setzen(QStringLiteral(" Datei: "), DateiName,
                              m_anzeige->zaehlerText(AnzahlSaetze, AnzahlKategorien - 1));
+}
+
+// The catalogue changed or vanished behind the view, not through this window (its writes leave
+// the view knowing how they left the file): the view follows the file (see
+// Ansichtsanzeige::nachfuehren), and what the editor holds is never touched, so the next
+// "Speichern" is checked against the record as it was read. While the file is gone the view
+// stays and nothing that writes is offered; when it is back, the view follows it again.
+void TTLM_Formular::nachfuehren()
+{
+    if (!m_anzeige->ansicht() || m_wache.offen())
+        return;
+    const bool gewaehlt = m_anzeige->eintragGewaehlt();
+    const bool speichern = m_verschwunden ? m_satzKnoepfeVorher[0] : ui->Satz_Speichern->isEnabled();
+    const bool loeschen = m_verschwunden ? m_satzKnoepfeVorher[1] : ui->Satz_Loeschen->isEnabled();
+    Ansichtsanzeige::Nachgefuehrt nach;
+    try {
+        nach = m_anzeige->nachfuehren(DateiName, gewaehlt ? std::optional<TSatz>(Satz) : std::nullopt);
+    } catch (...) {
+        // The view shows what was read up to the failure.
+        zaehlerUebernehmen();
+        dateiZeileSetzen();
+        satzKnoepfeNachAuswahl();
+        throw;
+    }
+    if (nach.art == Dateiaenderung::Art::Verschwunden) {
+        if (!m_verschwunden) {
+            m_verschwunden = true;
+            m_satzKnoepfeVorher[0] = speichern;
+            m_satzKnoepfeVorher[1] = loeschen;
+            schreibendeFreigeben(false);
+            setzeStatus(0, QStringLiteral(" Datei nicht mehr vorhanden"));
+        }
+        return;
+    }
+    if (nach.art == Dateiaenderung::Art::Keine && !m_verschwunden)
+        return;
+    if (m_verschwunden) {
+        m_verschwunden = false;
+        schreibendeFreigeben(true);
+    }
+    ++m_nachfuehrungen;
+    zaehlerUebernehmen();
+    dateiZeileSetzen();
+    if (nach.satz) {
+        Satz = *nach.satz;
+        ui->Satz_Speichern->setEnabled(speichern);
+        ui->Satz_Loeschen->setEnabled(loeschen);
+    }
+    satzKnoepfeNachAuswahl();
+    setzeStatus(0, gewaehlt && !nach.satz ? QStringLiteral(" Satz anderswo geändert")
+                                          : QStringLiteral(" Datei anderswo geändert"));
+}
+
+// Everything that would write into the catalogue or from it, the record buttons included.
+void TTLM_Formular::schreibendeFreigeben(bool Wert)
+{
+    for (QWidget *w :
+         {static_cast<QWidget *>(ui->SpeedButtonSpeichern), static_cast<QWidget *>(ui->SpeedButtonSpeichernUnter),
+          static_cast<QWidget *>(ui->SpeedButtonLoeschen), static_cast<QWidget *>(ui->Satz_Neu)})
+        w->setEnabled(Wert);
+    for (QAction *a : {ui->Speichern, ui->SpeichernUnter, ui->Loeschen})
+        a->setEnabled(Wert);
+    if (!Wert) {
+        ui->Satz_Speichern->setEnabled(false);
+        ui->Satz_Loeschen->setEnabled(false);
+    }
 }
 
 void TTLM_Formular::zaehlerUebernehmen()
@@ -277,7 +415,7 @@ void TTLM_Formular::DateiSteuerungFreigeben(bool Wert)
                        static_cast<QWidget *>(ui->SpeedButtonSpeichernUnter),
                        static_cast<QWidget *>(ui->SpeedButtonLoeschen), static_cast<QWidget *>(ui->EditSuchText)})
         w->setEnabled(Wert);
-    for (QAction *a : {ui->Speichern, ui->SpeichernUnter, ui->Loeschen})
+    for (QAction *a : {ui->Speichern, ui->SpeichernUnter, ui->Loeschen, ui->Drucken})
         a->setEnabled(Wert);
     FelderZuruecksetzen();
 }
@@ -413,6 +551,8 @@ bool TTLM_Formular::SatzSchreiben(char Modus)
     }
     const TSatz alt = Satz;
     Satz = neu;
+    schrittEintragen(anhaengen ? Katalogschritt::neuEingefuegt(index, neu, folge.nachher)
+                               : Katalogschritt::gespeichert(index, alt, neu, folge.nachher));
 
     if (!ansichtNachtragen(folge, index, anhaengen ? nullptr : &alt, neu))
         AnzeigeAufbauen(Ansicht::Alles, false);
@@ -448,9 +588,69 @@ void TTLM_Formular::Satz_LoeschenClick()
     }
     const TSatz alt = Satz;
     Satz = markiert;
+    schrittEintragen(Katalogschritt::geloescht(index, alt, markiert, folge.nachher));
     if (!ansichtNachtragen(folge, index, &alt, markiert))
         AnzeigeAufbauen(Ansicht::Alles, false);
     setzeStatus(0, QStringLiteral(" Satz gelöscht"));
+}
+
+// ---- Undo and redo ---------------------------------------------------------------------
+
+void TTLM_Formular::RueckgaengigClick()
+{
+    schrittGehen(Katalogschritt::Richtung::Zurueck);
+}
+
+void TTLM_Formular::WiederholenClick()
+{
+    schrittGehen(Katalogschritt::Richtung::Vor);
+}
+
+// The step is written back as a store is written, under the same checks (see
+// Katalogschritt::schreiben); the view takes it in place as after a store, and the record it
+// leaves is selected and shown where the list shows it. Refused, the history is emptied: its
+// steps rest on bytes the file no longer holds.
+void TTLM_Formular::schrittGehen(Katalogschritt::Richtung richtung)
+{
+    const Katalogschritt *naechster = m_verlauf.naechster(richtung);
+    if (!naechster)
+        return;
+    const Katalogschritt schritt = *naechster;
+    Schreibfolge folge;
+    if (!schritt.schreiben(richtung, DateiName, m_anzeige->stand(), m_anzeige->alsKatalogGeprueft(), folge)) {
+        const QString befehl = m_verlauf.menuetext(richtung);
+        verlaufLeeren();
+        nachAenderungAnderswo(QStringLiteral(" »%1« wurde nicht ausgeführt, der Verlauf ist geleert.").arg(befehl));
+        return;
+    }
+    m_verlauf.gegangen(richtung);
+    verlaufZeigen();
+    if (!ansichtNachtragen(folge, schritt.index(), &schritt.satzVor(richtung), schritt.satzNach(richtung)))
+        AnzeigeAufbauen(Ansicht::Alles, false);
+    m_anzeige->satzWaehlen(schritt.index());
+    SatzAnzeigen();
+    setzeStatus(0, Verlauf::statustext(richtung, schritt));
+}
+
+void TTLM_Formular::schrittEintragen(const Katalogschritt &schritt)
+{
+    m_verlauf.eintragen(schritt);
+    verlaufZeigen();
+}
+
+void TTLM_Formular::verlaufLeeren()
+{
+    m_verlauf.leeren();
+    verlaufZeigen();
+}
+
+void TTLM_Formular::verlaufZeigen()
+{
+    for (const auto &[eintrag, richtung] : {std::pair{ui->Rueckgaengig, Katalogschritt::Richtung::Zurueck},
+                                            std::pair{ui->Wiederholen, Katalogschritt::Richtung::Vor}}) {
+        eintrag->setText(m_verlauf.menuetext(richtung));
+        eintrag->setEnabled(m_verlauf.naechster(richtung) != nullptr);
+    }
 }
 
 // ---- Choosing a catalogue --------------------------------------------------------------
@@ -508,6 +708,7 @@ void TTLM_Formular::katalogUebernehmen(const QString &pfad, bool erzeugen)
         KatalogDatei::oeffnen(pfad).schliessen();
     DateiName = pfad;
     m_anzeige->fragmentVergessen();
+    verlaufLeeren();
     if (erzeugt) {
         DateiErzeugen();
         return;
@@ -596,6 +797,8 @@ void TTLM_Formular::SpeichernClick()
                     .arg(Restabtrennung::pfad(DateiName));
     m_dialoge.meldung(text, Dialoge::Art::Information);
     verdichtung->ersetzen();
+    // The records moved: no step before the compaction fits the new file.
+    verlaufLeeren();
     AnzeigeAufbauen(Ansicht::Alles, false);
     setzeStatus(0, QStringLiteral(" Datei gespeichert"));
 }
@@ -636,12 +839,26 @@ void TTLM_Formular::LoeschenClick()
 {
     if (!bestaetigt(QStringLiteral("Soll Datei %1\r wirklich gelöscht werden?").arg(DateiName)))
         return;
-    if (!KatalogPflege::loeschen(DateiName)) {
+    // Into the desktop's trash, whence the file manager restores it; where there is none, the
+    // file goes for good only once the user has agreed to that as well.
+    const KatalogPflege::Papierkorbergebnis papierkorb = KatalogPflege::inPapierkorb(DateiName);
+    bool geloescht = papierkorb == KatalogPflege::Papierkorbergebnis::Verschoben;
+    if (papierkorb == KatalogPflege::Papierkorbergebnis::KeinPapierkorb) {
+        if (!bestaetigt(
+                QStringLiteral("Datei %1\r kann nicht in den Papierkorb verschoben werden.\r"
+                               " Soll sie endgültig gelöscht werden? Sie lässt sich dann nicht wiederherstellen.")
+                    .arg(DateiName)))
+            return;
+        geloescht = KatalogPflege::loeschen(DateiName);
+    }
+    if (!geloescht) {
         m_dialoge.meldung(QStringLiteral("Datei %1\r konnte nicht gelöscht werden!").arg(DateiName),
                           Dialoge::Art::Information);
         return;
     }
+    verlaufLeeren();
     DateiSteuerungFreigeben(false);
+    m_beobachter->beenden();
     ansichtLeeren();
     KategorienZuruecksetzen();
     for (QPushButton *k : {ui->Satz_Neu, ui->Satz_Speichern, ui->Satz_Loeschen})

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "editor/Verlauf.h"
 #include "store/Schreibfolge.h"
 #include "store/TSatz.h"
+#include "ui/Dialogwache.h"
 
 #include <QMainWindow>
 
@@ -16,6 +18,7 @@ class TTLM_Formular;
 class Ansichtsanzeige;
 class Dateidialoge;
 class Dialoge;
+class Katalogbeobachter;
 class Satzeditor;
 class Shell;
 class QDialog;
@@ -49,10 +52,14 @@ public:
     std::size_t anzahlKategorien() const { return AnzahlKategorien; }
     std::size_t anzahlKnoten() const { return AnzahlKnoten; }
     QString statusTextVon(int panel) const;
+    // How often the view followed a change made elsewhere (see nachfuehren()).
+    int anzahlNachfuehrungen() const { return m_nachfuehrungen; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *ereignis) override;
     bool eventFilter(QObject *objekt, QEvent *ereignis) override;
+    void changeEvent(QEvent *ereignis) override;
 
 private:
     // View
@@ -71,6 +78,7 @@ private:
     void SpeichernClick();
     void SpeichernUnterClick();
     void LoeschenClick();
+    void DruckenClick();
     void BeendenClick();
     void IkonsClick();
     void VolltextsucheClick();
@@ -86,6 +94,8 @@ private:
     void Satz_SpeichernClick();
     void Satz_LoeschenClick();
     bool SatzSchreiben(char Modus);
+    void RueckgaengigClick();
+    void WiederholenClick();
 
     template <typename Handler>
     void sicher(Handler &&handler);
@@ -96,6 +106,9 @@ private:
     void zaehlerUebernehmen();
     bool ansichtNachtragen(const Schreibfolge &folge, std::uint64_t index, const TSatz *alt, const TSatz &neu);
     void ansichtFertig();
+    void dateiZeileSetzen();
+    void nachfuehren();
+    void schreibendeFreigeben(bool Wert);
     void ansichtLeeren();
     void auswahlGeaendert();
     void satzKnoepfeNachAuswahl();
@@ -105,6 +118,10 @@ private:
     void pfadOeffnen(const QString &pfad);
     void hilfeFehler();
     void katalogUebernehmen(const QString &pfad, bool erzeugen);
+    void schrittGehen(Katalogschritt::Richtung richtung);
+    void schrittEintragen(const Katalogschritt &schritt);
+    void verlaufLeeren();
+    void verlaufZeigen();
 
     Ui::TTLM_Formular *ui;
 
@@ -115,6 +132,7 @@ private:
     std::size_t AnzahlKategorien = 0;
     std::size_t AnzahlKnoten = 0;
 
+    Dialogwache m_wache; // every box goes through it: m_dialoge is this
     Dialoge &m_dialoge;
     Shell &m_shell;
     QDialog *m_infoForm = nullptr;
@@ -123,4 +141,9 @@ private:
     std::unique_ptr<Ansichtsanzeige> m_anzeige; // list, tree and selector with the view they show
     std::unique_ptr<Satzeditor> m_editor;       // the record's fields and the record they show
     std::unique_ptr<Dateidialoge> m_dateidialoge;
+    Verlauf m_verlauf; // the catalogue steps "Rückgängig" and "Wiederholen" go through
+    Katalogbeobachter *m_beobachter;
+    int m_nachfuehrungen = 0;
+    bool m_verschwunden = false;      // the catalogue was gone at the last look
+    bool m_satzKnoepfeVorher[2] = {}; // "Speichern" and "Löschen" of the record before it went
 };

@@ -112,3 +112,12 @@ void KategorieBaumModell::programmEntfernen(Ansicht &ansicht, std::size_t knoten
     programme.erase(programme.begin() + static_cast<std::ptrdiff_t>(zeile));
     endRemoveRows();
 }
+
+// Without this the header of the hidden column would read "1".
+QVariant KategorieBaumModell::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    Q_UNUSED(section)
+    Q_UNUSED(orientation)
+    Q_UNUSED(role)
+    return {};
+}

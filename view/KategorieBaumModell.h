@@ -31,6 +31,8 @@ public:
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
+    // The tree's one column has no caption, for the eye or for assistive technology.
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
     std::size_t knotenVon(const QModelIndex &programm) const;
