@@ -60,7 +60,7 @@ const QString &Befehlstabelle::programm()
 const QString &Befehlstabelle::kurz()
 {
     static const QString text = QStringLiteral("Software-Katalog von Talmiro auf der Befehlszeile: Export, Import, "
-                                               "Prüfung, Verdichtung und Liste");
+                                               "Prüfung, Verdichtung, Liste und Reparatur");
     return text;
 }
 
@@ -110,7 +110,8 @@ const QList<Befehlsangabe> &Befehlstabelle::befehle()
          &Katalogbefehle::pruefen, Katalogbefehle::Aufruffehler},
         {QStringLiteral("verdichten"), {datei}, {},
          QStringLiteral("Entfernt die als gelöscht markierten Sätze aus DATEI, wie \"Speichern\" im Fenster; "
-                        "die vorige Fassung bleibt als Sicherung DATEI~."),
+                        "die vorige Fassung bleibt als Sicherung DATEI~. Ein Rest nach dem letzten ganzen Satz "
+                        "fällt mit weg und wird in DATEI.rest gesichert."),
          &Katalogbefehle::verdichten, Katalogbefehle::Fehlschlag},
         {QStringLiteral("liste"), {datei},
          {mitWert("kategorie", "K", QStringLiteral("Zeigt nur die Programme der Kategorie K, wie die Auswahl im Fenster.")),
@@ -120,6 +121,12 @@ const QList<Befehlsangabe> &Befehlstabelle::befehle()
          QStringLiteral("Zeigt die Programmliste des Fensters: Name, Kategorie und Index, durch Tabulatoren "
                         "getrennt, eine Zeile je Programm."),
          &Katalogbefehle::liste, Katalogbefehle::Fehlschlag},
+        {QStringLiteral("reparieren"), {datei}, {},
+         QStringLiteral("Schneidet einen Rest nach dem letzten ganzen Satz (ein abgerissenes Ende, kürzer als ein "
+                        "Satz) von DATEI ab und bewahrt ihn zuvor in DATEI.rest auf. Ein Katalog mit einem solchen "
+                        "Rest bleibt lesbar: export und liste geben seine ganzen Sätze aus, melden den Rest und "
+                        "enden mit 1; import übernimmt den Rest nicht (er bleibt in der Sicherung DATEI~)."),
+         &Katalogbefehle::reparieren, Katalogbefehle::Fehlschlag},
     };
     return tabelle;
 }

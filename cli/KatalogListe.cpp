@@ -285,8 +285,9 @@ bool KatalogListe::trittEin(const char *satz, std::string_view kategorie) const
     return m_auswahl.alles || (m_auswahl.kategorieMoeglich && kategorie == m_auswahl.kategorie);
 }
 
-void KatalogListe::schreiben(const QString &pfad, Ausgabe &aus)
+std::size_t KatalogListe::schreiben(const QString &pfad, Ausgabe &aus)
 {
+    std::size_t fragment = 0;
     Laufdatei laeufe;
     std::vector<Laufdatei::Lauf> lauf;
     Laufpuffer puffer;
@@ -322,6 +323,7 @@ void KatalogListe::schreiben(const QString &pfad, Ausgabe &aus)
                     ablegen();
             }
         }
+        fragment = datei.fragmentGroesse();
         datei.schliessen();
     }
     if (lauf.empty()) {
@@ -329,7 +331,7 @@ void KatalogListe::schreiben(const QString &pfad, Ausgabe &aus)
             zeileAnhaengen(e, aus.puffer());
             aus.weiter();
         });
-        return;
+        return fragment;
     }
     if (puffer.anzahl() > 0)
         ablegen();
@@ -360,4 +362,5 @@ void KatalogListe::schreiben(const QString &pfad, Ausgabe &aus)
         zeileAnhaengen(e, aus.puffer());
         aus.weiter();
     });
+    return fragment;
 }

@@ -25,8 +25,9 @@ public:
 
     KatalogListe(const QString &auswahl, bool suche, std::size_t laufSaetze = StandardLauf);
 
-    // Throws DateiFehler for the catalogue, Fehler for the run files and `aus`.
-    void schreiben(const QString &pfad, Ausgabe &aus);
+    // Lists the whole records; the size of a trailing fragment (a torn end), 0 for none. Throws
+    // DateiFehler for the catalogue, Fehler for the run files and `aus`.
+    std::size_t schreiben(const QString &pfad, Ausgabe &aus);
 
 private:
     bool trittEin(const char *satz, std::string_view kategorie) const;

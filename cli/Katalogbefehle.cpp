@@ -9,6 +9,7 @@
 #include "cli/Katalogname.h"
 #include "store/DateiFehler.h"
 #include "store/Dateisystem.h"
+#include "store/Restabtrennung.h"
 #include "store/Verdichtung.h"
 
 #include <optional>
@@ -27,6 +28,11 @@ void ausgeben(const QString &text)
 QString saetze(std::uint64_t n)
 {
     return n == 1 ? QStringLiteral("1 Satz") : QStringLiteral("%1 Sätze").arg(n);
+}
+
+QString bytesText(std::size_t n)
+{
+    return n == 1 ? QStringLiteral("1 Byte") : QStringLiteral("%1 Bytes").arg(n);
 }
 
 // A CSV written over the catalogue itself would cost the catalogue.
@@ -130,8 +136,20 @@ int Katalogbefehle::exportieren(const Auftrag &auftrag)
     else if (format == Katalogexport::Format::Xlsx && isatty(STDOUT_FILENO))
         throw Fehler(QStringLiteral("Eine xlsx-Tabelle ist nichts für das Terminal: --ausgabe ZIEL.xlsx angeben"));
     Ausgabe aus = ziel.isEmpty() ? Ausgabe::standard() : Ausgabe::datei(ziel);
-    Katalogexport::exportieren(auftrag.datei(), format, auftrag.gesetzt(QStringLiteral("mit-geloeschten")), aus);
-    return Erfolg;
+    const std::size_t fragment
+        = Katalogexport::exportieren(auftrag.datei(), format, auftrag.gesetzt(QStringLiteral("mit-geloeschten")), aus);
+    return fragmentMelden(auftrag.datei(), fragment);
+}
+
+int Katalogbefehle::fragmentMelden(const QString &katalog, std::size_t bytes)
+{
+    if (bytes == 0)
+        return Erfolg;
+    melden(QStringLiteral("%1: %2: nach dem letzten ganzen Satz steht ein Rest von %3; ausgegeben sind die ganzen "
+                          "Sätze. »tlm-katalog reparieren %1« schneidet den Rest ab und bewahrt ihn in %4 auf")
+               .arg(katalog, DateiFehler::textFuer(DateiFehler::LesenHinterEnde), bytesText(bytes),
+                    Restabtrennung::pfad(katalog)));
+    return Fehlschlag;
 }
 
 int Katalogbefehle::importieren(const Auftrag &auftrag)
@@ -147,6 +165,10 @@ int Katalogbefehle::importieren(const Auftrag &auftrag)
     if (!e.sicherung.isEmpty())
         text += QStringLiteral(" Sicherung: %1").arg(e.sicherung);
     ausgeben(text + QLatin1Char('\n'));
+    if (e.fragment > 0)
+        melden(QStringLiteral(
+                   "%1: Rest von %2 nach dem letzten ganzen Satz nicht übernommen; er bleibt in der Sicherung %3")
+                   .arg(auftrag.datei(), bytesText(e.fragment), e.sicherung));
     return Erfolg;
 }
 
@@ -172,6 +194,9 @@ int Katalogbefehle::verdichten(const Auftrag &auftrag)
     if (!sicherung.isEmpty())
         text += QStringLiteral(" Sicherung: %1").arg(sicherung);
     ausgeben(text + QLatin1Char('\n'));
+    if (v && v->fragmentGroesse() > 0)
+        melden(QStringLiteral("%1: Rest von %2 nach dem letzten ganzen Satz entfernt und in %3 gesichert")
+                   .arg(auftrag.datei(), bytesText(v->fragmentGroesse()), v->fragmentSicherung()));
     return Erfolg;
 }
 
@@ -182,8 +207,20 @@ int Katalogbefehle::liste(const Auftrag &auftrag)
     if (kategorie && suche)
         throw Werkzeugaufruf::Ungueltig(QStringLiteral("liste: entweder --kategorie oder --suche"), auftrag.befehl);
     Ausgabe aus = Ausgabe::standard();
-    KatalogListe(suche.value_or(kategorie.value_or(QStringLiteral("Alles"))), suche.has_value())
-        .schreiben(auftrag.datei(), aus);
+    const std::size_t fragment
+        = KatalogListe(suche.value_or(kategorie.value_or(QStringLiteral("Alles"))), suche.has_value())
+              .schreiben(auftrag.datei(), aus);
     aus.abschliessen();
+    return fragmentMelden(auftrag.datei(), fragment);
+}
+
+int Katalogbefehle::reparieren(const Auftrag &auftrag)
+{
+    const Restabtrennung::Ergebnis e = Restabtrennung::abtrennen(auftrag.datei());
+    if (e.bytes == 0)
+        ausgeben(QStringLiteral("%1: kein Rest nach dem letzten ganzen Satz, nichts zu tun.\n").arg(auftrag.datei()));
+    else
+        ausgeben(QStringLiteral("Rest von %1 abgeschnitten und in %2 gesichert; %3 bleiben.\n")
+                     .arg(bytesText(e.bytes), e.sicherung, saetze(e.saetze)));
     return Erfolg;
 }

@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QString>
 
+#include <cstddef>
+#include <cstdint>
 #include <ostream>
 
 // Runs one Auftrag of tlm-katalog: results to standard output, failures in German to `fehler`,
@@ -29,6 +31,9 @@ public:
     int pruefen(const Auftrag &auftrag);
     int verdichten(const Auftrag &auftrag);
     int liste(const Auftrag &auftrag);
+    int reparieren(const Auftrag &auftrag);
+    // A torn end that export or liste did not deliver: told on `fehler`, the exit status.
+    int fragmentMelden(const QString &katalog, std::size_t bytes);
 
 private:
     int befehl(const Auftrag &auftrag);

@@ -11,22 +11,25 @@ namespace Katalogexport {
 namespace {
 
 // The workbook is packed only once the catalogue's lock is released.
-void alsTabelle(KatalogDatei &datei, bool mitGeloeschten, Ausgabe &aus)
+std::size_t alsTabelle(KatalogDatei &datei, bool mitGeloeschten, Ausgabe &aus)
 {
     XlsxMappe mappe;
     TSatz satz;
-    for (std::uint64_t index = 0; !datei.amEnde(); ++index) {
+    const std::uint64_t saetze = datei.anzahlSaetze();
+    for (std::uint64_t index = 0; index < saetze; ++index) {
         datei.naechsterLesen(satz);
         if (!satz.istGeloescht() || mitGeloeschten)
             mappe.zeile(satz, index);
     }
+    const std::size_t fragment = datei.fragmentGroesse();
     datei.schliessen();
     mappe.abschliessen(aus);
+    return fragment;
 }
 
 } // namespace
 
-void exportieren(const QString &katalog, Format format, bool mitGeloeschten, Ausgabe &aus)
+std::size_t exportieren(const QString &katalog, Format format, bool mitGeloeschten, Ausgabe &aus)
 {
     KatalogDatei datei = KatalogDatei::oeffnen(katalog, KatalogDatei::Zugriff::Lesen);
     if (format == Format::Xlsx)
@@ -38,7 +41,8 @@ void exportieren(const QString &katalog, Format format, bool mitGeloeschten, Aus
         JsonExport::anfang(text);
     TSatz satz;
     bool erstes = true;
-    for (std::uint64_t index = 0; !datei.amEnde(); ++index) {
+    const std::uint64_t saetze = datei.anzahlSaetze();
+    for (std::uint64_t index = 0; index < saetze; ++index) {
         datei.naechsterLesen(satz);
         if (satz.istGeloescht() && !mitGeloeschten)
             continue;
@@ -49,10 +53,12 @@ void exportieren(const QString &katalog, Format format, bool mitGeloeschten, Aus
         erstes = false;
         aus.weiter();
     }
+    const std::size_t fragment = datei.fragmentGroesse();
     datei.schliessen();
     if (format == Format::Json)
         JsonExport::ende(text);
     aus.abschliessen();
+    return fragment;
 }
 
 } // namespace Katalogexport

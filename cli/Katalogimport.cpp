@@ -37,7 +37,7 @@ Katalogimport::Ergebnis Katalogimport::importieren(const QString &katalog, const
         for (;;) {
             try {
                 const Ergaenzung::Ergebnis e = Ergaenzung::anhaengen(katalog, quelleLesen);
-                return {e.angehaengt, e.sicherung};
+                return {e.angehaengt, e.sicherung, e.fragment};
             } catch (const Satzbau::KeinUtf8 &) {
                 // Nothing was written; the text is read again from its start.
                 import->alsWindows1252();

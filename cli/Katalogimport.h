@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 
 // The command `import`: the records of a CSV file (see CsvImport) added to a catalogue, created
@@ -12,7 +13,8 @@ class Katalogimport {
 public:
     struct Ergebnis {
         std::uint64_t angehaengt = 0;
-        QString sicherung; // the replaced catalogue's backup; empty when none was replaced
+        QString sicherung;        // the replaced catalogue's backup; empty when none was replaced
+        std::size_t fragment = 0; // bytes of a torn end the new catalogue left out, kept in the backup
     };
 
     // Throws Fehler naming `quelle` for the source, DateiFehler for the catalogue.

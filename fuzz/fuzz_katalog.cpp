@@ -92,14 +92,13 @@ void modelleDurchgehen(const std::shared_ptr<const Ansicht> &ansicht)
         std::abort();
 }
 
-void aufbauen(const QString &auswahl, bool suche)
+// A torn end is no failure: the view holds the whole records and the fragment's bytes.
+void aufbauen(const QString &auswahl, bool suche, std::size_t groesse)
 {
     AnsichtsAufbau aufbau(auswahl, suche);
-    try {
-        aufbau.ausDatei(katalogPfad);
-    } catch (const Fehler &) {
-        // A trailing fragment: the view keeps what was read before it.
-    }
+    aufbau.ausDatei(katalogPfad);
+    if (aufbau.ergebnis()->fragment.size() != groesse % SatzGroesse)
+        std::abort();
     modelleDurchgehen(aufbau.ergebnis());
 }
 
@@ -127,9 +126,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *daten, std::size_t gro
     const QString suchText = Zeichensatz::dekodieren(
         std::string_view(reinterpret_cast<const char *>(daten) + groesse - suchLaenge, suchLaenge));
 
-    aufbauen(Ansicht::Alles, false);
-    aufbauen(erster.Kategorie.text(), false);
-    aufbauen(suchText, true);
+    aufbauen(Ansicht::Alles, false, groesse);
+    aufbauen(erster.Kategorie.text(), false, groesse);
+    aufbauen(suchText, true, groesse);
 
     // An index from the input, within the file or just past its end.
     const std::uint64_t saetze = groesse / SatzGroesse;

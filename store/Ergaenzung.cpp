@@ -134,6 +134,7 @@ Ergaenzung::Ergebnis Ergaenzung::anhaengen(const QString &katalog, const Ergaenz
                 TempDatei::aufraeumen(Sicherungskopie::pfad(temp.ziel()), TempDatei::Aufraeumen::UnterSperre);
                 temp.ersetzbarPruefen();
                 ergebnis.sicherung = Sicherungskopie::anlegen(temp.ziel(), *stand).pfad;
+                ergebnis.fragment = datei->fragmentGroesse();
                 // The rename happens while the lock is held: an instance waiting for it finds
                 // the new file at the path afterwards and opens that one.
                 temp.anStelleDesZiels(TempDatei::Ordner::Spaeter);

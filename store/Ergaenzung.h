@@ -22,7 +22,8 @@ class Ergaenzung {
 public:
     struct Ergebnis {
         std::uint64_t angehaengt = 0;
-        QString sicherung; // the backup's path; empty when no file was replaced
+        QString sicherung;        // the backup's path; empty when no file was replaced
+        std::size_t fragment = 0; // bytes of a torn end left out of the new file, kept in the backup
     };
 
     // Puts up to `anzahl` records at `ziel` and returns how many, 0 at the end. A failure it

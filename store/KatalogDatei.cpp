@@ -128,8 +128,13 @@ bool KatalogDatei::satzSchreiben(const QString &pfad, std::uint64_t index, const
 
 std::uint64_t KatalogDatei::anhaengen(const QString &pfad, const TSatz &satz)
 {
-    Schreibfolge folge;
-    return anhaengen(pfad, satz, Dateistand{}, Dateistand{}, folge);
+    KatalogDatei datei = oeffnen(pfad, Zugriff::Schreiben);
+    datei.alsKatalogBestaetigen(Dateistand{});
+    const std::uint64_t index = datei.anzahlSaetze();
+    datei.positionieren(index);
+    datei.schreiben(satz);
+    datei.schliessen();
+    return index;
 }
 
 bool KatalogDatei::satzSchreiben(const QString &pfad, std::uint64_t index, const TSatz &erwartet, const TSatz &neu,
@@ -153,13 +158,21 @@ bool KatalogDatei::satzSchreiben(const QString &pfad, std::uint64_t index, const
     return unveraendert;
 }
 
-std::uint64_t KatalogDatei::anhaengen(const QString &pfad, const TSatz &satz, const Dateistand &ansicht,
-                                      const Dateistand &geprueft, Schreibfolge &folge)
+std::optional<std::uint64_t> KatalogDatei::anhaengen(const QString &pfad, const TSatz &satz, const Dateistand &ansicht,
+                                                     const Dateistand &geprueft, std::string_view gezeigtesFragment,
+                                                     Schreibfolge &folge)
 {
     KatalogDatei datei = oeffnen(pfad, Zugriff::Schreiben);
     folge.vorherGleich = datei.stand() == ansicht;
     datei.alsKatalogBestaetigen(geprueft);
     const std::uint64_t index = datei.anzahlSaetze();
+    // The same number of whole records in the same file puts the fragment where the view saw it.
+    if (datei.fragmentGroesse() > 0
+        && (!datei.stand().gleicheDatei(ansicht) || index != static_cast<std::uint64_t>(ansicht.groesse) / SatzGroesse
+            || datei.fragmentLesen() != gezeigtesFragment)) {
+        folge.nachher = datei.schliessenMitStand();
+        return std::nullopt;
+    }
     datei.positionieren(index);
     datei.schreiben(satz);
     folge.nachher = datei.schliessenMitStand();
@@ -250,7 +263,7 @@ std::size_t KatalogDatei::saetzeLesen(char *ziel, std::size_t hoechstens)
     const auto satz = static_cast<std::int64_t>(SatzGroesse);
     const auto ganze = std::min(static_cast<std::int64_t>(hoechstens), (m_groesse - m_position) / satz);
     if (ganze == 0)
-        throw DateiFehler::ausNummer(DateiFehler::LesenHinterEnde);
+        return 0; // a trailing fragment, no record
     // The read-ahead is not used here: whatever it held is past.
     m_pufferAnfang = m_pufferEnde = 0;
     m_nachSprung = false;
@@ -307,10 +320,6 @@ std::string KatalogDatei::restLesen(std::int64_t anfang)
     return rest;
 }
 
-// The records go where a single append would put the next one, over a trailing fragment; its
-// bytes are kept to put back. The flush belongs to the append: records that may not have
-// reached the disk are taken back as well.
-
 Dateistand KatalogDatei::standJetzt() const
 {
     offenPruefen();
@@ -348,11 +357,15 @@ void KatalogDatei::schreiben(const TSatz &satz)
     const std::int64_t alteGroesse = m_groesse;
     const bool verlaengert = m_position + static_cast<std::int64_t>(SatzGroesse) > alteGroesse;
     // A record in the file is either old or new, never torn: an overwrite keeps the old bytes
-    // to put back, a failed append is cut back to the old length.
+    // to put back, a failed append is cut back to the old length, and the fragment it was
+    // written over is put back as it was.
     TSatz alt{};
+    std::string fragment;
     if (!verlaengert) {
         naechsterLesen(alt);
         m_position -= static_cast<std::int64_t>(SatzGroesse);
+    } else if (m_position < alteGroesse) {
+        fragment = restLesen(m_position);
     }
     // Whatever happens below, the read-ahead no longer shows the file.
     m_pufferAnfang = m_pufferEnde = 0;
@@ -360,14 +373,37 @@ void KatalogDatei::schreiben(const TSatz &satz)
 
     std::size_t geschrieben = 0;
     if (const auto f = satzBytesSchreiben(m_position, satz, geschrieben)) {
-        if (verlaengert)
+        if (verlaengert) {
             Dateisystem::aktuell().kuerzen(m_fd, alteGroesse);
-        else if (geschrieben > 0)
+            if (!fragment.empty() && geschrieben > 0)
+                fragmentZurueck(m_position, fragment);
+        } else if (geschrieben > 0)
             satzBytesSchreiben(m_position, alt, geschrieben);
         throw *f;
     }
     m_position += static_cast<std::int64_t>(SatzGroesse);
     m_groesse = std::max(m_groesse, m_position);
+}
+
+// Best effort on a failure path: the failure being reported is the write's.
+void KatalogDatei::fragmentZurueck(std::int64_t stelle, const std::string &fragment) noexcept
+{
+    Dateisystem &fs = Dateisystem::aktuell();
+    std::size_t geschrieben = 0;
+    if (fs.suchen(m_fd, stelle) >= 0)
+        fs.allesSchreiben(m_fd, fragment.data(), fragment.size(), geschrieben);
+}
+
+void KatalogDatei::fragmentAbschneiden()
+{
+    offenPruefen();
+    const auto ganze = static_cast<std::int64_t>(anzahlSaetze() * SatzGroesse);
+    m_pufferAnfang = m_pufferEnde = 0;
+    if (const int rc = Dateisystem::aktuell().kuerzen(m_fd, ganze); rc < 0)
+        fehler(rc);
+    m_geschrieben = true;
+    m_groesse = ganze;
+    m_position = std::min(m_position, ganze);
 }
 
 Dateistand KatalogDatei::schliessenMitStand()

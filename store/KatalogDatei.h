@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 // An open catalogue file: records of 423 bytes back to back, no header. One object lives for
@@ -48,18 +50,27 @@ public:
     // `erwartet` (what was read before the user changed it). False: nothing was written.
     [[nodiscard]] static bool satzSchreiben(const QString &pfad, std::uint64_t index, const TSatz &erwartet,
                                             const TSatz &neu, const Dateistand &kennung);
-    // Appends the record at the end of the file as it is now; its index.
+    // Appends the record after the last whole record of the file as it is now, over a trailing
+    // fragment; its index.
     static std::uint64_t anhaengen(const QString &pfad, const TSatz &satz);
     // The same two commands, telling besides whether the file stood exactly at `ansicht` before
     // the write and how it stands after it (see Schreibfolge). Only a catalogue is written (see
     // Katalogerkennung): `geprueft` is a stand at which the whole file was seen to be one, by the
     // view's rebuild; when the file stands exactly so under the lock, it is not read again,
     // otherwise it is checked in full first.
+    //
+    // The append goes where the original design puts it, right after the last whole record,
+    // over a trailing fragment; but only over the fragment the user was shown: `gezeigtesFragment`
+    // (the bytes the view read after its last whole record) in the same file after as many whole
+    // records. Any other fragment (one that came after the view was read) stays untouched: nothing
+    // is written and nullopt returned, so that the view is rebuilt and the user told.
     [[nodiscard]] static bool satzSchreiben(const QString &pfad, std::uint64_t index, const TSatz &erwartet,
                                             const TSatz &neu, const Dateistand &ansicht, const Dateistand &geprueft,
                                             Schreibfolge &folge);
-    static std::uint64_t anhaengen(const QString &pfad, const TSatz &satz, const Dateistand &ansicht,
-                                   const Dateistand &geprueft, Schreibfolge &folge);
+    [[nodiscard]] static std::optional<std::uint64_t> anhaengen(const QString &pfad, const TSatz &satz,
+                                                                const Dateistand &ansicht, const Dateistand &geprueft,
+                                                                std::string_view gezeigtesFragment,
+                                                                Schreibfolge &folge);
     // Whether a file stands at `pfad` (through links). A path that cannot be looked at fails.
     static bool existiert(const QString &pfad);
     // The size of the file at `pfad` in bytes, 0 when there is none.
@@ -77,6 +88,8 @@ public:
     bool amEnde() const { return m_position >= m_groesse; }
     std::uint64_t anzahlSaetze() const { return static_cast<std::uint64_t>(m_groesse) / SatzGroesse; }
     std::uint64_t groesseInBytes() const { return static_cast<std::uint64_t>(m_groesse); }
+    // The bytes after the last whole record: a torn end (a copy cut short, a write cut off).
+    std::size_t fragmentGroesse() const { return static_cast<std::size_t>(groesseInBytes() % SatzGroesse); }
     // The file as it stood when it was opened and locked.
     const Dateistand &stand() const { return m_stand; }
     // The open file as it stands now: changed since the open only by a program that takes no
@@ -86,7 +99,8 @@ public:
     // Reads the record at the position; the position moves on by one record.
     void naechsterLesen(TSatz &satz);
     // Reads up to `hoechstens` whole records from the position into `ziel`, back to back, and
-    // moves on by as many; 0 at the end. A fragment where a record should begin fails as
+    // moves on by as many; 0 after the last whole record, a trailing fragment left to
+    // fragmentLesen(). A file that ends before the size it had at the open fails as
     // naechsterLesen() does.
     std::size_t saetzeLesen(char *ziel, std::size_t hoechstens);
     // The bytes after the last whole record (the file's size mod 423), read at once.
@@ -95,6 +109,8 @@ public:
     void positionieren(std::uint64_t index);
     // Writes the record at the position, overwriting or appending; the position moves on.
     void schreiben(const TSatz &satz);
+    // Cuts the trailing fragment off: the file ends after its last whole record.
+    void fragmentAbschneiden();
     // Makes what was written durable and closes the file.
     void schliessen();
 
@@ -110,6 +126,8 @@ private:
     void pufferFuellen();
     // The bytes from `anfang` to the end of the file.
     std::string restLesen(std::int64_t anfang);
+    // Writes a fragment's bytes back at `stelle` after a failed append over it.
+    void fragmentZurueck(std::int64_t stelle, const std::string &fragment) noexcept;
     // schliessen(), but reads the file's stand between making it durable and closing it.
     Dateistand schliessenMitStand();
 

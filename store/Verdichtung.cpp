@@ -4,6 +4,7 @@
 #include "store/Dateisystem.h"
 #include "store/KatalogDatei.h"
 #include "store/Katalogerkennung.h"
+#include "store/Restabtrennung.h"
 #include "store/Sicherungskopie.h"
 #include "store/TSatz.h"
 
@@ -30,14 +31,18 @@ std::optional<Verdichtung> Verdichtung::vorbereiten(const QString &katalog)
         return std::nullopt;
     }
     std::uint64_t entfernt = 0;
-    TempDatei temp = lebendeKopieren(datei, katalog, entfernt);
+    std::string fragment;
+    TempDatei temp = lebendeKopieren(datei, katalog, entfernt, fragment);
     const Dateistand stand = datei.stand();
     datei.schliessen();
     temp.abschliessen();
-    return Verdichtung(katalog, std::move(temp), stand, entfernt);
+    Verdichtung v(katalog, std::move(temp), stand, entfernt);
+    v.m_fragment = std::move(fragment);
+    return v;
 }
 
-TempDatei Verdichtung::lebendeKopieren(KatalogDatei &datei, const QString &katalog, std::uint64_t &entfernt)
+TempDatei Verdichtung::lebendeKopieren(KatalogDatei &datei, const QString &katalog, std::uint64_t &entfernt,
+                                       std::string &fragment)
 {
     TempDatei temp = TempDatei::neben(katalog);
     std::vector<char> block;
@@ -64,12 +69,11 @@ TempDatei Verdichtung::lebendeKopieren(KatalogDatei &datei, const QString &katal
             block.clear();
         }
     }
-    erkennung.fragmentAufnehmen(datei.fragmentLesen(), saetze);
+    fragment = datei.fragmentLesen();
+    erkennung.fragmentAufnehmen(fragment, saetze);
     if (!erkennung.katalog())
         throw Katalogerkennung::keinKatalog(katalog);
-    // A torn end fails compaction, as it fails the view.
-    if (datei.groesseInBytes() % SatzGroesse != 0)
-        throw DateiFehler::ausNummer(DateiFehler::LesenHinterEnde);
+    // A torn end goes with the marked records: the new file holds whole records only.
     temp.schreiben(block.data(), block.size());
     return temp;
 }
@@ -78,7 +82,7 @@ Wiederherstellung Verdichtung::ersetzen()
 {
     KatalogDatei datei = KatalogDatei::oeffnen(m_katalog, KatalogDatei::Zugriff::Schreiben);
     if (datei.stand() != m_stand) {
-        m_temp = lebendeKopieren(datei, m_katalog, m_entfernt);
+        m_temp = lebendeKopieren(datei, m_katalog, m_entfernt, m_fragment);
         m_temp.abschliessen();
         m_stand = datei.stand();
     }
@@ -89,6 +93,9 @@ Wiederherstellung Verdichtung::ersetzen()
     if (const int rc = fs.eigenschaften(m_temp.pfad(), neu, false); rc < 0 || !neu.stand.gleicheDatei(m_temp.kennung()))
         throw DateiFehler::ausSystemfehler(rc < 0 ? -rc : EBUSY, m_temp.pfad());
     m_temp.ersetzbarPruefen();
+    // The fragment the new file leaves out is kept first: once renamed, the catalogue has none.
+    if (!m_fragment.empty())
+        m_fragmentSicherung = Restabtrennung::sichern(m_katalog, m_fragment);
     const Sicherungskopie::Angelegt sicherung = Sicherungskopie::anlegen(m_temp.ziel(), m_stand);
     // The rename happens while the lock is held: an instance waiting for it finds the new file
     // at the path afterwards and opens that one.

@@ -6,8 +6,10 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 class KatalogDatei;
 
@@ -29,6 +31,12 @@ public:
 
     // How many marked records the compaction drops.
     std::uint64_t entfernt() const { return m_entfernt; }
+    // The bytes after the last whole record (a torn end), which the compaction drops as well,
+    // keeping them beside the catalogue (see Restabtrennung) right before the new file takes
+    // its place.
+    std::size_t fragmentGroesse() const { return m_fragment.size(); }
+    // Where ersetzen() kept the fragment; empty when there was none.
+    const QString &fragmentSicherung() const { return m_fragmentSicherung; }
 
     Verdichtung(Verdichtung &&) noexcept = default;
     Verdichtung &operator=(Verdichtung &&) noexcept = default;
@@ -39,10 +47,14 @@ public:
 private:
     Verdichtung(QString katalog, TempDatei temp, const Dateistand &stand, std::uint64_t entfernt);
     // Writes the records of `datei` not marked deleted into a new file beside the catalogue.
-    static TempDatei lebendeKopieren(KatalogDatei &datei, const QString &katalog, std::uint64_t &entfernt);
+    // `fragment` learns the bytes after the last whole record, which are not copied.
+    static TempDatei lebendeKopieren(KatalogDatei &datei, const QString &katalog, std::uint64_t &entfernt,
+                                     std::string &fragment);
 
     QString m_katalog;
     TempDatei m_temp;
     Dateistand m_stand; // the catalogue as step 1 read it
     std::uint64_t m_entfernt = 0;
+    std::string m_fragment;
+    QString m_fragmentSicherung;
 };

@@ -33,6 +33,7 @@ QStringList beschreibung(const Ansicht &a)
     }
     zeilen << QStringLiteral("Auswahl: ") + a.auswahlTexte().join(QLatin1Char('|'));
     zeilen << QStringLiteral("geprüft: %1").arg(a.alsKatalogGeprueft == a.stand);
+    zeilen << QStringLiteral("Rest: ") + QString::fromLatin1(QByteArray::fromStdString(a.fragment).toHex());
     return zeilen;
 }
 
@@ -79,17 +80,23 @@ private slots:
         QTest::addColumn<int>("dazu");
         QTest::addColumn<QString>("auswahl");
         QTest::addColumn<bool>("suche");
+        QTest::addColumn<QByteArray>("rest"); // a torn end after the appended records
+        // The beginning of a valid record, and bytes no record begins with.
+        const QByteArray rest[]
+            = {QByteArray(), bytesVon(testSatz({"Tools", "Anton"})).left(100), QByteArray(5, '\xff')};
         for (unsigned saat = 1; saat <= 12; ++saat) {
             const int vorher = saat % 4 == 0 ? 0 : static_cast<int>(saat * 37 % 300);
             const int dazu = static_cast<int>(1 + saat * 53 % 200);
-            QTest::addRow("Alles %u", saat) << saat << vorher << dazu << QStringLiteral("Alles") << false;
-            QTest::addRow("Kategorie %u", saat) << saat << vorher << dazu << QStringLiteral("Tools") << false;
-            QTest::addRow("Suche %u", saat) << saat << vorher << dazu << QStringLiteral("an") << true;
+            const QByteArray &r = rest[saat % 3];
+            QTest::addRow("Alles %u", saat) << saat << vorher << dazu << QStringLiteral("Alles") << false << r;
+            QTest::addRow("Kategorie %u", saat) << saat << vorher << dazu << QStringLiteral("Tools") << false << r;
+            QTest::addRow("Suche %u", saat) << saat << vorher << dazu << QStringLiteral("an") << true << r;
         }
     }
 
     // Records appended to a random catalogue, taken into the view read before, leave it exactly
-    // as a rebuild from the whole file: list, tree, selector and the catalogue check.
+    // as a rebuild from the whole file: list, tree, selector, the catalogue check and a torn end
+    // after them.
     void wieAufbau()
     {
         QFETCH(unsigned, saat);
@@ -97,6 +104,7 @@ private slots:
         QFETCH(int, dazu);
         QFETCH(QString, auswahl);
         QFETCH(bool, suche);
+        QFETCH(QByteArray, rest);
         std::mt19937 zufall(saat);
         QTemporaryDir ordner;
         const QString pfad = ordner.filePath(QStringLiteral("k.tmd"));
@@ -104,7 +112,7 @@ private slots:
         anhaengen(pfad, zufallsSaetze(zufall, vorher));
         const std::shared_ptr<Ansicht> ansicht = aufbauen(pfad, auswahl, suche);
 
-        anhaengen(pfad, zufallsSaetze(zufall, dazu));
+        anhaengen(pfad, zufallsSaetze(zufall, dazu) + rest);
         QCOMPARE(Dateiaenderung::zwischen(ansicht->stand, true, KatalogDatei::standVon(pfad)),
                  Dateiaenderung::Art::Angehaengt);
         KatalogDatei datei = KatalogDatei::oeffnen(pfad);
@@ -126,6 +134,7 @@ private slots:
         QTest::newRow("angehängt") << "anhaengen" << true << int(A::Angehaengt);
         QTest::newRow("angehängt, Ansicht nur zum Teil gelesen") << "anhaengen" << false << int(A::Geaendert);
         QTest::newRow("angehängt an ein Bruchstück") << "bruchstueck" << true << int(A::Geaendert);
+        QTest::newRow("Bruchstück überschrieben") << "bruchstueckAendern" << true << int(A::Geaendert);
         QTest::newRow("Satz überschrieben") << "ueberschreiben" << true << int(A::Geaendert);
         QTest::newRow("gekürzt") << "kuerzen" << true << int(A::Geaendert);
         QTest::newRow("größer ersetzt") << "ersetzen" << true << int(A::Geaendert);
@@ -142,13 +151,19 @@ private slots:
         QTemporaryDir ordner;
         const QString pfad = ordner.filePath(QStringLiteral("k.tmd"));
         katalogSchreiben(pfad, {{"Tools", "Anton"}, {"Tools", "Berta"}});
-        if (aenderung == "bruchstueck")
+        if (aenderung.startsWith("bruchstueck"))
             anhaengen(pfad, "xy");
         const Dateistand gelesen = *KatalogDatei::standVon(pfad);
         QTest::qWait(30); // a later modification time, also on a coarse clock
         const QByteArray satz = bytesVon(testSatz({"Spiele", "Caesar"}));
         if (aenderung == "anhaengen" || aenderung == "bruchstueck") {
             anhaengen(pfad, satz);
+        } else if (aenderung == "bruchstueckAendern") {
+            // The same size, other bytes: only a rebuild sees the new fragment.
+            QFile f(pfad);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.seek(2 * SatzGroesse));
+            QCOMPARE(f.write("ab"), 2);
         } else if (aenderung == "ueberschreiben") {
             QFile f(pfad);
             QVERIFY(f.open(QIODevice::ReadWrite));

@@ -29,6 +29,31 @@
 
 Q_DECLARE_METATYPE(QList<Testsatz>)
 
+namespace {
+
+// Fails every read that begins at byte `stelle` of a file with EIO.
+struct BlockFehler : Dateisystem {
+    std::int64_t stelle = -1;
+    std::map<int, std::int64_t> position;
+    BlockFehler() { Dateisystem::setzen(this); }
+    ~BlockFehler() override { Dateisystem::setzen(nullptr); }
+    long long suchen(int fd, std::int64_t p) override
+    {
+        position[fd] = p;
+        return Dateisystem::suchen(fd, p);
+    }
+    long long lesen(int fd, void *ziel, std::size_t n) override
+    {
+        if (position[fd] == stelle)
+            return -EIO;
+        const long long r = Dateisystem::lesen(fd, ziel, n);
+        position[fd] += r > 0 ? r : 0;
+        return r;
+    }
+};
+
+} // namespace
+
 // The view rebuild on the real window: list, selector, tree, counters and file line.
 class TestAnzeigeAufbau : public QObject {
     Q_OBJECT
@@ -244,6 +269,9 @@ private slots:
         QVERIFY(datei.open(QIODevice::Append));
         datei.write("bruchstueck");
         datei.close();
+        // Reading the fragment after the two records fails.
+        BlockFehler fs;
+        fs.stelle = 2 * 423;
         f.katalogOeffnen(pfad); // its rebuild fails as well
         element<QPushButton>(f, "Satz_Neu")->setEnabled(false);
         element<QToolButton>(f, "SpeedButtonNeu")->click(); // no dialog answer: cancelled, nothing else
@@ -252,7 +280,7 @@ private slots:
         element<QComboBox>(f, "ComboBoxKategorie")->addItem(QStringLiteral("Alpha"));
         element<QComboBox>(f, "ComboBoxKategorie")->activated(element<QComboBox>(f, "ComboBoxKategorie")->count() - 1);
 
-        QCOMPARE(m_dialoge.stopps, QStringList{QStringLiteral("Versuch hinter dem Dateiende zu lesen.")});
+        QCOMPARE(m_dialoge.stopps, QStringList{QStringLiteral("E/A-Fehler 5.")});
         QCOMPARE(element<QLabel>(f, "PanelOverKategorie")->text(), QStringLiteral("Alpha"));
         QCOMPARE(listenEintraege(f), QStringList{"A~~~1"});
         QCOMPARE(auswahlPunkte(f), (QStringList{"Alles", "Alpha", "Zeta"}));
@@ -270,7 +298,7 @@ private slots:
         // Blocks of 2478 records, about 1 MiB.
         QTest::newRow("first half fails") << 2478 << 2478 << 6000;
         QTest::newRow("second half fails") << 6000 + 2478 << 6000 << 6000 + 2478;
-        QTest::newRow("fragment at the end") << -1 << 6000 << 12000;
+        QTest::newRow("fragment at the end fails") << 12000 << 6000 << 12000;
     }
 
     // A file read in two halves at once keeps, when one fails, exactly what precedes the failing
@@ -284,31 +312,13 @@ private slots:
         for (int i = 0; i < 12000; ++i)
             saetze.append({i < 6000 ? QStringLiteral("Vorn") : QStringLiteral("Hinten"), QStringLiteral("N%1").arg(i)});
         const QString pfad = katalog(saetze);
-        if (fehlerAb < 0) {
+        if (fehlerAb == 12000) {
             QFile datei(pfad);
             QVERIFY(datei.open(QIODevice::Append));
             datei.write("rest");
         }
-        struct BlockFehler : Dateisystem {
-            std::int64_t stelle = -1;
-            std::map<int, std::int64_t> position;
-            BlockFehler() { Dateisystem::setzen(this); }
-            ~BlockFehler() override { Dateisystem::setzen(nullptr); }
-            long long suchen(int fd, std::int64_t p) override
-            {
-                position[fd] = p;
-                return Dateisystem::suchen(fd, p);
-            }
-            long long lesen(int fd, void *ziel, std::size_t n) override
-            {
-                if (position[fd] == stelle)
-                    return -EIO;
-                const long long r = Dateisystem::lesen(fd, ziel, n);
-                position[fd] += r > 0 ? r : 0;
-                return r;
-            }
-        } fs;
-        fs.stelle = fehlerAb < 0 ? -1 : std::int64_t(fehlerAb) * 423;
+        BlockFehler fs;
+        fs.stelle = std::int64_t(fehlerAb) * 423;
 
         AnsichtsAufbau aufbau(QStringLiteral("Alles"), false);
         aufbau.teilenAb(2);
@@ -331,7 +341,7 @@ private slots:
     }
 
     // A large catalogue shows the busy cursor while it is read; it is gone again afterwards,
-    // also when the rebuild fails at the end of the file.
+    // also when the rebuild ends in a box (here: the torn end it found).
     void grosseDatei_WartezeigerDanachFort()
     {
         TTLM_Formular f(m_dialoge, m_shell);

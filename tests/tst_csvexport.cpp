@@ -48,7 +48,7 @@ private slots:
     void ganzeDatei_data();
     void ganzeDatei();
     void zielErstBeiErfolgErsetzt();
-    void restAmEndeScheitert();
+    void restAmEndeBleibtDraussen();
 
 private:
     QString pfad(const QString &name) const { return m_ordner->filePath(name); }
@@ -198,18 +198,22 @@ void TstCsvExport::zielErstBeiErfolgErsetzt()
     QCOMPARE(ordnerInhalt(m_ordner->path()), (QStringList{"k.csv", "k.tmd"}));
 }
 
-// As in the window, a trailing fragment fails the read after the last whole record.
-void TstCsvExport::restAmEndeScheitert()
+// As in the window, a torn end leaves the whole records readable: they are exported as if the
+// fragment were not there, and its size is told to the caller.
+void TstCsvExport::restAmEndeBleibtDraussen()
 {
+    QVERIFY(schreibeDatei(pfad("ganz.tmd"), rohSaetze(2)));
     QVERIFY(schreibeDatei(pfad("k.tmd"), rohSaetze(2) + QByteArray(10, 'r')));
-    try {
-        Ausgabe aus = Ausgabe::datei(pfad("k.csv"));
-        Katalogexport::exportieren(pfad("k.tmd"), Katalogexport::Format::Csv, false, aus);
-        QFAIL("kein Fehler");
-    } catch (const DateiFehler &f) {
-        QCOMPARE(f.text(), QStringLiteral("Versuch hinter dem Dateiende zu lesen"));
+    {
+        Ausgabe aus = Ausgabe::datei(pfad("ganz.csv"));
+        QCOMPARE(Katalogexport::exportieren(pfad("ganz.tmd"), Katalogexport::Format::Csv, false, aus), std::size_t(0));
     }
-    QCOMPARE(ordnerInhalt(m_ordner->path()), QStringList{"k.tmd"});
+    {
+        Ausgabe aus = Ausgabe::datei(pfad("k.csv"));
+        QCOMPARE(Katalogexport::exportieren(pfad("k.tmd"), Katalogexport::Format::Csv, false, aus), std::size_t(10));
+    }
+    QCOMPARE(dateiInhalt(pfad("k.csv")), dateiInhalt(pfad("ganz.csv")));
+    QVERIFY(dateiInhalt(pfad("k.csv")).count("\r\n") == 3);
 }
 
 QTEST_GUILESS_MAIN(TstCsvExport)

@@ -7,6 +7,7 @@
 #include "TestDialoge.h"
 
 #include "store/Fehler.h"
+#include "store/Restabtrennung.h"
 
 #include <QListView>
 #include <QTemporaryDir>
@@ -296,6 +297,93 @@ private slots:
                 qWarning("after %s", qPrintable(stelle));
                 return;
             }
+        }
+    }
+
+    void reparierenScheitert_data()
+    {
+        QTest::addColumn<int>("fehler");
+        QTest::addColumn<bool>("alteSicherung"); // a NAME.rest of an earlier repair stands there
+        const struct {
+            const char *name;
+            int fehler;
+        } fehlerarten[] = {{"EIO", EIO}, {"ENOSPC", ENOSPC}, {"EACCES", EACCES}};
+        for (const bool alt : {false, true})
+            for (const auto &art : fehlerarten)
+                QTest::addRow("%s%s", art.name, alt ? ", older backup" : "") << art.fehler << alt;
+    }
+
+    // `tlm-katalog reparieren` with each of its file operations failing in turn: the catalogue
+    // stays as it was, its fragment is never lost, and a backup made for the failed run goes
+    // again unless it replaced an older one (which nothing can bring back); once the cut is
+    // made, the result is the undisturbed run's.
+    void reparierenScheitert()
+    {
+        QFETCH(int, fehler);
+        QFETCH(bool, alteSicherung);
+        QTemporaryDir ordner;
+        QVERIFY(ordner.isValid());
+        const QString katalog = ordner.filePath(QStringLiteral("k.tmd"));
+        const QString sicherung = katalog + QStringLiteral(".rest");
+        const QByteArray ganze = satzVonHand({"Tools", "Alpha"}) + satzVonHand({"Spiele", "Beta"});
+        const QByteArray fragment = satzVonHand({"Tools", "Gamma"}).left(100);
+        const auto stand = [&](const QByteArray &k, const QByteArray &r) {
+            for (const QString &name : StoreTest::ordnerInhalt(ordner.path()))
+                QFile::remove(ordner.filePath(name));
+            StoreTest::schreibeDatei(katalog, k);
+            if (!r.isNull())
+                StoreTest::schreibeDatei(sicherung, r);
+            return ordnerAbbild(ordner.path());
+        };
+        const QByteArray alt = alteSicherung ? QByteArray("alt") : QByteArray();
+        const QStringList zwischen = stand(ganze + fragment, fragment);
+        const QStringList vorher = stand(ganze + fragment, alt);
+
+        QList<Op> protokoll;
+        {
+            InjektionsDateisystem fs;
+            const Restabtrennung::Ergebnis e = Restabtrennung::abtrennen(katalog);
+            QCOMPARE(e.bytes, std::size_t(100));
+            protokoll = fs.protokoll();
+        }
+        QCOMPARE(dateiInhalt(katalog), ganze);
+        QCOMPARE(dateiInhalt(sicherung), fragment);
+        const QStringList sauber = ordnerAbbild(ordner.path());
+        const qsizetype fest = protokoll.indexOf(Op::Kuerzen) + 1;
+        QVERIFY(fest > 0);
+
+        const int deskriptoren = StoreTest::offeneDeskriptoren();
+        for (int k = 1; k <= protokoll.size(); ++k) {
+            stand(ganze + fragment, alt);
+            bool gescheitert = false;
+            Op op = Op::Alle;
+            {
+                InjektionsDateisystem fs;
+                fs.scheitereBei(k, fehler);
+                try {
+                    (void)Restabtrennung::abtrennen(katalog);
+                } catch (const Fehler &) {
+                    gescheitert = true;
+                }
+                QVERIFY(fs.erreicht());
+                op = fs.gescheitert();
+            }
+            ++m_fehlerstellen;
+            const QStringList danach = ordnerAbbild(ordner.path());
+            const QString stelle = QStringLiteral("operation %1 (%2): %3")
+                                       .arg(k)
+                                       .arg(InjektionsDateisystem::name(op))
+                                       .arg(danach.join(QLatin1Char('|')));
+            if (op == Op::OrdnerSynchronisieren) {
+                ++m_stillschweigend;
+                QVERIFY2(!gescheitert && danach == sauber, qPrintable(stelle));
+            } else {
+                QVERIFY2(gescheitert, qPrintable(stelle));
+                const bool erlaubt
+                    = k > fest ? danach == sauber : danach == vorher || (alteSicherung && danach == zwischen);
+                QVERIFY2(erlaubt, qPrintable(stelle));
+            }
+            QCOMPARE(StoreTest::offeneDeskriptoren(), deskriptoren);
         }
     }
 };

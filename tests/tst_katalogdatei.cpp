@@ -341,8 +341,8 @@ void TstKatalogDatei::schreibfolge()
     const QByteArray neu = rohSatz("Neu", "Zwei", 'n');
     Schreibfolge folge;
     if (anhaengen) {
-        QCOMPARE(KatalogDatei::anhaengen(pfad(), satzAus(neu), ansicht, ansicht, folge),
-                 std::uint64_t(erwartet.size() / Satz));
+        QCOMPARE(KatalogDatei::anhaengen(pfad(), satzAus(neu), ansicht, ansicht, {}, folge),
+                 std::optional<std::uint64_t>(erwartet.size() / Satz));
         erwartet += neu;
     } else {
         const bool ok = KatalogDatei::satzSchreiben(pfad(), 1, satzAus(inhalt.mid(Satz, Satz)), satzAus(neu), ansicht,
@@ -397,36 +397,44 @@ void TstKatalogDatei::markierterSatzBehaeltIndex()
 void TstKatalogDatei::schreibenScheitert_data()
 {
     QTest::addColumn<int>("fehler");
-    QTest::addColumn<int>("abAufruf");
+    QTest::addColumn<int>("aufruf"); // the write that fails; those before and after it succeed
     QTest::addColumn<int>("hoechstens");
     QTest::addColumn<bool>("anhaengen");
+    QTest::addColumn<int>("rest"); // bytes of a torn end the append writes over
     QTest::addColumn<int>("nummer");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("Platte voll") << ENOSPC << 1 << Satz << true << 112 << "E/A-Fehler 112";
-    QTest::newRow("nichts geschrieben") << 0 << 1 << Satz << true << 101 << "Zu wenig Speicherplatz";
-    QTest::newRow("halb geschrieben, dann voll") << ENOSPC << 2 << 200 << true << 112 << "E/A-Fehler 112";
-    QTest::newRow("Überschreiben, E/A-Fehler") << EIO << 1 << Satz << false << 5 << "E/A-Fehler 5";
+    QTest::newRow("Platte voll") << ENOSPC << 1 << Satz << true << 0 << 112 << "E/A-Fehler 112";
+    QTest::newRow("nichts geschrieben") << 0 << 1 << Satz << true << 0 << 101 << "Zu wenig Speicherplatz";
+    QTest::newRow("halb geschrieben, dann voll") << ENOSPC << 2 << 200 << true << 0 << 112 << "E/A-Fehler 112";
+    QTest::newRow("Überschreiben, E/A-Fehler") << EIO << 1 << Satz << false << 0 << 5 << "E/A-Fehler 5";
+    // The fragment's bytes come back where part of the record already stood over them.
+    QTest::newRow("über einen Rest, halb geschrieben") << ENOSPC << 2 << 200 << true << 100 << 112 << "E/A-Fehler 112";
+    QTest::newRow("über einen Rest, nichts geschrieben") << EIO << 1 << Satz << true << 422 << 5 << "E/A-Fehler 5";
 }
 
-// A failed append leaves no fragment behind: the file keeps its old length.
+// A failed append leaves no fragment behind: the file keeps its old length, and a torn end it
+// was written over its old bytes.
 void TstKatalogDatei::schreibenScheitert()
 {
     QFETCH(int, fehler);
-    QFETCH(int, abAufruf);
+    QFETCH(int, aufruf);
     QFETCH(int, hoechstens);
     QFETCH(bool, anhaengen);
+    QFETCH(int, rest);
     QFETCH(int, nummer);
     QFETCH(QString, text);
 
-    const QByteArray inhalt = rohSaetze(2);
+    const QByteArray inhalt = rohSaetze(2) + StoreTest::rest(rest);
     QVERIFY(schreibeDatei(pfad(), inhalt));
     {
-        FehlerDateisystem fs(FehlerDateisystem::Schreiben, fehler, abAufruf);
+        InjektionsDateisystem fs;
+        fs.scheitereBei(aufruf, fehler, InjektionsDateisystem::Schreiben);
         fs.schreibenHoechstens(std::size_t(hoechstens));
         KatalogDatei datei = KatalogDatei::oeffnen(pfad());
         datei.positionieren(anhaengen ? 2 : 0);
         QCOMPARE_FEHLER(datei.schreiben(satzAus(rohSatz("Neu", "X"))), nummer, text);
+        QVERIFY(fs.erreicht());
     }
     QCOMPARE(dateiInhalt(pfad()), inhalt);
 }
@@ -662,7 +670,7 @@ void TstKatalogDatei::keinKatalog()
         stand = datei.stand();
         datei.schliessen();
     }
-    QCOMPARE(verweigert([&] { (void)KatalogDatei::anhaengen(pfad(), neu, stand, Dateistand{}, folge); }), meldung);
+    QCOMPARE(verweigert([&] { (void)KatalogDatei::anhaengen(pfad(), neu, stand, Dateistand{}, {}, folge); }), meldung);
     QCOMPARE(dateiInhalt(pfad()), inhalt);
 }
 
@@ -685,12 +693,12 @@ void TstKatalogDatei::gepruefterStandWirdNichtGelesen()
         QVERIFY(KatalogDatei::satzSchreiben(pfad(), 7, satzAus(inhalt.mid(7 * Satz, Satz)), neu, stand, stand, folge));
         QVERIFY(fs.gelesen <= Satz);
         stand = folge.nachher;
-        (void)KatalogDatei::anhaengen(pfad(), neu, stand, stand, folge);
+        (void)KatalogDatei::anhaengen(pfad(), neu, stand, stand, {}, folge);
         QVERIFY(fs.gelesen <= Satz);
     }
     {
         LeseZaehler fs;
-        (void)KatalogDatei::anhaengen(pfad(), neu, folge.nachher, Dateistand{}, folge);
+        (void)KatalogDatei::anhaengen(pfad(), neu, folge.nachher, Dateistand{}, {}, folge);
         QVERIFY(fs.gelesen >= inhalt.size());
     }
     QCOMPARE(dateiInhalt(pfad()),

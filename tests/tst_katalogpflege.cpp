@@ -110,14 +110,18 @@ void TstKatalogPflege::verdichten_data()
     QTest::addColumn<QByteArray>("inhalt");
     QTest::addColumn<bool>("leer");
     QTest::addColumn<QByteArray>("erwartet");
+    QTest::addColumn<QByteArray>("restSicherung"); // NAME.rest afterwards; empty: none
 
     const QByteArray a = rohSatz("Tools", "A"), b = rohSatz("Spiele", "B", 'b'), c = rohSatz("Tools", "C", 'c');
-    QTest::newRow("leere Datei") << QByteArray() << true << QByteArray();
-    QTest::newRow("kürzer als ein Satz") << rest(422) << true << rest(422);
-    QTest::newRow("nichts markiert") << a + b + c << false << a + b + c;
-    QTest::newRow("alles markiert") << markiert(0) + markiert(1) + markiert(2) << false << QByteArray();
-    QTest::newRow("gemischt") << markiert(0) + a + markiert(1) + markiert(2) + b + c + markiert(3) << false
-                              << a + b + c;
+    QTest::newRow("leere Datei") << QByteArray() << true << QByteArray() << QByteArray();
+    QTest::newRow("kürzer als ein Satz") << rest(422) << true << rest(422) << QByteArray();
+    QTest::newRow("nichts markiert") << a + b + c << false << a + b + c << QByteArray();
+    QTest::newRow("alles markiert") << markiert(0) + markiert(1) + markiert(2) << false << QByteArray() << QByteArray();
+    QTest::newRow("gemischt") << markiert(0) + a + markiert(1) + markiert(2) + b + c + markiert(3) << false << a + b + c
+                              << QByteArray();
+    // A torn end goes with the marked records, kept beside the catalogue.
+    QTest::newRow("gemischt mit Rest") << a + markiert(0) + b + rest(100) << false << a + b << rest(100);
+    QTest::newRow("nichts markiert, Rest") << a + rest(1) << false << a << rest(1);
 }
 
 // Step 1 leaves the catalogue alone and builds the new content beside it; step 2 puts it in
@@ -127,6 +131,7 @@ void TstKatalogPflege::verdichten()
     QFETCH(QByteArray, inhalt);
     QFETCH(bool, leer);
     QFETCH(QByteArray, erwartet);
+    QFETCH(QByteArray, restSicherung);
     QVERIFY(schreibeDatei(pfad(), inhalt));
 
     std::optional<Verdichtung> verdichtung = Verdichtung::vorbereiten(pfad());
@@ -140,10 +145,18 @@ void TstKatalogPflege::verdichten()
     QCOMPARE(zwischendurch.size(), 2);
     QVERIFY(QRegularExpression("^k\\.tmd\\.tmp-[A-Za-z0-9]{6}$").match(zwischendurch[1]).hasMatch());
 
+    QCOMPARE(verdichtung->fragmentGroesse(), std::size_t(restSicherung.size()));
     QCOMPARE(verdichtung->ersetzen().sicherungsPfad(), pfad("k.tmd~"));
     QCOMPARE(dateiInhalt(pfad()), erwartet);
+    // The backup is the whole old file, its torn end included.
     QCOMPARE(dateiInhalt(pfad("k.tmd~")), inhalt);
-    QCOMPARE(ordnerInhalt(m_ordner->path()), (QStringList{"k.tmd", "k.tmd~"}));
+    if (restSicherung.isEmpty()) {
+        QCOMPARE(ordnerInhalt(m_ordner->path()), (QStringList{"k.tmd", "k.tmd~"}));
+    } else {
+        QCOMPARE(ordnerInhalt(m_ordner->path()), (QStringList{"k.tmd", "k.tmd.rest", "k.tmd~"}));
+        QCOMPARE(dateiInhalt(pfad("k.tmd.rest")), restSicherung);
+        QCOMPARE(verdichtung->fragmentSicherung(), pfad("k.tmd.rest"));
+    }
 
     KatalogDatei datei = KatalogDatei::oeffnen(pfad());
     TSatz satz;
@@ -165,8 +178,6 @@ void TstKatalogPflege::verdichtenScheitert_data()
 
     const QByteArray gemischt = rohSaetze(2) + markiert(0) + rohSaetze(1);
     using F = FehlerDateisystem;
-    QTest::newRow("Rest hinter dem letzten Satz")
-        << rohSaetze(2) + rest(5) << int(F::Keine) << 0 << 100 << "Versuch hinter dem Dateiende zu lesen";
     QTest::newRow("Katalog gesperrt") << gemischt << int(F::Oeffnen) << EAGAIN << 32 << "E/A-Fehler 32";
     QTest::newRow("Ordner nicht beschreibbar")
         << gemischt << int(F::NeuErzeugen) << EACCES << 5 << "Dateizugriff verweigert";

@@ -19,6 +19,8 @@ private slots:
     void aufruf();
     void nurLesbar_data();
     void nurLesbar();
+    void abgerissenesEnde_data();
+    void abgerissenesEnde();
 
 private:
     std::unique_ptr<QTemporaryDir> m_ordner;
@@ -212,8 +214,27 @@ void TstTlmKatalog::aufruf_data()
                                                       "2 Sätze geprüft, 1 Befund.\n")
                                         << QByteArray() << true;
     // clang-format off
-    QTest::newRow("liste: Rest am Ende") << QStringList{"liste", "@/rest.tmd"} << 1 << QByteArray()
-                                         << QByteArray("tlm-katalog: @/rest.tmd: Versuch hinter dem Dateiende zu lesen.\n") << true;
+    // A torn end: the whole records are delivered, the fragment told, the exit status 1.
+    const QByteArray restGemeldet("tlm-katalog: @/rest.tmd: Versuch hinter dem Dateiende zu lesen: nach dem letzten ganzen "
+                                  "Satz steht ein Rest von 4 Bytes; ausgegeben sind die ganzen Sätze. »tlm-katalog "
+                                  "reparieren @/rest.tmd« schneidet den Rest ab und bewahrt ihn in @/rest.tmd.rest auf.\n");
+    QTest::newRow("liste: Rest am Ende") << QStringList{"liste", "@/rest.tmd"} << 1 << QByteArray("B\tA\t0\nD\tC\t1\n")
+                                         << restGemeldet << true;
+    QTest::newRow("export: Rest am Ende") << QStringList{"export", "@/rest.tmd"} << 1
+                                          << kopf + csvZeile(0, "A", "B") + csvZeile(1, "C", "D") << restGemeldet << true;
+    QTest::newRow("export xlsx: Rest am Ende") << QStringList{"export", "@/rest.tmd", "--format", "xlsx"} << 1
+                                               << QByteArray("PK\x03\x04") << restGemeldet << true;
+    QTest::newRow("reparieren ohne Rest") << QStringList{"reparieren", "@/k.tmd"} << 0
+                                          << QByteArray("@/k.tmd: kein Rest nach dem letzten ganzen Satz, nichts zu tun.\n")
+                                          << QByteArray() << true;
+    QTest::newRow("reparieren einer Textdatei") << QStringList{"reparieren", "@/notizen.txt"} << 1 << QByteArray()
+                                                << QByteArray("tlm-katalog: Die Datei @/notizen.txt ist kein Talmiro-Katalog.\n") << true;
+    QTest::newRow("reparieren einer CSV") << QStringList{"reparieren", "@/gut.csv"} << 1 << QByteArray()
+                                          << QByteArray("tlm-katalog: Die Datei @/gut.csv ist kein Talmiro-Katalog.\n") << true;
+    QTest::newRow("reparieren: Datei fehlt") << QStringList{"reparieren", "@/fehlt.tmd"} << 1 << QByteArray()
+                                             << QByteArray("tlm-katalog: @/fehlt.tmd: Datei nicht gefunden.\n") << true;
+    QTest::newRow("reparieren: Angabe zu viel") << QStringList{"reparieren", "@/k.tmd", "@/rest.tmd"} << 2 << QByteArray()
+                                                << QByteArray("tlm-katalog: reparieren: überzählige Angabe @/rest.tmd.\n") << true;
     QTest::newRow("verdichten: Ordner") << QStringList{"verdichten", "@"} << 1 << QByteArray()
                                         << QByteArray("tlm-katalog: @: Dateizugriff verweigert.\n") << true;
 
@@ -283,8 +304,9 @@ void TstTlmKatalog::aufruf()
     QCOMPARE(programm.exitStatus(), QProcess::NormalExit);
     const QByteArray aus = programm.readAllStandardOutput();
     const QByteArray err = programm.readAllStandardError();
-    // The help is checked by its start; every other output in full.
-    if (ausgabe.startsWith("Aufruf"))
+    // The help and a workbook (a zip archive, its cells read in tst_xlsxexport) are checked by
+    // their start; every other output in full.
+    if (ausgabe.startsWith("Aufruf") || ausgabe.startsWith("PK\x03\x04"))
         QVERIFY2(aus.startsWith(ausgabe), aus.constData());
     else
         QCOMPARE(aus, ausgabe);
@@ -305,6 +327,71 @@ void TstTlmKatalog::aufruf()
         if (d.key() != QLatin1String("k.tmd") && d.key() != QLatin1String("k.json"))
             QVERIFY2(dateiInhalt(m_ordner->filePath(d.key())) == d.value(), qPrintable(d.key()));
     }
+}
+
+void TstTlmKatalog::abgerissenesEnde_data()
+{
+    QTest::addColumn<QStringList>("argumente"); // on rest.tmd: two records and 4 bytes of a third
+    QTest::addColumn<QByteArray>("ausgabe");
+    QTest::addColumn<QByteArray>("fehler");
+    QTest::addColumn<int>("neue");          // records the catalogue gains
+    QTest::addColumn<QString>("sicherung"); // the file that keeps the fragment afterwards
+    QTest::addColumn<QByteArray>("gesichert");
+
+    const QByteArray fragment("\x03"
+                              "abc");
+    const QByteArray vorher = satz("A", "B") + satz("C", "D") + fragment;
+    // clang-format off
+    QTest::newRow("reparieren") << QStringList{"reparieren", "@/rest.tmd"}
+                                << QByteArray("Rest von 4 Bytes abgeschnitten und in @/rest.tmd.rest gesichert; 2 Sätze bleiben.\n")
+                                << QByteArray() << 0 << "rest.tmd.rest" << fragment;
+    QTest::newRow("verdichten") << QStringList{"verdichten", "@/rest.tmd"} << QByteArray("0 Sätze entfernt. Sicherung: @/rest.tmd~\n")
+                                << QByteArray("tlm-katalog: @/rest.tmd: Rest von 4 Bytes nach dem letzten ganzen Satz entfernt "
+                                              "und in @/rest.tmd.rest gesichert.\n")
+                                << 0 << "rest.tmd.rest" << fragment;
+    // The import writes the whole records and the new one; the old file, fragment and all, is its backup.
+    QTest::newRow("import") << QStringList{"import", "@/rest.tmd", "@/gut.csv"}
+                            << QByteArray("1 Satz angehängt. Sicherung: @/rest.tmd~\n")
+                            << QByteArray("tlm-katalog: @/rest.tmd: Rest von 4 Bytes nach dem letzten ganzen Satz nicht "
+                                          "übernommen; er bleibt in der Sicherung @/rest.tmd~.\n")
+                            << 1 << "rest.tmd~" << vorher;
+    // clang-format on
+}
+
+// Each command that drops a torn end keeps it beside the catalogue first and says where; the
+// catalogue ends after its whole records.
+void TstTlmKatalog::abgerissenesEnde()
+{
+    QFETCH(QStringList, argumente);
+    QFETCH(QByteArray, ausgabe);
+    QFETCH(QByteArray, fehler);
+    QFETCH(int, neue);
+    QFETCH(QString, sicherung);
+    QFETCH(QByteArray, gesichert);
+    const QString ordner = m_ordner->path();
+    for (QString &a : argumente)
+        a.replace(QLatin1Char('@'), ordner);
+    ausgabe.replace('@', QFile::encodeName(ordner));
+    fehler.replace('@', QFile::encodeName(ordner));
+    const QByteArray ganze = satz("A", "B") + satz("C", "D");
+
+    QProcess programm;
+    programm.start(QStringLiteral(TLM_KATALOG), argumente);
+    QVERIFY(programm.waitForFinished(60000));
+    QCOMPARE(programm.readAllStandardOutput(), ausgabe);
+    QCOMPARE(programm.readAllStandardError(), fehler);
+    QCOMPARE(programm.exitCode(), 0);
+    const QByteArray danach = dateiInhalt(m_ordner->filePath("rest.tmd"));
+    QCOMPARE(danach.size(), ganze.size() + neue * 423);
+    QCOMPARE(danach.left(ganze.size()), ganze);
+    QCOMPARE(dateiInhalt(m_ordner->filePath(sicherung)), gesichert);
+
+    // Nothing left to repair.
+    programm.start(QStringLiteral(TLM_KATALOG), {QStringLiteral("reparieren"), m_ordner->filePath("rest.tmd")});
+    QVERIFY(programm.waitForFinished(60000));
+    QCOMPARE(programm.exitCode(), 0);
+    QVERIFY(programm.readAllStandardOutput().endsWith(": kein Rest nach dem letzten ganzen Satz, nichts zu tun.\n"));
+    QCOMPARE(dateiInhalt(m_ordner->filePath("rest.tmd")), danach);
 }
 
 void TstTlmKatalog::nurLesbar_data()

@@ -134,7 +134,7 @@ private slots:
             Schreibfolge folge;
             if (art == QLatin1String("N")) {
                 const TSatz neu = satzAus(satzBytes(befehl[1]));
-                const std::uint64_t index = KatalogDatei::anhaengen(pfad, neu, stand, Dateistand{}, folge);
+                const std::uint64_t index = *KatalogDatei::anhaengen(pfad, neu, stand, Dateistand{}, {}, folge);
                 verlauf.eintragen(Katalogschritt::neuEingefuegt(index, neu, folge.nachher));
                 stand = folge.nachher;
             } else if (art == QLatin1String("S") || art == QLatin1String("L")) {

@@ -52,7 +52,8 @@ private slots:
     void blattAufbau();
 
 private:
-    QJsonObject exportiertLesen(const QByteArray &katalog, bool mitGeloeschten);
+    // `fragment`: the size of a torn end the export left out.
+    QJsonObject exportiertLesen(const QByteArray &katalog, bool mitGeloeschten, std::size_t *fragment = nullptr);
     std::unique_ptr<QTemporaryDir> m_ordner;
 };
 
@@ -61,7 +62,7 @@ void TstXlsxExport::init()
     m_ordner = std::make_unique<QTemporaryDir>();
 }
 
-QJsonObject TstXlsxExport::exportiertLesen(const QByteArray &katalog, bool mitGeloeschten)
+QJsonObject TstXlsxExport::exportiertLesen(const QByteArray &katalog, bool mitGeloeschten, std::size_t *fragment)
 {
     const QString quelle = m_ordner->filePath(QStringLiteral("k.tmd"));
     const QString ziel = m_ordner->filePath(QStringLiteral("k.xlsx"));
@@ -70,7 +71,9 @@ QJsonObject TstXlsxExport::exportiertLesen(const QByteArray &katalog, bool mitGe
         qFatal("cannot write fixture");
     datei.close();
     Ausgabe aus = Ausgabe::datei(ziel);
-    Katalogexport::exportieren(quelle, Katalogexport::Format::Xlsx, mitGeloeschten, aus);
+    const std::size_t rest = Katalogexport::exportieren(quelle, Katalogexport::Format::Xlsx, mitGeloeschten, aus);
+    if (fragment)
+        *fragment = rest;
     QProcess leser;
     leser.start(QStringLiteral("/usr/bin/python3"), {QFINDTESTDATA("xlsxlesen.py"), ziel});
     if (!leser.waitForFinished(60000) || leser.exitCode() != 0)
@@ -114,8 +117,13 @@ void TstXlsxExport::blattAufbau_data()
     QTest::addColumn<bool>("mitGeloeschten");
     QTest::addColumn<QStringList>("namen"); // column C, row by row
     QTest::addColumn<QList<int>>("indizes");
-    QTest::newRow("ohne gelöschte") << false << QStringList{"Alpha", "Gamma"} << QList<int>{0, 2};
-    QTest::newRow("mit gelöschten") << true << QStringList{"Alpha", "Beta", "Gamma"} << QList<int>{0, 1, 2};
+    QTest::addColumn<QByteArray>("rest"); // a torn end after the records
+    const QByteArray rest = satzVonHand({"Tools", "Delta", "", "", "", "", "", "01.02.2003"}).left(100);
+    QTest::newRow("ohne gelöschte") << false << QStringList{"Alpha", "Gamma"} << QList<int>{0, 2} << QByteArray();
+    QTest::newRow("mit gelöschten") << true << QStringList{"Alpha", "Beta", "Gamma"} << QList<int>{0, 1, 2}
+                                    << QByteArray();
+    // The whole records only: the fragment is no row, the command tells of it.
+    QTest::newRow("Rest am Ende") << false << QStringList{"Alpha", "Gamma"} << QList<int>{0, 2} << rest;
 }
 
 void TstXlsxExport::blattAufbau()
@@ -123,10 +131,13 @@ void TstXlsxExport::blattAufbau()
     QFETCH(bool, mitGeloeschten);
     QFETCH(QStringList, namen);
     QFETCH(QList<int>, indizes);
+    QFETCH(QByteArray, rest);
     const QByteArray katalog = satzVonHand({"Tools", "Alpha", "", "", "", "", "", "01.02.2003"})
                                + satzVonHand({"~L~", "Beta", "", "", "", "", "", "01.02.2003"})
-                               + satzVonHand({"Spiele", "Gamma", "", "", "", "", "", "31.02.2026"});
-    const QJsonObject blatt = exportiertLesen(katalog, mitGeloeschten);
+                               + satzVonHand({"Spiele", "Gamma", "", "", "", "", "", "31.02.2026"}) + rest;
+    std::size_t fragment = 0;
+    const QJsonObject blatt = exportiertLesen(katalog, mitGeloeschten, &fragment);
+    QCOMPARE(fragment, std::size_t(rest.size()));
     const QJsonObject zellen = blatt[QStringLiteral("zellen")].toObject();
     QCOMPARE(blatt[QStringLiteral("fixiert")].toInt(), 1);
 

@@ -61,6 +61,42 @@ Dateistand Ansichtsanzeige::alsKatalogGeprueft() const
     return m_ansicht ? m_ansicht->alsKatalogGeprueft : Dateistand{};
 }
 
+std::string_view Ansichtsanzeige::fragment() const
+{
+    return m_ansicht ? std::string_view(m_ansicht->fragment) : std::string_view();
+}
+
+QString Ansichtsanzeige::zaehlerText(std::size_t saetze, std::size_t kategorien) const
+{
+    const std::size_t rest = fragment().size();
+    if (rest == 0)
+        return QStringLiteral(" [Sätze:%1, Kategorien:%2]").arg(saetze).arg(kategorien);
+    return QStringLiteral(" [Sätze:%1, Kategorien:%2, Rest: %3 %4]")
+        .arg(saetze)
+        .arg(kategorien)
+        .arg(rest)
+        .arg(rest == 1 ? QStringLiteral("Byte") : QStringLiteral("Bytes"));
+}
+
+bool Ansichtsanzeige::fragmentMelden()
+{
+    if (!m_ansicht || m_ansicht->fragment.empty())
+        return false;
+    const Dateistand &stand = m_ansicht->stand;
+    const bool gemeldet = m_gemeldetIn && m_gemeldetIn->gleicheDatei(stand)
+                          && m_gemeldetIn->groesse / SatzGroesse == stand.groesse / SatzGroesse
+                          && m_gemeldet == m_ansicht->fragment;
+    m_gemeldetIn = stand;
+    m_gemeldet = m_ansicht->fragment;
+    return !gemeldet;
+}
+
+void Ansichtsanzeige::fragmentVergessen()
+{
+    m_gemeldetIn.reset();
+    m_gemeldet.clear();
+}
+
 void Ansichtsanzeige::aufbauen(const QString &pfad, const QString &auswahl, bool suche)
 {
     // The busy cursor from the moment the opened file proves large, up to the view shown:
@@ -125,6 +161,9 @@ bool Ansichtsanzeige::nachtragen(const Schreibfolge &folge, std::uint64_t index,
     const bool katalog = m_ansicht->alsKatalogGeprueft == m_ansicht->stand && Katalogerkennung::gueltig(neu);
     m_ansicht->stand = folge.nachher;
     m_ansicht->alsKatalogGeprueft = katalog ? folge.nachher : Dateistand{};
+    // An append wrote over the fragment; a record stored in place left it as it was.
+    if (folge.nachher.groesse % static_cast<std::int64_t>(SatzGroesse) == 0)
+        m_ansicht->fragment.clear();
     return true;
 }
 

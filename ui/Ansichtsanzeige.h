@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace Ui {
 class TTLM_Formular;
@@ -37,6 +39,17 @@ public:
     Dateistand stand() const;
     // The stand at which the view's rebuild found the file a catalogue, empty when it did not.
     Dateistand alsKatalogGeprueft() const;
+    // The bytes after the last whole record of the file the view shows (a torn end); empty for
+    // none. An append writes over them only while the file still holds exactly these.
+    std::string_view fragment() const;
+    // The counters of the file line: " [Sätze:3, Kategorien:2]", with a fragment
+    // " [Sätze:3, Kategorien:2, Rest: 100 Bytes]".
+    QString zaehlerText(std::size_t saetze, std::size_t kategorien) const;
+    // True once for each fragment the user has not been told of: the first view of a file
+    // that shows it, and again when another one takes its place. The window then tells.
+    bool fragmentMelden();
+    // Forgets the fragment told of: the next view that shows one tells again (a catalogue opened).
+    void fragmentVergessen();
     // True while a command, not the user, changes the list's selection: no record is shown for it.
     bool auswahlDurchProgramm() const { return m_auswahlDurchProgramm; }
     // What the view shows, in words: "Alles", the category, or "Suche: TEXT".
@@ -102,6 +115,9 @@ private:
     KategorieBaumModell *m_baum;
     std::shared_ptr<Ansicht> m_ansicht;
     bool m_auswahlDurchProgramm = false;
+    // The fragment the user was last told of: in which file, after how many whole records, its bytes.
+    std::optional<Dateistand> m_gemeldetIn;
+    std::string m_gemeldet;
     QString m_sicht;
     // The choice the view was built with, for the update after a change elsewhere.
     QString m_auswahl;

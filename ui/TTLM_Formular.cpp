@@ -10,6 +10,7 @@
 #include "store/Dateiwahl.h"
 #include "store/KatalogDatei.h"
 #include "store/KatalogPflege.h"
+#include "store/Restabtrennung.h"
 #include "store/Verdichtung.h"
 #include "ui/Ansichtsanzeige.h"
 #include "ui/Dateidialoge.h"
@@ -284,6 +285,10 @@ void TTLM_Formular::AnzeigeAufbauen(const QString &Auswahl, bool Suche)
     satzKnoepfeNachAuswahl();
     zaehlerUebernehmen();
     ansichtFertig();
+    // A torn end: the whole records are shown, and the user told once of the fragment that an
+    // append will write over.
+    if (m_anzeige->fragmentMelden())
+        m_dialoge.stoppMeldung(mitSchlusspunkt(DateiFehler::textFuer(DateiFehler::LesenHinterEnde)));
 }
 
 // What every view ends with, rebuilt or changed in place: file controls on, editor reset, the
@@ -304,7 +309,7 @@ void TTLM_Formular::dateiZeileSetzen()
 {
     // The path is inserted as it is, after the counts: no placeholder in it is ever filled.
     m_statusPanel[1]->setzen(QStringLiteral(" Datei: "), DateiName,
-                             QStringLiteral(" [Sätze:%1, Kategorien:%2]").arg(AnzahlSaetze).arg(AnzahlKategorien - 1));
+                             m_anzeige->zaehlerText(AnzahlSaetze, AnzahlKategorien - 1));
 }
 
 // The catalogue changed or vanished behind the view, not through this window (its writes leave
@@ -528,7 +533,14 @@ bool TTLM_Formular::SatzSchreiben(char Modus)
     std::uint64_t index = 0;
     Schreibfolge folge;
     if (anhaengen) {
-        index = KatalogDatei::anhaengen(DateiName, neu, m_anzeige->stand(), m_anzeige->alsKatalogGeprueft(), folge);
+        const std::optional<std::uint64_t> angehaengt = KatalogDatei::anhaengen(
+            DateiName, neu, m_anzeige->stand(), m_anzeige->alsKatalogGeprueft(), m_anzeige->fragment(), folge);
+        if (!angehaengt) {
+            // A fragment the user was not shown stands where the record would go.
+            nachAenderungAnderswo(QStringLiteral(" Der Satz wurde nicht gespeichert."));
+            return false;
+        }
+        index = *angehaengt;
     } else {
         index = SchluesselErmitteln();
         if (!KatalogDatei::satzSchreiben(DateiName, index, Satz, neu, m_anzeige->stand(),
@@ -695,6 +707,7 @@ void TTLM_Formular::katalogUebernehmen(const QString &pfad, bool erzeugen)
     if (!erzeugt)
         KatalogDatei::oeffnen(pfad).schliessen();
     DateiName = pfad;
+    m_anzeige->fragmentVergessen();
     verlaufLeeren();
     if (erzeugt) {
         DateiErzeugen();
@@ -775,9 +788,14 @@ void TTLM_Formular::SpeichernClick()
         setzeStatus(0, QStringLiteral(" leer gespeichert"));
         return;
     }
-    m_dialoge.meldung(
-        QStringLiteral("Aus Datei %1\r wurden die als gelöscht markierten Datensätze entfernt.").arg(DateiName),
-        Dialoge::Art::Information);
+    QString text
+        = QStringLiteral("Aus Datei %1\r wurden die als gelöscht markierten Datensätze entfernt.").arg(DateiName);
+    if (const std::size_t rest = verdichtung->fragmentGroesse())
+        text += QStringLiteral("\r Der Rest von %1 Bytes nach dem letzten ganzen Satz wurde ebenfalls entfernt"
+                               " und in %2 gesichert.")
+                    .arg(rest)
+                    .arg(Restabtrennung::pfad(DateiName));
+    m_dialoge.meldung(text, Dialoge::Art::Information);
     verdichtung->ersetzen();
     // The records moved: no step before the compaction fits the new file.
     verlaufLeeren();

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // One entry of the program-name list: which record, under which name.
@@ -46,7 +47,12 @@ public:
     bool baumSortiert = false;          // also: the rebuild read the whole file
     bool alles = false;                 // the list shows every live record ("Alles", no search)
     // The file the view was read from: a command that writes by record index checks it first.
+    // The view reads all of it, its whole records and the fragment after them (`stand.groesse`
+    // is the file's size, fragment included), so that any write elsewhere since, an append over
+    // the fragment too, moves the stand away from it.
     Dateistand stand;
+    // The bytes after the last whole record (a torn end, shorter than a record), as read.
+    std::string fragment;
     // `stand` when the rebuild read every record and found the file a catalogue (see
     // Katalogerkennung), else empty: a write into the file unchanged since need not check again.
     Dateistand alsKatalogGeprueft;

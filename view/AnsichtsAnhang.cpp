@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <exception>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 #include <utility>
 
@@ -46,9 +47,12 @@ void AnsichtsAnhang::aufnehmen(Ansicht &a, const Ansichtsauswahl &auswahl, Katal
     teil.lesen(datei, UINT64_MAX, dateisystem);
     if (teil.fehler)
         std::rethrow_exception(teil.fehler);
-    // A catalogue to which only whole valid records were added stays one.
-    const bool katalog
-        = a.alsKatalogGeprueft == a.stand && datei.groesseInBytes() % SatzGroesse == 0 && teil.erkennung.katalog();
+    // The records may end in a torn end, kept and judged as the rebuild does: the view shows its
+    // size, and an append writes over exactly these bytes only.
+    std::string fragment = datei.fragmentLesen();
+    teil.erkennung.fragmentAufnehmen(fragment, datei.anzahlSaetze());
+    // A catalogue to which only valid records were added stays one.
+    const bool katalog = a.alsKatalogGeprueft == a.stand && teil.erkennung.katalog();
 
     const Kollation &k = Kollation::deutsch();
     std::vector<std::uint32_t> namen(teil.namen.anzahl());
@@ -161,6 +165,7 @@ void AnsichtsAnhang::aufnehmen(Ansicht &a, const Ansichtsauswahl &auswahl, Katal
         });
         anfang = ende;
     }
+    a.fragment = std::move(fragment);
     a.stand = datei.stand();
     a.alsKatalogGeprueft = katalog ? datei.stand() : Dateistand{};
 }

@@ -78,13 +78,15 @@ void AnsichtsAufbau::ausDatei(const QString &pfad, const std::function<void(std:
                 zweite.reset();
         }
         lesen(datei, zweite);
-        if (datei.groesseInBytes() % SatzGroesse == 0) {
-            Katalogerkennung erkennung = m_teile[0].erkennung;
-            if (m_teile.size() > 1)
-                erkennung.anschliessen(m_teile[1].erkennung);
-            if (erkennung.katalog())
-                m_ansicht->alsKatalogGeprueft = datei.stand();
-        }
+        // A torn end is no failure: the whole records are the view, the fragment is shown
+        // by its size and written over only by an append the user makes knowing of it.
+        m_ansicht->fragment = datei.fragmentLesen();
+        Katalogerkennung erkennung = m_teile[0].erkennung;
+        if (m_teile.size() > 1)
+            erkennung.anschliessen(m_teile[1].erkennung);
+        erkennung.fragmentAufnehmen(m_ansicht->fragment, datei.anzahlSaetze());
+        if (erkennung.katalog())
+            m_ansicht->alsKatalogGeprueft = datei.stand();
         datei.schliessen();
         if (zweite)
             zweite->schliessen();

@@ -26,7 +26,8 @@ class AnsichtsAufbau {
 public:
     AnsichtsAufbau(const QString &auswahl, bool suche);
 
-    // Reads the whole catalogue at `pfad`; throws DateiFehler and keeps the partial view.
+    // Reads the whole catalogue at `pfad`, a trailing fragment kept in the view as its bytes;
+    // throws DateiFehler and keeps the partial view.
     // `geoeffnet` learns the file's size in bytes as soon as it is open, before it is read.
     void ausDatei(const QString &pfad, const std::function<void(std::uint64_t)> &geoeffnet = {});
 
