@@ -374,7 +374,10 @@ private slots:
                                        .arg(k)
                                        .arg(InjektionsDateisystem::name(op))
                                        .arg(danach.join(QLatin1Char('|')));
-            if (op == Op::OrdnerSynchronisieren) {
+            // A rename that cannot be made durable has happened all the same; leftovers of killed
+            // commands that cannot be looked for stay for a later run; a descriptor kept for its
+            // lock alone held nothing to lose.
+            if (op == Op::OrdnerSynchronisieren || op == Op::OrdnerLesen || op == Op::Loslassen) {
                 ++m_stillschweigend;
                 QVERIFY2(!gescheitert && danach == sauber, qPrintable(stelle));
             } else {
