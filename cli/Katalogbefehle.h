@@ -29,6 +29,7 @@ public:
     int pruefen(const Auftrag &auftrag);
     int verdichten(const Auftrag &auftrag);
     int liste(const Auftrag &auftrag);
+    int bericht(const Auftrag &auftrag);
 
 private:
     int befehl(const Auftrag &auftrag);

@@ -17,6 +17,8 @@ private slots:
     void init();
     void aufruf_data();
     void aufruf();
+    void berichtGeschrieben_data();
+    void berichtGeschrieben();
     void nurLesbar_data();
     void nurLesbar();
 
@@ -132,6 +134,18 @@ void TstTlmKatalog::aufruf_data()
     QTest::newRow("Hilfe") << QStringList{"--help"} << 0 << QByteArray("Aufruf:\n  tlm-katalog export DATEI") << QByteArray() << true;
     QTest::newRow("Hilfe zu einem Befehl") << QStringList{"liste", "@/k.tmd", "--help"} << 0
                                            << QByteArray("Aufruf:\n  tlm-katalog liste DATEI [--kategorie K]") << QByteArray() << true;
+    QTest::newRow("bericht ohne Ziel") << QStringList{"bericht", "@/k.tmd"} << 2 << QByteArray()
+                                       << QByteArray("tlm-katalog: bericht: --ausgabe ZIEL.pdf oder ZIEL.html fehlt.\n") << true;
+    QTest::newRow("bericht: Ziel ohne Art") << QStringList{"bericht", "@/k.tmd", "--ausgabe", "@/b.txt"} << 2 << QByteArray()
+                                            << QByteArray("tlm-katalog: bericht: --ausgabe ZIEL.pdf oder ZIEL.html fehlt.\n") << true;
+    QTest::newRow("bericht: Datei fehlt") << QStringList{"bericht", "@/fehlt.tmd", "--ausgabe", "@/b.pdf"} << 1 << QByteArray()
+                                          << QByteArray("tlm-katalog: @/fehlt.tmd: Datei nicht gefunden.\n") << true;
+    QTest::newRow("bericht: Ziel nicht beschreibbar") << QStringList{"bericht", "@/k.tmd", "--ausgabe", "@/fehlt/b.pdf"} << 1
+                                                      << QByteArray() << QByteArray("tlm-katalog: @/fehlt/b.pdf: Ungültiger Dateiname.\n") << true;
+    QTest::newRow("bericht: Kategorie und Suche") << QStringList{"bericht", "@/k.tmd", "--ausgabe", "@/b.pdf", "--kategorie", "A", "--suche", "B"}
+                                                  << 2 << QByteArray() << QByteArray("tlm-katalog: bericht: entweder --kategorie oder --suche.\n") << true;
+    QTest::newRow("bericht: unbekannte Option") << QStringList{"bericht", "@/k.tmd", "--ausgabe", "@/b.pdf", "--format", "pdf"} << 2
+                                                << QByteArray() << QByteArray("tlm-katalog: Unbekannte Option --format.\n") << true;
     QTest::newRow("Version") << QStringList{"--version"} << 0 << QByteArray("tlm-katalog 1.0\n") << QByteArray() << true;
     QTest::newRow("export") << QStringList{"export", "@/k.tmd"} << 0 << csv << QByteArray() << true;
     QTest::newRow("export: Formeln mit Apostroph") << QStringList{"export", "@/formel.tmd"} << 0
@@ -305,6 +319,52 @@ void TstTlmKatalog::aufruf()
         if (d.key() != QLatin1String("k.tmd") && d.key() != QLatin1String("k.json"))
             QVERIFY2(dateiInhalt(m_ordner->filePath(d.key())) == d.value(), qPrintable(d.key()));
     }
+}
+
+void TstTlmKatalog::berichtGeschrieben_data()
+{
+    QTest::addColumn<QStringList>("optionen");
+    QTest::addColumn<QString>("ziel");
+    QTest::addColumn<QStringList>("darin");
+    QTest::addColumn<QStringList>("nichtDarin");
+    QTest::newRow("PDF, alles") << QStringList{} << "b.pdf"
+                                << QStringList{"k.tmd · Alles · ", "Spiele",    "Ägypten",  "Tools",       "editor",
+                                               "Seite 1 von 1",    "Spiele: 2", "Tools: 3", "Insgesamt: 5"}
+                                << QStringList{"Weg"};
+    QTest::newRow("HTML, eine Kategorie") << QStringList{"--kategorie", "Spiele"} << "b.html"
+                                          << QStringList{"<h2>Spiele</h2>", "Schach", "Ägypten", "Insgesamt</th><th>2"}
+                                          << QStringList{"editor", "Zip", "Weg"};
+    QTest::newRow("PDF, Suche") << QStringList{"--suche", "zip"} << "b.pdf"
+                                << QStringList{"Suche: zip", "Zip", "Tools: 2", "Insgesamt: 2"}
+                                << QStringList{"Spiele", "editor"};
+}
+
+// The report's file, read back by a reader that is not Qt's (poppler's pdftotext for a PDF).
+void TstTlmKatalog::berichtGeschrieben()
+{
+    QFETCH(QStringList, optionen);
+    QFETCH(QString, ziel);
+    QFETCH(QStringList, darin);
+    QFETCH(QStringList, nichtDarin);
+    QProcess programm;
+    programm.setWorkingDirectory(m_ordner->path());
+    programm.start(QStringLiteral(TLM_KATALOG),
+                   QStringList{"bericht", m_ordner->filePath("k.tmd"), "--ausgabe", m_ordner->filePath(ziel)}
+                       + optionen);
+    QVERIFY(programm.waitForFinished(60000));
+    QCOMPARE(programm.readAllStandardError(), QByteArray());
+    QCOMPARE(programm.exitCode(), 0);
+    QString text = QString::fromUtf8(dateiInhalt(m_ordner->filePath(ziel)));
+    if (ziel.endsWith(QLatin1String(".pdf"))) {
+        QProcess leser;
+        leser.start(QStringLiteral("pdftotext"), {m_ordner->filePath(ziel), QStringLiteral("-")});
+        QVERIFY(leser.waitForFinished(60000));
+        text = QString::fromUtf8(leser.readAllStandardOutput());
+    }
+    for (const QString &t : darin)
+        QVERIFY2(text.contains(t), qPrintable(t));
+    for (const QString &t : nichtDarin)
+        QVERIFY2(!text.contains(t), qPrintable(t));
 }
 
 void TstTlmKatalog::nurLesbar_data()
