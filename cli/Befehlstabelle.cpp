@@ -127,6 +127,19 @@ const QList<Befehlsangabe> &Befehlstabelle::befehle()
                         "Rest bleibt lesbar: export und liste geben seine ganzen Sätze aus, melden den Rest und "
                         "enden mit 1; import übernimmt den Rest nicht (er bleibt in der Sicherung DATEI~)."),
          &Katalogbefehle::reparieren, Katalogbefehle::Fehlschlag},
+        {QStringLiteral("bericht"), {datei},
+         {mitWert("ausgabe", "ZIEL",
+                  QStringLiteral("Schreibt den Bericht nach ZIEL: ein Name auf .pdf gibt eine PDF-Datei mit den "
+                                 "Seiten des Drucks (A4), einer auf .html eine HTML-Datei, die ohne Netz lesbar ist."),
+                  {}, Dateiart::Beliebig),
+          mitWert("kategorie", "K", QStringLiteral("Nur die Programme der Kategorie K, wie die Auswahl im Fenster.")),
+          mitWert("suche", "TEXT",
+                  QStringLiteral("Nur die Programme, die TEXT enthalten, wie die Suche im Fenster; nicht zusammen "
+                                 "mit --kategorie.")),
+          schalter("ohne-beschreibung", QStringLiteral("Lässt die Beschreibung unter jedem Programm weg."))},
+         QStringLiteral("Schreibt den Bericht, den \"Drucken...\" im Fenster druckt: die Programme nach "
+                        "Kategorien, je Seite Kopf und Seitenzahl, am Ende die Anzahl je Kategorie."),
+         &Katalogbefehle::bericht, Katalogbefehle::Fehlschlag},
     };
     return tabelle;
 }

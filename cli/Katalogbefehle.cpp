@@ -4,6 +4,7 @@
 #include "cli/Datumsersatz.h"
 #include "cli/KatalogListe.h"
 #include "cli/KatalogPruefung.h"
+#include "cli/Katalogbericht.h"
 #include "cli/Katalogexport.h"
 #include "cli/Katalogimport.h"
 #include "cli/Katalogname.h"
@@ -222,5 +223,27 @@ int Katalogbefehle::reparieren(const Auftrag &auftrag)
     else
         ausgeben(QStringLiteral("Rest von %1 abgeschnitten und in %2 gesichert; %3 bleiben.\n")
                      .arg(bytesText(e.bytes), e.sicherung, saetze(e.saetze)));
+    return Erfolg;
+}
+
+int Katalogbefehle::bericht(const Auftrag &auftrag)
+{
+    const std::optional<QString> kategorie = auftrag.wert(QStringLiteral("kategorie"));
+    const std::optional<QString> suche = auftrag.wert(QStringLiteral("suche"));
+    if (kategorie && suche)
+        throw Werkzeugaufruf::Ungueltig(QStringLiteral("bericht: entweder --kategorie oder --suche"), auftrag.befehl);
+    const QString ziel = auftrag.wert(QStringLiteral("ausgabe")).value_or(QString());
+    Katalogbericht::Art art;
+    if (ziel.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        art = Katalogbericht::Art::Pdf;
+    else if (ziel.endsWith(QLatin1String(".html"), Qt::CaseInsensitive))
+        art = Katalogbericht::Art::Html;
+    else
+        throw Werkzeugaufruf::Ungueltig(QStringLiteral("bericht: --ausgabe ZIEL.pdf oder ZIEL.html fehlt"),
+                                        auftrag.befehl);
+    nichtAufDenKatalog(auftrag.datei(), ziel);
+    Ausgabe aus = Ausgabe::datei(ziel);
+    Katalogbericht::schreiben(auftrag.datei(), suche.value_or(kategorie.value_or(QStringLiteral("Alles"))),
+                              suche.has_value(), !auftrag.gesetzt(QStringLiteral("ohne-beschreibung")), art, aus);
     return Erfolg;
 }

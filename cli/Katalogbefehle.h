@@ -34,6 +34,7 @@ public:
     int reparieren(const Auftrag &auftrag);
     // A torn end that export or liste did not deliver: told on `fehler`, the exit status.
     int fragmentMelden(const QString &katalog, std::size_t bytes);
+    int bericht(const Auftrag &auftrag);
 
 private:
     int befehl(const Auftrag &auftrag);
