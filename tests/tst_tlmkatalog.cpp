@@ -406,118 +406,118 @@ void TstTlmKatalog::abgerissenesEnde()
     QCOMPARE(programm.exitCode(), 0);
     QVERIFY(programm.readAllStandardOutput().endsWith(": kein Rest nach dem letzten ganzen Satz, nichts zu tun.\n"));
     QCOMPARE(dateiInhalt(m_ordner->filePath("rest.tmd")), danach);
+}
 
-    void TstTlmKatalog::berichtGeschrieben_data()
-    {
-        QTest::addColumn<QStringList>("optionen");
-        QTest::addColumn<QString>("ziel");
-        QTest::addColumn<QStringList>("darin");
-        QTest::addColumn<QStringList>("nichtDarin");
-        QTest::newRow("PDF, alles") << QStringList{} << "b.pdf"
-                                    << QStringList{"k.tmd · Alles · ", "Spiele",    "Ägypten",  "Tools",       "editor",
-                                                   "Seite 1 von 1",    "Spiele: 2", "Tools: 3", "Insgesamt: 5"}
-                                    << QStringList{"Weg"};
-        QTest::newRow("HTML, eine Kategorie")
-            << QStringList{"--kategorie", "Spiele"} << "b.html"
-            << QStringList{"<h2>Spiele</h2>", "Schach", "Ägypten", "Insgesamt</th><th>2"}
-            << QStringList{"editor", "Zip", "Weg"};
-        QTest::newRow("PDF, Suche") << QStringList{"--suche", "zip"} << "b.pdf"
-                                    << QStringList{"Suche: zip", "Zip", "Tools: 2", "Insgesamt: 2"}
-                                    << QStringList{"Spiele", "editor"};
+void TstTlmKatalog::berichtGeschrieben_data()
+{
+    QTest::addColumn<QStringList>("optionen");
+    QTest::addColumn<QString>("ziel");
+    QTest::addColumn<QStringList>("darin");
+    QTest::addColumn<QStringList>("nichtDarin");
+    QTest::newRow("PDF, alles") << QStringList{} << "b.pdf"
+                                << QStringList{"k.tmd · Alles · ", "Spiele",    "Ägypten",  "Tools",       "editor",
+                                               "Seite 1 von 1",    "Spiele: 2", "Tools: 3", "Insgesamt: 5"}
+                                << QStringList{"Weg"};
+    QTest::newRow("HTML, eine Kategorie") << QStringList{"--kategorie", "Spiele"} << "b.html"
+                                          << QStringList{"<h2>Spiele</h2>", "Schach", "Ägypten", "Insgesamt</th><th>2"}
+                                          << QStringList{"editor", "Zip", "Weg"};
+    QTest::newRow("PDF, Suche") << QStringList{"--suche", "zip"} << "b.pdf"
+                                << QStringList{"Suche: zip", "Zip", "Tools: 2", "Insgesamt: 2"}
+                                << QStringList{"Spiele", "editor"};
+}
+
+// The report's file, read back by a reader that is not Qt's (poppler's pdftotext for a PDF).
+void TstTlmKatalog::berichtGeschrieben()
+{
+    QFETCH(QStringList, optionen);
+    QFETCH(QString, ziel);
+    QFETCH(QStringList, darin);
+    QFETCH(QStringList, nichtDarin);
+    QProcess programm;
+    programm.setWorkingDirectory(m_ordner->path());
+    programm.start(QStringLiteral(TLM_KATALOG),
+                   QStringList{"bericht", m_ordner->filePath("k.tmd"), "--ausgabe", m_ordner->filePath(ziel)}
+                       + optionen);
+    QVERIFY(programm.waitForFinished(60000));
+    QCOMPARE(programm.readAllStandardError(), QByteArray());
+    QCOMPARE(programm.exitCode(), 0);
+    QString text = QString::fromUtf8(dateiInhalt(m_ordner->filePath(ziel)));
+    if (ziel.endsWith(QLatin1String(".pdf"))) {
+        QProcess leser;
+        leser.start(QStringLiteral("pdftotext"), {m_ordner->filePath(ziel), QStringLiteral("-")});
+        QVERIFY(leser.waitForFinished(60000));
+        text = QString::fromUtf8(leser.readAllStandardOutput());
     }
+    for (const QString &t : darin)
+        QVERIFY2(text.contains(t), qPrintable(t));
+    for (const QString &t : nichtDarin)
+        QVERIFY2(!text.contains(t), qPrintable(t));
+}
 
-    // The report's file, read back by a reader that is not Qt's (poppler's pdftotext for a PDF).
-    void TstTlmKatalog::berichtGeschrieben()
-    {
-        QFETCH(QStringList, optionen);
-        QFETCH(QString, ziel);
-        QFETCH(QStringList, darin);
-        QFETCH(QStringList, nichtDarin);
-        QProcess programm;
-        programm.setWorkingDirectory(m_ordner->path());
-        programm.start(QStringLiteral(TLM_KATALOG),
-                       QStringList{"bericht", m_ordner->filePath("k.tmd"), "--ausgabe", m_ordner->filePath(ziel)}
-                           + optionen);
-        QVERIFY(programm.waitForFinished(60000));
-        QCOMPARE(programm.readAllStandardError(), QByteArray());
-        QCOMPARE(programm.exitCode(), 0);
-        QString text = QString::fromUtf8(dateiInhalt(m_ordner->filePath(ziel)));
-        if (ziel.endsWith(QLatin1String(".pdf"))) {
-            QProcess leser;
-            leser.start(QStringLiteral("pdftotext"), {m_ordner->filePath(ziel), QStringLiteral("-")});
-            QVERIFY(leser.waitForFinished(60000));
-            text = QString::fromUtf8(leser.readAllStandardOutput());
-        }
-        for (const QString &t : darin)
-            QVERIFY2(text.contains(t), qPrintable(t));
-        for (const QString &t : nichtDarin)
-            QVERIFY2(!text.contains(t), qPrintable(t));
+void TstTlmKatalog::nurLesbar_data()
+{
+    QTest::addColumn<bool>("medium"); // a read-only bind mount; else a file of mode 0444
+    QTest::addColumn<QString>("befehl");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QByteArray>("ausgabe");
+    QTest::addColumn<bool>("verweigert"); // fails with "Dateizugriff verweigert"
+
+    for (const bool medium : {false, true}) {
+        const char *wo = medium ? "nur lesbares Medium" : "Datei ohne Schreibrecht";
+        QTest::addRow("%s: export", wo) << medium << "export" << 0 << csvAusgabe() << false;
+        QTest::addRow("%s: liste", wo) << medium << "liste" << 0 << listeAusgabe() << false;
+        QTest::addRow("%s: pruefen", wo) << medium << "pruefen" << 0 << QByteArray("6 Sätze geprüft, keine Befunde.\n")
+                                         << false;
+        QTest::addRow("%s: import", wo) << medium << "import" << 1 << QByteArray() << true;
+        QTest::addRow("%s: verdichten", wo) << medium << "verdichten" << 1 << QByteArray() << true;
     }
+}
 
-    void TstTlmKatalog::nurLesbar_data()
-    {
-        QTest::addColumn<bool>("medium"); // a read-only bind mount; else a file of mode 0444
-        QTest::addColumn<QString>("befehl");
-        QTest::addColumn<int>("code");
-        QTest::addColumn<QByteArray>("ausgabe");
-        QTest::addColumn<bool>("verweigert"); // fails with "Dateizugriff verweigert"
+// Reading needs no write permission; a writing command refuses the file, which stays as it was.
+// Mode 0444 does not stop root, so the refusal there is the program's own.
+void TstTlmKatalog::nurLesbar()
+{
+    QFETCH(bool, medium);
+    QFETCH(QString, befehl);
+    QFETCH(int, code);
+    QFETCH(QByteArray, ausgabe);
+    QFETCH(bool, verweigert);
 
-        for (const bool medium : {false, true}) {
-            const char *wo = medium ? "nur lesbares Medium" : "Datei ohne Schreibrecht";
-            QTest::addRow("%s: export", wo) << medium << "export" << 0 << csvAusgabe() << false;
-            QTest::addRow("%s: liste", wo) << medium << "liste" << 0 << listeAusgabe() << false;
-            QTest::addRow("%s: pruefen", wo)
-                << medium << "pruefen" << 0 << QByteArray("6 Sätze geprüft, keine Befunde.\n") << false;
-            QTest::addRow("%s: import", wo) << medium << "import" << 1 << QByteArray() << true;
-            QTest::addRow("%s: verdichten", wo) << medium << "verdichten" << 1 << QByteArray() << true;
-        }
+    const QDir ordner(m_ordner->path());
+    QString katalogPfad = m_ordner->filePath("k.tmd");
+    std::unique_ptr<NurLesbareEinhaengung> einhaengung;
+    if (medium) {
+        if (::geteuid() != 0)
+            QSKIP("a bind mount needs root");
+        QVERIFY(ordner.mkdir("medium"));
+        einhaengung = std::make_unique<NurLesbareEinhaengung>(m_ordner->path(), ordner.filePath("medium"));
+        if (!einhaengung->wirksam())
+            QSKIP("no read-only bind mount in this environment");
+        katalogPfad = ordner.filePath("medium/k.tmd");
+        QVERIFY(!QFile(katalogPfad).open(QIODevice::ReadWrite)); // EROFS
+    } else {
+        QVERIFY(QFile::setPermissions(katalogPfad,
+                                      QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
     }
+    const QFileDevice::Permissions rechte = QFile::permissions(katalogPfad);
+    const QStringList vorher = ordnerInhalt(m_ordner->path());
+    QStringList argumente{befehl, katalogPfad};
+    if (befehl == QLatin1String("import"))
+        argumente << m_ordner->filePath("gut.csv");
 
-    // Reading needs no write permission; a writing command refuses the file, which stays as it was.
-    // Mode 0444 does not stop root, so the refusal there is the program's own.
-    void TstTlmKatalog::nurLesbar()
-    {
-        QFETCH(bool, medium);
-        QFETCH(QString, befehl);
-        QFETCH(int, code);
-        QFETCH(QByteArray, ausgabe);
-        QFETCH(bool, verweigert);
+    QProcess programm;
+    programm.start(QStringLiteral(TLM_KATALOG), argumente);
+    QVERIFY(programm.waitForFinished(60000));
+    QCOMPARE(programm.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(programm.readAllStandardOutput(), ausgabe);
+    QCOMPARE(programm.readAllStandardError(),
+             verweigert ? "tlm-katalog: " + QFile::encodeName(katalogPfad) + ": Dateizugriff verweigert.\n"
+                        : QByteArray());
+    QCOMPARE(programm.exitCode(), code);
+    QCOMPARE(dateiInhalt(katalogPfad), katalog());
+    QCOMPARE(QFile::permissions(katalogPfad), rechte);
+    QCOMPARE(ordnerInhalt(m_ordner->path()), vorher);
+}
 
-        const QDir ordner(m_ordner->path());
-        QString katalogPfad = m_ordner->filePath("k.tmd");
-        std::unique_ptr<NurLesbareEinhaengung> einhaengung;
-        if (medium) {
-            if (::geteuid() != 0)
-                QSKIP("a bind mount needs root");
-            QVERIFY(ordner.mkdir("medium"));
-            einhaengung = std::make_unique<NurLesbareEinhaengung>(m_ordner->path(), ordner.filePath("medium"));
-            if (!einhaengung->wirksam())
-                QSKIP("no read-only bind mount in this environment");
-            katalogPfad = ordner.filePath("medium/k.tmd");
-            QVERIFY(!QFile(katalogPfad).open(QIODevice::ReadWrite)); // EROFS
-        } else {
-            QVERIFY(QFile::setPermissions(katalogPfad,
-                                          QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
-        }
-        const QFileDevice::Permissions rechte = QFile::permissions(katalogPfad);
-        const QStringList vorher = ordnerInhalt(m_ordner->path());
-        QStringList argumente{befehl, katalogPfad};
-        if (befehl == QLatin1String("import"))
-            argumente << m_ordner->filePath("gut.csv");
-
-        QProcess programm;
-        programm.start(QStringLiteral(TLM_KATALOG), argumente);
-        QVERIFY(programm.waitForFinished(60000));
-        QCOMPARE(programm.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(programm.readAllStandardOutput(), ausgabe);
-        QCOMPARE(programm.readAllStandardError(),
-                 verweigert ? "tlm-katalog: " + QFile::encodeName(katalogPfad) + ": Dateizugriff verweigert.\n"
-                            : QByteArray());
-        QCOMPARE(programm.exitCode(), code);
-        QCOMPARE(dateiInhalt(katalogPfad), katalog());
-        QCOMPARE(QFile::permissions(katalogPfad), rechte);
-        QCOMPARE(ordnerInhalt(m_ordner->path()), vorher);
-    }
-
-    QTEST_GUILESS_MAIN(TstTlmKatalog)
+QTEST_GUILESS_MAIN(TstTlmKatalog)
 #include "tst_tlmkatalog.moc"

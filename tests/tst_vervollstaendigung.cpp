@@ -28,7 +28,7 @@ private slots:
         QTest::addColumn<QStringList>("erwartet");
         const QStringList kataloge{"-x.tmd", "B.TMD", "a.tmd", "ordner"};
         // clang-format off
-        QTest::newRow("commands") << QStringList{""} << QStringList{"export", "import", "liste", "pruefen", "reparieren", "verdichten"};
+        QTest::newRow("commands") << QStringList{""} << QStringList{"bericht", "export", "import", "liste", "pruefen", "reparieren", "verdichten"};
         QTest::newRow("a command begun") << QStringList{"ver"} << QStringList{"verdichten"};
         QTest::newRow("options before the command") << QStringList{"--"} << QStringList{"--help", "--version"};
         QTest::newRow("a command's options") << QStringList{"export", "a.tmd", "--"}
