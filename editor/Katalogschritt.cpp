@@ -27,24 +27,31 @@ Katalogschritt Katalogschritt::geloescht(std::uint64_t index, const TSatz &vorhe
     return Katalogschritt(Art::SatzGeloescht, index, vorher, markiert, datei);
 }
 
+Katalogschritt Katalogschritt::verdichtet(const Wiederherstellung &wiederherstellung)
+{
+    Katalogschritt schritt(Art::DateiVerdichtet, 0, TSatz{}, TSatz{}, Dateistand{});
+    schritt.m_wiederherstellung = wiederherstellung;
+    return schritt;
+}
+
 QString Katalogschritt::name() const
 {
     switch (m_art) {
     case Art::SatzNeu: return QStringLiteral("Satz neu eingefügt");
     case Art::SatzGespeichert: return QStringLiteral("Satz gespeichert");
     case Art::SatzGeloescht: return QStringLiteral("Satz gelöscht");
+    case Art::DateiVerdichtet: return QStringLiteral("Datei verdichtet");
     }
     return QString();
 }
 
-// Every kind of step so far changes one record; a step that replaces the whole file would bring
-// its own way back here.
+// A step that changes one record; a compaction goes its own way (see wiederherstellung()).
 bool Katalogschritt::schreiben(Richtung richtung, const QString &pfad, const Dateistand &ansicht,
                                const Dateistand &geprueft, Schreibfolge &folge) const
 {
     // A file put in the catalogue's place (a compaction elsewhere, a copy renamed over it) holds
     // other records at the index, even where the bytes happen to match.
-    if (!m_datei.gleicheDatei(ansicht))
+    if (m_art == Art::DateiVerdichtet || !m_datei.gleicheDatei(ansicht))
         return false;
     return KatalogDatei::satzSchreiben(pfad, m_index, satzVor(richtung), satzNach(richtung), ansicht, geprueft, folge);
 }

@@ -3,10 +3,12 @@
 #include "store/Dateistand.h"
 #include "store/Schreibfolge.h"
 #include "store/TSatz.h"
+#include "store/Wiederherstellung.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 // One change this window made to the catalogue, as the history keeps it to undo and redo: the
 // record's index, the file it was written in, and the record's bytes before and after it (two
@@ -15,7 +17,7 @@
 // makes, so that neither ever overwrites a change made outside this window.
 class Katalogschritt {
 public:
-    enum class Art { SatzNeu, SatzGespeichert, SatzGeloescht };
+    enum class Art { SatzNeu, SatzGespeichert, SatzGeloescht, DateiVerdichtet };
     enum class Richtung { Zurueck, Vor };
 
     // "Neu" appended `satz` as record `index`. Undone, the record is marked deleted as
@@ -30,7 +32,14 @@ public:
     static Katalogschritt geloescht(std::uint64_t index, const TSatz &vorher, const TSatz &markiert,
                                     const Dateistand &datei);
 
+    // A compaction replaced the file and kept the old one as its backup: undone, the backup is
+    // put back (see Wiederherstellung); redone, the catalogue is compacted again. Its records
+    // are none of the step's business.
+    static Katalogschritt verdichtet(const Wiederherstellung &wiederherstellung);
+
     Art art() const { return m_art; }
+    // For a compaction: how to put the old file back.
+    const Wiederherstellung *wiederherstellung() const { return m_wiederherstellung ? &*m_wiederherstellung : nullptr; }
     std::uint64_t index() const { return m_index; }
     // What the record holds once the step went that way: undone, `vorher`; done, `nachher`.
     const TSatz &satzNach(Richtung richtung) const { return richtung == Richtung::Zurueck ? m_vorher : m_nachher; }
@@ -54,4 +63,5 @@ private:
     TSatz m_vorher;
     TSatz m_nachher;
     Dateistand m_datei; // only its identity counts: every write moves size and time
+    std::optional<Wiederherstellung> m_wiederherstellung;
 };

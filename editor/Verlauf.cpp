@@ -22,6 +22,12 @@ const Katalogschritt *Verlauf::naechster(Richtung richtung) const
     return m_getan < m_schritte.size() ? &m_schritte[m_getan] : nullptr;
 }
 
+void Verlauf::zuletztGetanErsetzen(const Katalogschritt &schritt)
+{
+    if (m_getan > 0)
+        m_schritte[m_getan - 1] = schritt;
+}
+
 void Verlauf::gegangen(Richtung richtung)
 {
     if (!naechster(richtung))

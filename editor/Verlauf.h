@@ -22,6 +22,8 @@ public:
     const Katalogschritt *naechster(Katalogschritt::Richtung richtung) const;
     // The step naechster() named was written that way: the history moves past it.
     void gegangen(Katalogschritt::Richtung richtung);
+    // The step last done is now `schritt` (a compaction redone holds its new backup).
+    void zuletztGetanErsetzen(const Katalogschritt &schritt);
     void leeren();
 
     // The menu item's text: "Rückgängig: Satz gespeichert", "Wiederholen: Satz gelöscht", or the

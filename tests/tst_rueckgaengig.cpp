@@ -255,6 +255,56 @@ private slots:
         QVERIFY(m_dialoge.stopps.isEmpty());
     }
 
+    // A compaction is undone from its backup, the record steps before it then again, and redone
+    // by compacting once more; each time the file holds exactly the bytes it held.
+    void verdichtung()
+    {
+        auto f = fenster();
+        const QByteArray anfang = dateiInhalt(f->dateiName());
+        schrittMachen(*f, QStringLiteral("Loeschen"));
+        const QByteArray markiert = dateiInhalt(f->dateiName());
+        element<QAction>(*f, "Speichern")->trigger();
+        const QByteArray verdichtet = dateiInhalt(f->dateiName());
+        QCOMPARE(verdichtet, anfang.left(423));
+        QCOMPARE(menue(*f), QStringLiteral("Rückgängig: Datei verdichtet/an | Wiederholen/aus"));
+
+        rueckgaengig(*f)->trigger();
+        QCOMPARE(dateiInhalt(f->dateiName()), markiert);
+        QCOMPARE(f->statusTextVon(0), QStringLiteral(" Rückgängig: Datei verdichtet"));
+        QCOMPARE(menue(*f), QStringLiteral("Rückgängig: Satz gelöscht/an | Wiederholen: Datei verdichtet/an"));
+        wieNeuGeoeffnet(*f);
+        rueckgaengig(*f)->trigger();
+        QCOMPARE(dateiInhalt(f->dateiName()), anfang);
+
+        wiederholen(*f)->trigger();
+        QCOMPARE(dateiInhalt(f->dateiName()), markiert);
+        wiederholen(*f)->trigger();
+        QCOMPARE(dateiInhalt(f->dateiName()), verdichtet);
+        QCOMPARE(f->statusTextVon(0), QStringLiteral(" Wiederholt: Datei verdichtet"));
+        wieNeuGeoeffnet(*f);
+        // The compaction redone kept a backup of its own: undone again, it is put back.
+        rueckgaengig(*f)->trigger();
+        QCOMPARE(dateiInhalt(f->dateiName()), markiert);
+        QVERIFY(m_dialoge.stopps.isEmpty());
+    }
+
+    // A catalogue changed after the compaction is not put back: nothing is written.
+    void verdichtungVerweigert()
+    {
+        auto f = fenster();
+        schrittMachen(*f, QStringLiteral("Loeschen"));
+        element<QAction>(*f, "Speichern")->trigger();
+        QByteArray danach = dateiInhalt(f->dateiName()) + bytesVon(testSatz({"Tools", "Fremd"}));
+        QVERIFY(StoreTest::schreibeDatei(f->dateiName(), danach));
+        m_dialoge.meldungen.clear();
+        rueckgaengig(*f)->trigger();
+        QCOMPARE(dateiInhalt(f->dateiName()), danach);
+        QCOMPARE(m_dialoge.meldungen.size(), 1);
+        QVERIFY(m_dialoge.meldungen.first().text.contains(QStringLiteral("außerhalb dieses Fensters geändert")));
+        QCOMPARE(menue(*f), QStringLiteral("Rückgängig/aus | Wiederholen/aus"));
+        QVERIFY(m_dialoge.stopps.isEmpty());
+    }
+
     void geleert_data()
     {
         QTest::addColumn<QString>("befehl");
@@ -263,7 +313,6 @@ private slots:
         QTest::newRow("the open dialog cancelled") << "abgebrochen" << false;
         QTest::newRow("a new catalogue created") << "Neu" << true;
         QTest::newRow("the catalogue file deleted") << "Loeschen" << true;
-        QTest::newRow("the catalogue compacted") << "Speichern" << true;
     }
     // The history belongs to the catalogue as this window opened it.
     void geleert()

@@ -616,13 +616,11 @@ void TTLM_Formular::schrittGehen(Katalogschritt::Richtung richtung)
     if (!naechster)
         return;
     const Katalogschritt schritt = *naechster;
+    if (schritt.art() == Katalogschritt::Art::DateiVerdichtet)
+        return verdichtungGehen(richtung, schritt);
     Schreibfolge folge;
-    if (!schritt.schreiben(richtung, DateiName, m_anzeige->stand(), m_anzeige->alsKatalogGeprueft(), folge)) {
-        const QString befehl = m_verlauf.menuetext(richtung);
-        verlaufLeeren();
-        nachAenderungAnderswo(QStringLiteral(" »%1« wurde nicht ausgeführt, der Verlauf ist geleert.").arg(befehl));
-        return;
-    }
+    if (!schritt.schreiben(richtung, DateiName, m_anzeige->stand(), m_anzeige->alsKatalogGeprueft(), folge))
+        return schrittVerweigert(richtung);
     m_verlauf.gegangen(richtung);
     verlaufZeigen();
     if (!ansichtNachtragen(folge, schritt.index(), &schritt.satzVor(richtung), schritt.satzNach(richtung)))
@@ -630,6 +628,34 @@ void TTLM_Formular::schrittGehen(Katalogschritt::Richtung richtung)
     m_anzeige->satzWaehlen(schritt.index());
     SatzAnzeigen();
     setzeStatus(0, Verlauf::statustext(richtung, schritt));
+}
+
+// Undone, a compaction puts its backup back, only while the catalogue is still the file it wrote;
+// redone, the catalogue is compacted again, keeping a new backup. The view is rebuilt either way.
+void TTLM_Formular::verdichtungGehen(Katalogschritt::Richtung richtung, const Katalogschritt &schritt)
+{
+    std::optional<Wiederherstellung> neu;
+    if (richtung == Katalogschritt::Richtung::Zurueck) {
+        if (!schritt.wiederherstellung()->zurueckspielen())
+            return schrittVerweigert(richtung);
+    } else if (std::optional<Verdichtung> verdichtung = Verdichtung::vorbereiten(DateiName)) {
+        neu = verdichtung->ersetzen();
+    } else {
+        return schrittVerweigert(richtung);
+    }
+    m_verlauf.gegangen(richtung);
+    if (neu)
+        m_verlauf.zuletztGetanErsetzen(Katalogschritt::verdichtet(*neu));
+    verlaufZeigen();
+    AnzeigeAufbauen(Ansicht::Alles, false);
+    setzeStatus(0, Verlauf::statustext(richtung, schritt));
+}
+
+void TTLM_Formular::schrittVerweigert(Katalogschritt::Richtung richtung)
+{
+    const QString befehl = m_verlauf.menuetext(richtung);
+    verlaufLeeren();
+    nachAenderungAnderswo(QStringLiteral(" »%1« wurde nicht ausgeführt, der Verlauf ist geleert.").arg(befehl));
 }
 
 void TTLM_Formular::schrittEintragen(const Katalogschritt &schritt)
@@ -796,10 +822,10 @@ void TTLM_Formular::SpeichernClick()
                     .arg(rest)
                     .arg(Restabtrennung::pfad(DateiName));
     m_dialoge.meldung(text, Dialoge::Art::Information);
-    verdichtung->ersetzen();
-    // The records moved: no step before the compaction fits the new file.
-    verlaufLeeren();
+    const Wiederherstellung zurueck = verdichtung->ersetzen();
+    // The steps before stay: once the compaction is undone, its backup is their file again.
     AnzeigeAufbauen(Ansicht::Alles, false);
+    schrittEintragen(Katalogschritt::verdichtet(zurueck));
     setzeStatus(0, QStringLiteral(" Datei gespeichert"));
 }
 

@@ -119,6 +119,8 @@ private:
     void hilfeFehler();
     void katalogUebernehmen(const QString &pfad, bool erzeugen);
     void schrittGehen(Katalogschritt::Richtung richtung);
+    void verdichtungGehen(Katalogschritt::Richtung richtung, const Katalogschritt &schritt);
+    void schrittVerweigert(Katalogschritt::Richtung richtung);
     void schrittEintragen(const Katalogschritt &schritt);
     void verlaufLeeren();
     void verlaufZeigen();
