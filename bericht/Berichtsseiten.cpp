@@ -35,6 +35,16 @@ const QStringList Berichtsseiten::Spalten{QStringLiteral("Programmname"),   QStr
                                           QStringLiteral("Betriebssystem"), QStringLiteral("Quelle"),
                                           QStringLiteral("Preis"),          QStringLiteral("Datum")};
 
+QFont Berichtsseiten::standardSchrift()
+{
+    return QFont(QStringLiteral("DejaVu Sans"), 9);
+}
+
+QPageLayout Berichtsseiten::standardSeite()
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15));
+}
+
 // The records of one group, read in runs as the pages ask for them in order.
 class Berichtsseiten::Vorrat {
 public:

@@ -4,6 +4,7 @@
 #include "bericht/Berichtsquelle.h"
 
 #include <QFont>
+#include <QPageLayout>
 #include <QRectF>
 #include <QStringList>
 
@@ -27,6 +28,11 @@ public:
         bool mitBeschreibung = true;
     };
     static const QStringList Spalten;
+    // The font and page of the report wherever it is made, so that the print, the preview and
+    // tlm-katalog's PDF break their pages alike: DejaVu Sans at 9 points on A4 with 15 mm margins
+    // (the print dialog may change the page).
+    static QFont standardSchrift();
+    static QPageLayout standardSeite();
 
     Berichtsseiten(const Berichtsinhalt &inhalt, Gestalt gestalt, QPaintDevice *geraet);
 

@@ -7,7 +7,6 @@
 #include "view/AnsichtsAufbau.h"
 
 #include <QBuffer>
-#include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -28,9 +27,9 @@ QByteArray alsPdf(const Berichtsinhalt &inhalt, bool mitBeschreibung)
     QPdfWriter schreiber(&puffer);
     schreiber.setTitle(inhalt.kopfzeile());
     schreiber.setCreator(QStringLiteral("Talmiro"));
-    schreiber.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15)));
+    schreiber.setPageLayout(Berichtsseiten::standardSeite());
     const QRectF seite(QPointF(0, 0), schreiber.pageLayout().paintRectPixels(schreiber.resolution()).size());
-    Berichtsseiten seiten(inhalt, {seite, QFont(QStringLiteral("DejaVu Sans"), 9), mitBeschreibung}, &schreiber);
+    Berichtsseiten seiten(inhalt, {seite, Berichtsseiten::standardSchrift(), mitBeschreibung}, &schreiber);
     seiten.umbrechen();
     QPainter maler(&schreiber);
     for (std::size_t s = 0; s < seiten.anzahlSeiten(); ++s) {

@@ -3,7 +3,6 @@
 #include "bericht/Berichtsseiten.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QLocale>
 #include <QPainter>
 #include <QPrintPreviewDialog>
@@ -15,13 +14,11 @@
 #include <exception>
 
 namespace Druckvorschau {
-namespace {
 
-// Lays out and draws every page onto `drucker`; false when the user cancelled.
 bool seitenDrucken(const Berichtsinhalt &inhalt, bool mitBeschreibung, QPrinter &drucker, QWidget *eltern)
 {
     const QRectF seite(QPointF(0, 0), drucker.pageLayout().paintRectPixels(drucker.resolution()).size());
-    Berichtsseiten seiten(inhalt, {seite, QApplication::font(), mitBeschreibung}, &drucker);
+    Berichtsseiten seiten(inhalt, {seite, Berichtsseiten::standardSchrift(), mitBeschreibung}, &drucker);
     QProgressDialog fortschritt(QStringLiteral("Die Seiten werden gesetzt ..."), QStringLiteral("Abbrechen"), 0,
                                 int(std::min<std::size_t>(inhalt.anzahl(), INT_MAX)), eltern);
     fortschritt.setWindowModality(Qt::WindowModal);
@@ -41,13 +38,11 @@ bool seitenDrucken(const Berichtsinhalt &inhalt, bool mitBeschreibung, QPrinter 
     return true;
 }
 
-} // namespace
-
 void zeigen(const Berichtsinhalt &inhalt, QWidget *eltern)
 {
     QPrinter drucker(QPrinter::HighResolution);
     if (QLocale().measurementSystem() == QLocale::MetricSystem)
-        drucker.setPageSize(QPageSize(QPageSize::A4));
+        drucker.setPageLayout(Berichtsseiten::standardSeite());
     QPrintPreviewDialog vorschau(&drucker, eltern);
     QAction *beschreibung = nullptr;
     if (auto *leiste = vorschau.findChild<QToolBar *>()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 class Berichtsinhalt;
+class QPrinter;
 class QWidget;
 
 // Qt's print preview of a report: the pages drawn by the same code as the PDF of
@@ -11,5 +12,9 @@ namespace Druckvorschau {
 
 // Returns when the preview closes; throws what reading the catalogue threw meanwhile.
 void zeigen(const Berichtsinhalt &inhalt, QWidget *eltern);
+
+// Lays out and draws every page onto `drucker` (the preview's, or the printer chosen from it);
+// false when the user cancelled the progress box.
+bool seitenDrucken(const Berichtsinhalt &inhalt, bool mitBeschreibung, QPrinter &drucker, QWidget *eltern);
 
 } // namespace Druckvorschau
