@@ -84,12 +84,12 @@ Sicherungskopie::Angelegt Sicherungskopie::anlegenOderWerfen(const QString &ziel
         // Another program may have put a file at `ziel` without asking for the lock: the
         // backup must be the file this command holds.
         Dateisystem::Eigenschaften neu;
-        const int befund = fs.eigenschaften(zwischen, neu, false);
-        if (befund < 0 || !neu.gleicheDatei(offen)) {
+        const int befundNeu = fs.eigenschaften(zwischen, neu, false);
+        if (befundNeu < 0 || !neu.gleicheDatei(offen)) {
             // A second name made here an instant ago, where none could stand before: removing
             // it takes no file from anywhere.
             fs.loeschen(zwischen);
-            throw DateiFehler::ausSystemfehler(befund < 0 ? -befund : EBUSY, ziel);
+            throw DateiFehler::ausSystemfehler(befundNeu < 0 ? -befundNeu : EBUSY, ziel);
         }
     }
     if (const int r = fs.umbenennen(zwischen, sicherung); r < 0) {

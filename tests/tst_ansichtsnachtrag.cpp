@@ -122,9 +122,10 @@ private slots:
                 if (art == 4 || z.bounded(2) == 0)
                     element<QLineEdit>(*f, "ProgrammName")->setText(eines(z, namen()));
                 element<QPlainTextEdit>(*f, "Beschreibung")->setPlainText(QStringLiteral("Schritt %1").arg(schritt));
-                const bool neu = art <= 2;
-                was = neu ? QStringLiteral("Neu") : QStringLiteral("Speichern");
-                (neu ? element<QPushButton>(*f, "Satz_Neu") : element<QPushButton>(*f, "Satz_Speichern"))->click();
+                const bool anhaengen = art <= 2;
+                was = anhaengen ? QStringLiteral("Neu") : QStringLiteral("Speichern");
+                (anhaengen ? element<QPushButton>(*f, "Satz_Neu") : element<QPushButton>(*f, "Satz_Speichern"))
+                    ->click();
                 gespeichert = true;
             } else if (art == 5 && zeilen > 0) {
                 zeileWaehlen(*f, z);
