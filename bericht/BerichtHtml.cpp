@@ -8,8 +8,6 @@
 namespace BerichtHtml {
 namespace {
 
-constexpr std::size_t Happen = 256;
-
 const char *const Stil = R"(body { font-family: sans-serif; font-size: 10pt; margin: 1.5em; }
 header { font-size: 85%; border-bottom: 1px solid #000; margin-bottom: 1em; }
 table { border-collapse: collapse; width: 100%; margin-bottom: 1.5em; }
@@ -93,8 +91,8 @@ void schreiben(const Berichtsinhalt &inhalt, bool mitBeschreibung,
     for (const Berichtsgruppe &gruppe : inhalt.gruppen) {
         QString html
             = QStringLiteral("<section><h2>") + maskiert(gruppe.kategorie) + QStringLiteral("</h2>") + tabellenkopf();
-        for (std::size_t von = 0; von < gruppe.indexe.size(); von += Happen) {
-            const std::size_t anzahl = std::min(Happen, gruppe.indexe.size() - von);
+        for (std::size_t von = 0; von < gruppe.indexe.size(); von += Berichtsquelle::Happen) {
+            const std::size_t anzahl = std::min(Berichtsquelle::Happen, gruppe.indexe.size() - von);
             for (const TSatz &satz : quelle.lesen(gruppe.indexe.data() + von, anzahl))
                 satzZeile(satz, mitBeschreibung, html);
             weiter(html.toUtf8());

@@ -14,6 +14,9 @@
 // made from.
 class Berichtsquelle {
 public:
+    // Records read at one opening: a page's worth and more, few openings for a long report.
+    static constexpr std::size_t Happen = 256;
+
     Berichtsquelle(QString pfad, const Dateistand &stand) : m_pfad(std::move(pfad)), m_stand(stand) {}
 
     // The records at `indexe`, in that order. Throws DateiFehler; Fehler when the catalogue

@@ -10,7 +10,6 @@ namespace {
 
 constexpr double Anteile[] = {0.27, 0.10, 0.17, 0.20, 0.12, 0.14};
 constexpr int Umbruch = Qt::TextWordWrap | Qt::TextWrapAnywhere;
-constexpr std::size_t Happen = 256; // records read at once
 
 QString feldtext(const TSatz &satz, std::size_t spalte)
 {
@@ -56,7 +55,7 @@ public:
             const std::vector<std::uint32_t> &indexe = m_inhalt.gruppen[gruppe].indexe;
             m_gruppe = gruppe;
             m_von = zeile;
-            m_saetze = m_quelle.lesen(indexe.data() + zeile, std::min(Happen, indexe.size() - zeile));
+            m_saetze = m_quelle.lesen(indexe.data() + zeile, std::min(Berichtsquelle::Happen, indexe.size() - zeile));
         }
         return m_saetze[zeile - m_von];
     }

@@ -52,6 +52,22 @@ QString aufgezaehlt(QStringList werte)
     return werte.isEmpty() ? letzter : werte.join(QStringLiteral(", ")) + QStringLiteral(" oder ") + letzter;
 }
 
+// The window's choice as liste and bericht take it: --kategorie K, --suche TEXT, or "Alles".
+struct Listenwahl {
+    QString auswahl;
+    bool suche = false;
+};
+
+Listenwahl listenwahl(const Auftrag &auftrag)
+{
+    const std::optional<QString> kategorie = auftrag.wert(QStringLiteral("kategorie"));
+    const std::optional<QString> suche = auftrag.wert(QStringLiteral("suche"));
+    if (kategorie && suche)
+        throw Werkzeugaufruf::Ungueltig(
+            QStringLiteral("%1: entweder --kategorie oder --suche").arg(auftrag.befehl->name), auftrag.befehl);
+    return {suche.value_or(kategorie.value_or(QStringLiteral("Alles"))), suche.has_value()};
+}
+
 Katalogexport::Format exportformat(const Auftrag &auftrag)
 {
     const QString name = auftrag.wert(QStringLiteral("format")).value_or(QStringLiteral("csv"));
@@ -203,14 +219,9 @@ int Katalogbefehle::verdichten(const Auftrag &auftrag)
 
 int Katalogbefehle::liste(const Auftrag &auftrag)
 {
-    const std::optional<QString> kategorie = auftrag.wert(QStringLiteral("kategorie"));
-    const std::optional<QString> suche = auftrag.wert(QStringLiteral("suche"));
-    if (kategorie && suche)
-        throw Werkzeugaufruf::Ungueltig(QStringLiteral("liste: entweder --kategorie oder --suche"), auftrag.befehl);
+    const Listenwahl wahl = listenwahl(auftrag);
     Ausgabe aus = Ausgabe::standard();
-    const std::size_t fragment
-        = KatalogListe(suche.value_or(kategorie.value_or(QStringLiteral("Alles"))), suche.has_value())
-              .schreiben(auftrag.datei(), aus);
+    const std::size_t fragment = KatalogListe(wahl.auswahl, wahl.suche).schreiben(auftrag.datei(), aus);
     aus.abschliessen();
     return fragmentMelden(auftrag.datei(), fragment);
 }
@@ -228,10 +239,7 @@ int Katalogbefehle::reparieren(const Auftrag &auftrag)
 
 int Katalogbefehle::bericht(const Auftrag &auftrag)
 {
-    const std::optional<QString> kategorie = auftrag.wert(QStringLiteral("kategorie"));
-    const std::optional<QString> suche = auftrag.wert(QStringLiteral("suche"));
-    if (kategorie && suche)
-        throw Werkzeugaufruf::Ungueltig(QStringLiteral("bericht: entweder --kategorie oder --suche"), auftrag.befehl);
+    const Listenwahl wahl = listenwahl(auftrag);
     const QString ziel = auftrag.wert(QStringLiteral("ausgabe")).value_or(QString());
     Katalogbericht::Art art;
     if (ziel.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
@@ -243,7 +251,7 @@ int Katalogbefehle::bericht(const Auftrag &auftrag)
                                         auftrag.befehl);
     nichtAufDenKatalog(auftrag.datei(), ziel);
     Ausgabe aus = Ausgabe::datei(ziel);
-    Katalogbericht::schreiben(auftrag.datei(), suche.value_or(kategorie.value_or(QStringLiteral("Alles"))),
-                              suche.has_value(), !auftrag.gesetzt(QStringLiteral("ohne-beschreibung")), art, aus);
+    Katalogbericht::schreiben(auftrag.datei(), wahl.auswahl, wahl.suche,
+                              !auftrag.gesetzt(QStringLiteral("ohne-beschreibung")), art, aus);
     return Erfolg;
 }
