@@ -8,7 +8,7 @@
 #include <vector>
 
 // The results of all sizes in one table, Markdown-shaped so that it reads the same on the
-// console and in the README: per size the value and its ratio, measurements against the
+// console and in docs/LEISTUNG.md: per size the value and its ratio, measurements against the
 // limit ("Grenze") of the same run, the search against the limit of a search.
 class Ergebnistabelle {
 public:
