@@ -2,9 +2,9 @@
 
 #include "store/Dateisystem.h"
 
-Blockschreiber::Blockschreiber(int fd, std::int64_t position, std::int64_t sicherung)
-    : m_fd(fd), m_sicherungsschritt(sicherung), m_position(position), m_ausgeschrieben(position), m_gesichert(position),
-      m_faden([this] { laufen(); }), m_sicherer([this] { sichern(); })
+Blockschreiber::Blockschreiber(int fd, std::int64_t position, std::int64_t sicherung, std::int64_t fenster)
+    : m_fd(fd), m_sicherungsschritt(sicherung), m_position(position), m_gesichert(position),
+      m_fenster(fd, position, fenster), m_faden([this] { laufen(); }), m_sicherer([this] { sichern(); })
 {
 }
 
@@ -57,10 +57,10 @@ void Blockschreiber::laufen()
         l.unlock();
         // After a failure the caller hands over nothing more: warten() reports it first.
         std::size_t geschrieben = 0;
-        const int rc = Dateisystem::aktuell().allesSchreiben(m_fd, daten, bytes, geschrieben);
+        int rc = Dateisystem::aktuell().allesSchreiben(m_fd, daten, bytes, geschrieben);
         m_position += static_cast<std::int64_t>(geschrieben);
-        if (rc == 0 && m_position - m_ausgeschrieben >= Ausschreibschritt)
-            ausschreiben(m_position);
+        if (rc == 0)
+            rc = m_fenster.geschrieben(m_position);
         l.lock();
         if (rc != 0 && m_fehler == 0)
             m_fehler = rc;
@@ -90,11 +90,4 @@ void Blockschreiber::sichern()
         m_sicherung = false;
         m_signal.notify_all();
     }
-}
-
-// Only a hint to the system: its failure leaves the flush at the end to report.
-void Blockschreiber::ausschreiben(std::int64_t bis)
-{
-    Dateisystem::aktuell().ausschreibenAnstossen(m_fd, m_ausgeschrieben, bis - m_ausgeschrieben);
-    m_ausgeschrieben = bis;
 }

@@ -176,6 +176,22 @@ int Dateisystem::ausschreibenAnstossen(int fd, std::int64_t von, std::int64_t la
     return static_cast<int>(ergebnis(::sync_file_range(fd, von, laenge, SYNC_FILE_RANGE_WRITE)));
 }
 
+int Dateisystem::ausschreibenAbwarten(int fd, std::int64_t von, std::int64_t laenge)
+{
+    constexpr unsigned Ganz = SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER;
+    int rc;
+    do
+        rc = ::sync_file_range(fd, von, laenge, Ganz);
+    while (rc < 0 && errno == EINTR);
+    return static_cast<int>(ergebnis(rc));
+}
+
+int Dateisystem::zwischenspeicherFreigeben(int fd, std::int64_t von, std::int64_t laenge)
+{
+    // posix_fadvise() returns the errno itself.
+    return -::posix_fadvise(fd, von, laenge, POSIX_FADV_DONTNEED);
+}
+
 int Dateisystem::schliessen(int fd)
 {
     // After close() the descriptor is gone even when it reports an error: never retry.

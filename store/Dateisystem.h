@@ -55,6 +55,16 @@ public:
     // Starts writing `laenge` bytes from `von` on out to the disk and returns at once, so that a
     // later synchronisieren() finds less to wait for. A hint only: a failure changes nothing.
     virtual int ausschreibenAnstossen(int fd, std::int64_t von, std::int64_t laenge);
+    // Writes `laenge` bytes from `von` on out to the disk and waits until they are there: the
+    // data only, neither the file's metadata nor the disk's own cache (that is
+    // synchronisieren()'s). A failure is one of the write-out, which the kernel then counts as
+    // reported: a later synchronisieren() may not see it again. EINVAL, ENOSYS or ESPIPE where
+    // the file system cannot.
+    virtual int ausschreibenAbwarten(int fd, std::int64_t von, std::int64_t laenge);
+    // Tells the system that `laenge` bytes from `von` on will not be read again soon, so that it
+    // drops them from the page cache once they are on the disk. A hint only: a failure changes
+    // nothing.
+    virtual int zwischenspeicherFreigeben(int fd, std::int64_t von, std::int64_t laenge);
     virtual int schliessen(int fd);
     // Closes a descriptor that was kept only for the lock it holds: nothing was written through
     // it, so a failure loses nothing, and the caller does not report one.

@@ -1,5 +1,6 @@
 #include "store/Ergaenzung.h"
 
+#include "store/Ausschreibfenster.h"
 #include "store/Blockschreiber.h"
 #include "store/DateiFehler.h"
 #include "store/Dateisystem.h"
@@ -39,8 +40,17 @@ std::int64_t katalogKopieren(KatalogDatei &datei, const QString &katalog, TempDa
             // A trailing fragment stays in the backup only.
             if (const int rc = fs.kuerzen(temp.deskriptor(), laenge); rc < 0)
                 throw DateiFehler::ausSystemfehler(-rc, temp.pfad());
-        } else if (const int rc = fs.bereichUebertragen(quelle.fd(), 0, temp.deskriptor(), 0, laenge); rc != 0) {
-            throw alsFehler(rc, temp.pfad());
+        } else {
+            // Window by window, so that a copy of many gigabytes leaves the page cache calm.
+            Ausschreibfenster fenster(temp.deskriptor(), 0);
+            for (std::int64_t kopiert = 0; kopiert < laenge;) {
+                const std::int64_t n = std::min(laenge - kopiert, Ausschreibfenster::Groesse);
+                if (const int rc = fs.bereichUebertragen(quelle.fd(), kopiert, temp.deskriptor(), kopiert, n); rc != 0)
+                    throw alsFehler(rc, temp.pfad());
+                kopiert += n;
+                if (const int rc = fenster.geschrieben(kopiert); rc != 0)
+                    throw alsFehler(rc, temp.pfad());
+            }
         }
     }
     return laenge;

@@ -44,6 +44,8 @@ public:
         OrdnerLesen,
         Festhalten,
         Loslassen,
+        AusschreibenAbwarten,
+        ZwischenspeicherFreigeben,
         Alle, // every kind of operation at once
         Keine // no operation
     };
@@ -81,6 +83,8 @@ public:
                                             "ordnerLesen",
                                             "festhalten",
                                             "loslassen",
+                                            "ausschreibenAbwarten",
+                                            "zwischenspeicherFreigeben",
                                             "alle",
                                             "keine"};
         return namen[op];
@@ -164,6 +168,14 @@ public:
     int ausschreibenAnstossen(int fd, std::int64_t v, std::int64_t l) override
     {
         return gezaehlt(AusschreibenAnstossen) ? -m_fehler : Dateisystem::ausschreibenAnstossen(fd, v, l);
+    }
+    int ausschreibenAbwarten(int fd, std::int64_t v, std::int64_t l) override
+    {
+        return gezaehlt(AusschreibenAbwarten) ? -m_fehler : Dateisystem::ausschreibenAbwarten(fd, v, l);
+    }
+    int zwischenspeicherFreigeben(int fd, std::int64_t v, std::int64_t l) override
+    {
+        return gezaehlt(ZwischenspeicherFreigeben) ? -m_fehler : Dateisystem::zwischenspeicherFreigeben(fd, v, l);
     }
     int umbenennenOhneErsatz(const QString &v, const QString &n) override
     {

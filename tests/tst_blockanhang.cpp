@@ -397,20 +397,34 @@ void TstBlockanhang::jederFehlerLaesstDieDatei()
 
 void TstBlockanhang::sicherungBeimSchreiben_data()
 {
+    using Op = PruefDateisystem::Op;
     QTest::addColumn<int>("schritt"); // records between flushes
-    QTest::addColumn<int>("fehler");  // of the first flush; 0 for none
+    QTest::addColumn<int>("op");      // whose first call fails
+    QTest::addColumn<int>("fehler");  // of that call; 0 for none
+    QTest::addColumn<bool>("gemeldet");
 
-    QTest::newRow("gelingt") << 3 << 0;
-    QTest::newRow("E/A-Fehler, früh") << 3 << EIO;
-    QTest::newRow("kein Platz, nach dem letzten Block") << 40 << ENOSPC;
+    QTest::newRow("gelingt") << 3 << int(Op::Keine) << 0 << false;
+    QTest::newRow("Sichern: E/A-Fehler, früh") << 3 << int(Op::Synchronisieren) << EIO << true;
+    QTest::newRow("Sichern: kein Platz, nach dem letzten Block") << 40 << int(Op::Synchronisieren) << ENOSPC << true;
+    // The kernel counts a failed write-out as told once it told the wait: the end's flush may
+    // not see it again.
+    QTest::newRow("Abwarten: E/A-Fehler") << 40 << int(Op::AusschreibenAbwarten) << EIO << true;
+    QTest::newRow("Abwarten: kein Platz") << 40 << int(Op::AusschreibenAbwarten) << ENOSPC << true;
+    // A file system that cannot wait for a range leaves the flush to wait for all.
+    QTest::newRow("Abwarten: nicht möglich") << 40 << int(Op::AusschreibenAbwarten) << EINVAL << false;
+    QTest::newRow("Anstoßen: E/A-Fehler") << 40 << int(Op::AusschreibenAnstossen) << EIO << false;
+    QTest::newRow("Freigeben: E/A-Fehler") << 40 << int(Op::ZwischenspeicherFreigeben) << EIO << false;
 }
 
-// Blocks written with a flush every few of them: the flushes run while writing goes on, every
-// byte reaches the file, and a flush that fails is reported by the end, however late it comes.
+// Blocks written with a flush every few of them, written out in windows of three records: the
+// flushes run while writing goes on, every byte reaches the file, and a flush or a wait for a
+// window that fails is reported by the end, however late it comes; a hint that fails is not.
 void TstBlockanhang::sicherungBeimSchreiben()
 {
     QFETCH(int, schritt);
+    QFETCH(int, op);
     QFETCH(int, fehler);
+    QFETCH(bool, gemeldet);
     const QByteArray neu = neueBytes(40);
     const int fd = ::open(QFile::encodeName(pfad()).constData(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
     QVERIFY(fd >= 0);
@@ -418,9 +432,9 @@ void TstBlockanhang::sicherungBeimSchreiben()
     QList<PruefDateisystem::Op> protokoll;
     {
         InjektionsDateisystem fs;
-        fs.scheitereBei(fehler ? 1 : 0, fehler, PruefDateisystem::Synchronisieren);
+        fs.scheitereBei(fehler ? 1 : 0, fehler, static_cast<PruefDateisystem::Op>(op));
         {
-            Blockschreiber schreiber(fd, 0, std::int64_t(schritt) * Satz);
+            Blockschreiber schreiber(fd, 0, std::int64_t(schritt) * Satz, 3 * Satz);
             for (int i = 0; i < 40 && rc == 0; i += 2) {
                 rc = schreiber.warten();
                 if (rc == 0)
@@ -430,11 +444,14 @@ void TstBlockanhang::sicherungBeimSchreiben()
                 rc = schreiber.abschliessen();
         }
         protokoll = fs.protokoll();
+        QCOMPARE(fs.erreicht(), fehler != 0);
     }
     ::close(fd);
-    QCOMPARE(rc, -fehler);
-    QVERIFY(protokoll.contains(PruefDateisystem::Synchronisieren));
-    if (fehler == 0)
+    QCOMPARE(rc, gemeldet ? -fehler : 0);
+    // The flushes ran, unless a failed wait stopped the writing before the first was due.
+    if (op != PruefDateisystem::AusschreibenAbwarten || !gemeldet)
+        QVERIFY(protokoll.contains(PruefDateisystem::Synchronisieren));
+    if (!gemeldet)
         QCOMPARE(dateiInhalt(pfad()), neu);
 }
 
