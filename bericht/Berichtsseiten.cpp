@@ -80,6 +80,8 @@ Berichtsseiten::Berichtsseiten(const Berichtsinhalt &inhalt, Gestalt gestalt, QP
         m_spaltenBreiten.push_back(anteil * m_gestalt.seite.width());
 }
 
+Berichtsseiten::~Berichtsseiten() = default;
+
 QRectF Berichtsseiten::rumpf() const
 {
     const double zeile = QFontMetricsF(m_klein, m_geraet).height();
@@ -130,28 +132,46 @@ double Berichtsseiten::hoehe(Stelle s, Vorrat &vorrat) const
 bool Berichtsseiten::umbrechen(const std::function<bool(std::size_t, std::size_t)> &weiter)
 {
     m_anfaenge.clear();
-    Vorrat vorrat(m_inhalt, m_quelle);
-    const double platz = rumpf().height();
-    const std::size_t alle = m_inhalt.anzahl();
-    std::size_t fertig = 0;
-    Stelle s;
-    while (!amEnde(s)) {
-        m_anfaenge.push_back(s);
-        double y = istSatz(s) ? kopfHoehe() : 0;
-        for (bool leer = true; !amEnde(s); leer = false) {
-            const double h = hoehe(s, vorrat);
-            double mitFolgendem = h; // a heading stays with its first row
-            if (s.gruppe < m_inhalt.gruppen.size() && s.zeile == 0 && istSatz(naechste(s)))
-                mitFolgendem += hoehe(naechste(s), vorrat);
-            if (!leer && y + mitFolgendem > platz)
-                break;
-            y += h;
-            fertig += istSatz(s);
-            s = naechste(s);
-        }
-        if (weiter && !weiter(fertig, alle))
+    m_umbruch.reset();
+    for (;;) {
+        const bool fertig = naechsteSeiteUmbrechen();
+        if (weiter && !weiter(m_fertig, m_inhalt.anzahl()))
             return false;
+        if (fertig)
+            return true;
     }
+}
+
+bool Berichtsseiten::naechsteSeiteUmbrechen()
+{
+    if (umbrochen())
+        return true;
+    if (!m_umbruch) {
+        m_umbruch = std::make_unique<Vorrat>(m_inhalt, m_quelle);
+        m_anfaenge.clear();
+        m_weiter = {};
+        m_fertig = 0;
+    }
+    Vorrat &vorrat = *m_umbruch;
+    const double platz = rumpf().height();
+    Stelle s = m_weiter;
+    m_anfaenge.push_back(s);
+    double y = istSatz(s) ? kopfHoehe() : 0;
+    for (bool leer = true; !amEnde(s); leer = false) {
+        const double h = hoehe(s, vorrat);
+        double mitFolgendem = h; // a heading stays with its first row
+        if (s.gruppe < m_inhalt.gruppen.size() && s.zeile == 0 && istSatz(naechste(s)))
+            mitFolgendem += hoehe(naechste(s), vorrat);
+        if (!leer && y + mitFolgendem > platz)
+            break;
+        y += h;
+        m_fertig += istSatz(s);
+        s = naechste(s);
+    }
+    m_weiter = s;
+    if (!amEnde(s))
+        return false;
+    m_umbruch.reset();
     return true;
 }
 
@@ -164,7 +184,8 @@ void Berichtsseiten::zeichnen(QPainter &maler, std::size_t seite) const
     maler.drawText(QRectF(blatt.left(), blatt.top(), blatt.width(), zeile), Qt::AlignLeft, m_inhalt.kopfzeile());
     maler.drawLine(QPointF(blatt.left(), blatt.top() + 1.3 * zeile), QPointF(blatt.right(), blatt.top() + 1.3 * zeile));
     maler.drawText(QRectF(blatt.left(), blatt.bottom() - zeile, blatt.width(), zeile), Qt::AlignHCenter,
-                   QStringLiteral("Seite %1 von %2").arg(seite + 1).arg(m_anfaenge.size()));
+                   umbrochen() ? QStringLiteral("Seite %1 von %2").arg(seite + 1).arg(m_anfaenge.size())
+                               : QStringLiteral("Seite %1 von …").arg(seite + 1));
 
     Vorrat vorrat(m_inhalt, m_quelle);
     Stelle s = m_anfaenge[seite];

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QPaintDevice;
@@ -35,12 +36,28 @@ public:
     static QPageLayout standardSeite();
 
     Berichtsseiten(const Berichtsinhalt &inhalt, Gestalt gestalt, QPaintDevice *geraet);
+    ~Berichtsseiten();
+    Berichtsseiten(const Berichtsseiten &) = delete;
+    Berichtsseiten &operator=(const Berichtsseiten &) = delete;
 
     // Finds where every page begins. `weiter` hears the records laid out so far and may
     // cancel by returning false; then false. Throws as Berichtsquelle does.
     bool umbrechen(const std::function<bool(std::size_t fertig, std::size_t alle)> &weiter = {});
+    // The same in steps, for a window that must not stop answering meanwhile: lays out the
+    // next page; true once the last page is laid out. Throws as Berichtsquelle does.
+    bool naechsteSeiteUmbrechen();
+    bool umbrochen() const { return m_umbruch == nullptr && !m_anfaenge.empty(); }
+    std::size_t umbrocheneSaetze() const { return m_fertig; }
+    // The pages laid out so far; all of them once umbrochen().
     std::size_t anzahlSeiten() const { return m_anfaenge.size(); }
-    // Draws page `seite` (from 0) onto a painter on the device it was laid out for.
+    // The pages that can be drawn: while the layout goes on, all but the last one found.
+    std::size_t fertigeSeiten() const
+    {
+        return umbrochen() ? m_anfaenge.size() : m_anfaenge.size() - (m_anfaenge.size() > 0);
+    }
+    // Draws page `seite` (from 0, below fertigeSeiten()) onto a painter on the device it was
+    // laid out for, or on one of the same resolution. Before the layout is complete, the foot
+    // reads "Seite N von …".
     void zeichnen(QPainter &maler, std::size_t seite) const;
 
 private:
@@ -74,4 +91,8 @@ private:
     Berichtsquelle m_quelle;
     std::vector<double> m_spaltenBreiten;
     std::vector<Stelle> m_anfaenge;
+    // While the layout goes on: the place it has reached, and the records it reads from.
+    std::unique_ptr<Vorrat> m_umbruch;
+    Stelle m_weiter;
+    std::size_t m_fertig = 0;
 };

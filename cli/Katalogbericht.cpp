@@ -6,9 +6,11 @@
 #include "cli/Ausgabe.h"
 #include "view/AnsichtsAufbau.h"
 
-#include <QBuffer>
+#include <QIODevice>
 #include <QPainter>
 #include <QPdfWriter>
+
+#include <exception>
 
 namespace Katalogbericht {
 namespace {
@@ -19,12 +21,43 @@ void weitergeben(const QByteArray &teil, Ausgabe &aus)
     aus.weiter();
 }
 
-// The PDF is made in memory: a page of the report holds a few kilobytes.
-QByteArray alsPdf(const Berichtsinhalt &inhalt, bool mitBeschreibung)
+// Qt's PDF engine writes each page as it is finished; this passes it on to the output, so that
+// memory does not grow with the pages. A failure of the output must not pass through Qt's
+// engine: it is kept, and thrown once the painter has ended.
+class Ausgabestrom : public QIODevice {
+public:
+    explicit Ausgabestrom(Ausgabe &aus) : m_aus(aus) { open(QIODevice::WriteOnly); }
+    void pruefen() const
+    {
+        if (m_fehler)
+            std::rethrow_exception(m_fehler);
+    }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *daten, qint64 anzahl) override
+    {
+        if (m_fehler)
+            return -1;
+        try {
+            m_aus.puffer().append(daten, static_cast<std::size_t>(anzahl));
+            m_aus.weiter();
+        } catch (...) {
+            m_fehler = std::current_exception();
+            return -1;
+        }
+        return anzahl;
+    }
+
+private:
+    Ausgabe &m_aus;
+    std::exception_ptr m_fehler;
+};
+
+void alsPdf(const Berichtsinhalt &inhalt, bool mitBeschreibung, Ausgabe &aus)
 {
-    QBuffer puffer;
-    puffer.open(QIODevice::WriteOnly);
-    QPdfWriter schreiber(&puffer);
+    Ausgabestrom strom(aus);
+    QPdfWriter schreiber(&strom);
     schreiber.setTitle(inhalt.kopfzeile());
     schreiber.setCreator(QStringLiteral("Talmiro"));
     schreiber.setPageLayout(Berichtsseiten::standardSeite());
@@ -38,7 +71,7 @@ QByteArray alsPdf(const Berichtsinhalt &inhalt, bool mitBeschreibung)
         seiten.zeichnen(maler, s);
     }
     maler.end();
-    return puffer.data();
+    strom.pruefen();
 }
 
 } // namespace
@@ -50,7 +83,7 @@ void schreiben(const QString &katalog, const QString &auswahl, bool suche, bool 
     const QString sicht = suche ? QStringLiteral("Suche: %1").arg(auswahl) : auswahl;
     const Berichtsinhalt inhalt = Berichtsinhalt::ausAnsicht(*aufbau.ergebnis(), katalog, sicht);
     if (art == Art::Pdf)
-        weitergeben(alsPdf(inhalt, mitBeschreibung), aus);
+        alsPdf(inhalt, mitBeschreibung, aus);
     else
         BerichtHtml::schreiben(inhalt, mitBeschreibung, [&](const QByteArray &teil) { weitergeben(teil, aus); });
     aus.abschliessen();
