@@ -19,12 +19,6 @@ namespace {
 
 constexpr std::size_t BlockSaetze = 620; // about 256 KiB per write
 
-DateiFehler alsFehler(int rc, const QString &pfad)
-{
-    return rc == Dateisystem::KeinPlatz ? DateiFehler::ausNummer(DateiFehler::ZuWenigSpeicher)
-                                        : DateiFehler::ausSystemfehler(-rc, pfad);
-}
-
 // The whole records of the open catalogue into the empty `temp`, once the file proved to be a
 // catalogue: shared blocks where the file system offers them, else copied in the kernel. The
 // bytes copied.
@@ -40,7 +34,7 @@ std::int64_t katalogKopieren(KatalogDatei &datei, const QString &katalog, TempDa
             if (const int rc = fs.kuerzen(temp.deskriptor(), laenge); rc < 0)
                 throw DateiFehler::ausSystemfehler(-rc, temp.pfad());
         } else if (const int rc = fs.bereichUebertragen(quelle.fd(), 0, temp.deskriptor(), 0, laenge); rc != 0) {
-            throw alsFehler(rc, temp.pfad());
+            throw DateiFehler::ausSchreibfehler(rc, temp.pfad());
         }
     }
     return laenge;
@@ -60,14 +54,14 @@ std::uint64_t neueSchreiben(TempDatei &temp, std::int64_t anfang, const Ergaenzu
     for (std::size_t k = 0;; k ^= 1) {
         const std::size_t n = quelle(bloecke[k].data(), bloecke[k].size());
         if (const int rc = schreiber.warten(); rc != 0)
-            throw alsFehler(rc, temp.pfad());
+            throw DateiFehler::ausSchreibfehler(rc, temp.pfad());
         if (n == 0)
             break;
         schreiber.schreiben(bloecke[k].data(), n * SatzGroesse);
         anzahl += n;
     }
     if (const int rc = schreiber.abschliessen(); rc != 0)
-        throw alsFehler(rc, temp.pfad());
+        throw DateiFehler::ausSchreibfehler(rc, temp.pfad());
     return anzahl;
 }
 
@@ -114,7 +108,7 @@ Ergaenzung::Ergebnis Ergaenzung::anhaengen(const QString &katalog, const Ergaenz
                 wieder.emplace(vorige->pfad(), vorige->kennung());
             const int von = wieder ? wieder->fd() : vorige->deskriptor();
             if (const int rc = fs.bereichUebertragen(von, vorigeAnfang, temp.deskriptor(), anfang, neuLaenge); rc != 0)
-                throw alsFehler(rc, temp.pfad());
+                throw DateiFehler::ausSchreibfehler(rc, temp.pfad());
         }
         if (ergebnis.angehaengt == 0 && stand)
             return ergebnis; // nothing to add: the catalogue stays as it is

@@ -20,12 +20,6 @@ bool gleicheBytes(const TSatz &a, const TSatz &b)
     return std::memcmp(&a, &b, SatzGroesse) == 0;
 }
 
-DateiFehler alsFehler(int rc, const QString &pfad)
-{
-    return rc == Dateisystem::KeinPlatz ? DateiFehler::ausNummer(DateiFehler::ZuWenigSpeicher)
-                                        : DateiFehler::ausSystemfehler(-rc, pfad);
-}
-
 } // namespace
 
 KatalogDatei::KatalogDatei(QString pfad, int fd) : m_pfad(std::move(pfad)), m_fd(fd) {}
@@ -347,7 +341,7 @@ std::optional<DateiFehler> KatalogDatei::satzBytesSchreiben(std::int64_t stelle,
     if (const long long rc = fs.suchen(m_fd, stelle); rc < 0)
         return DateiFehler::ausSystemfehler(static_cast<int>(-rc), m_pfad);
     if (const int rc = fs.allesSchreiben(m_fd, &satz, SatzGroesse, geschrieben); rc != 0)
-        return alsFehler(rc, m_pfad);
+        return DateiFehler::ausSchreibfehler(rc, m_pfad);
     return std::nullopt;
 }
 
