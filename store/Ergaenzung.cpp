@@ -2,6 +2,7 @@
 
 #include "store/Blockschreiber.h"
 #include "store/DateiFehler.h"
+#include "store/Dateibefehle.h"
 #include "store/Dateisystem.h"
 #include "store/KatalogDatei.h"
 #include "store/Katalogerkennung.h"
@@ -84,7 +85,7 @@ Ergaenzung::Ergebnis Ergaenzung::anhaengen(const QString &katalog, const Ergaenz
         // it in the kernel), so that other writers cannot keep an import from landing.
         std::optional<KatalogDatei> datei = std::move(gesperrt);
         gesperrt.reset();
-        if (!datei && KatalogDatei::existiert(temp.ziel()))
+        if (!datei && Dateibefehle::existiert(temp.ziel()))
             datei.emplace(KatalogDatei::oeffnen(katalog, vorige ? KatalogDatei::Zugriff::Schreiben
                                                                 : KatalogDatei::Zugriff::Bearbeiten));
         const bool durchgehend = vorige.has_value();
@@ -120,7 +121,7 @@ Ergaenzung::Ergebnis Ergaenzung::anhaengen(const QString &katalog, const Ergaenz
             if (temp.anStelleOhneErsatz())
                 return ergebnis;
         } else {
-            if (!datei && KatalogDatei::existiert(temp.ziel()))
+            if (!datei && Dateibefehle::existiert(temp.ziel()))
                 datei.emplace(KatalogDatei::oeffnen(katalog, KatalogDatei::Zugriff::Schreiben));
             if (datei && datei->standJetzt() == *stand) {
                 // Names of a backup that a command killed while making one left behind: under

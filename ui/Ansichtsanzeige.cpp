@@ -1,6 +1,7 @@
 #include "ui/Ansichtsanzeige.h"
 #include "ui_TTLM_Formular.h"
 
+#include "store/Dateibefehle.h"
 #include "store/Fehler.h"
 #include "store/KatalogDatei.h"
 #include "store/Katalogerkennung.h"
@@ -258,7 +259,7 @@ Ansichtsanzeige::Nachgefuehrt Ansichtsanzeige::nachfuehren(const QString &pfad, 
     if (!m_ansicht)
         return ergebnis;
     const Dateistand vorher = m_ansicht->stand;
-    ergebnis.art = Dateiaenderung::zwischen(vorher, m_ansicht->baumSortiert, KatalogDatei::standVon(pfad));
+    ergebnis.art = Dateiaenderung::zwischen(vorher, m_ansicht->baumSortiert, Dateibefehle::standVon(pfad));
     if (ergebnis.art == Dateiaenderung::Art::Keine || ergebnis.art == Dateiaenderung::Art::Verschwunden)
         return ergebnis;
 

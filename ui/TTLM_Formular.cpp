@@ -7,6 +7,7 @@
 #include "editor/SatzPruefung.h"
 #include "editor/Uhr.h"
 #include "store/DateiFehler.h"
+#include "store/Dateibefehle.h"
 #include "store/Dateiwahl.h"
 #include "store/KatalogDatei.h"
 #include "store/KatalogPflege.h"
@@ -465,7 +466,7 @@ void TTLM_Formular::SatzAnzeigen()
         return;
     std::optional<TSatz> satz;
     try {
-        satz = KatalogDatei::satzLesen(DateiName, SchluesselErmitteln(), m_anzeige->stand());
+        satz = Dateibefehle::satzLesen(DateiName, SchluesselErmitteln(), m_anzeige->stand());
     } catch (...) {
         // The editor keeps the record it showed, which is no longer the selected entry's:
         // storing or deleting it there would hit another record.
@@ -533,7 +534,7 @@ bool TTLM_Formular::SatzSchreiben(char Modus)
     std::uint64_t index = 0;
     Schreibfolge folge;
     if (anhaengen) {
-        const std::optional<std::uint64_t> angehaengt = KatalogDatei::anhaengen(
+        const std::optional<std::uint64_t> angehaengt = Dateibefehle::anhaengen(
             DateiName, neu, m_anzeige->stand(), m_anzeige->alsKatalogGeprueft(), m_anzeige->fragment(), folge);
         if (!angehaengt) {
             // A fragment the user was not shown stands where the record would go.
@@ -543,7 +544,7 @@ bool TTLM_Formular::SatzSchreiben(char Modus)
         index = *angehaengt;
     } else {
         index = SchluesselErmitteln();
-        if (!KatalogDatei::satzSchreiben(DateiName, index, Satz, neu, m_anzeige->stand(),
+        if (!Dateibefehle::satzSchreiben(DateiName, index, Satz, neu, m_anzeige->stand(),
                                          m_anzeige->alsKatalogGeprueft(), folge)) {
             nachAenderungAnderswo(QStringLiteral(" Der Satz wurde nicht gespeichert."), index);
             return false;
@@ -581,7 +582,7 @@ void TTLM_Formular::Satz_LoeschenClick()
     markiert.Kategorie.setzenBytes(TSatz::Loeschmarke);
     const std::uint64_t index = SchluesselErmitteln();
     Schreibfolge folge;
-    if (!KatalogDatei::satzSchreiben(DateiName, index, Satz, markiert, m_anzeige->stand(),
+    if (!Dateibefehle::satzSchreiben(DateiName, index, Satz, markiert, m_anzeige->stand(),
                                      m_anzeige->alsKatalogGeprueft(), folge)) {
         nachAenderungAnderswo(QStringLiteral(" Der Satz wurde nicht gelöscht."));
         return;
@@ -729,7 +730,7 @@ void TTLM_Formular::nachAenderungAnderswo(const QString &folge, std::optional<st
 // that appeared since the question was asked is opened as it is, never emptied.
 void TTLM_Formular::katalogUebernehmen(const QString &pfad, bool erzeugen)
 {
-    const bool erzeugt = erzeugen && KatalogDatei::erzeugen(pfad);
+    const bool erzeugt = erzeugen && Dateibefehle::erzeugen(pfad);
     if (!erzeugt)
         KatalogDatei::oeffnen(pfad).schliessen();
     DateiName = pfad;
@@ -765,7 +766,7 @@ void TTLM_Formular::NeuClick()
     const std::optional<QString> pfad = pfadWaehlen();
     if (!pfad)
         return;
-    if (!KatalogDatei::existiert(*pfad)) {
+    if (!Dateibefehle::existiert(*pfad)) {
         katalogUebernehmen(*pfad, true);
         return;
     }
@@ -783,7 +784,7 @@ void TTLM_Formular::OeffnenClick()
 // What "Öffnen..." does with the path chosen in its dialog.
 void TTLM_Formular::pfadOeffnen(const QString &pfad)
 {
-    if (KatalogDatei::existiert(pfad)) {
+    if (Dateibefehle::existiert(pfad)) {
         katalogUebernehmen(pfad, false);
         return;
     }
