@@ -22,10 +22,10 @@
 #include "ui/Satzeditor.h"
 #include "ui/Shell.h"
 #include "ui/Statuspanel.h"
+#include "ui/Uhrzeit.h"
 #include "ui/Zeilenfokus.h"
 #include "view/Ansicht.h"
 #include "view/SchluesselFehlt.h"
-#include "view/Uhrzeit.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
