@@ -1,7 +1,7 @@
 #include "ui/Fensteraussehen.h"
 #include "ui_TTLM_Formular.h"
 
-#include "store/Dateiwahl.h"
+#include "ui/Dateiwahl.h"
 #include "ui/Fensterschrift.h"
 #include "ui/Statuspanel.h"
 
