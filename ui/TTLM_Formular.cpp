@@ -56,7 +56,9 @@ TTLM_Formular::TTLM_Formular(Dialoge &dialoge, Shell &shell, QWidget *eltern)
     ui->Strich1->setSeparator(true);
     ui->Strich2->setSeparator(true);
     ui->Strich3->setSeparator(true);
-    m_anzeige = std::make_unique<Ansichtsanzeige>(*ui, this);
+    m_anzeige = std::make_unique<Ansichtsanzeige>(
+        Ansichtsanzeige::Elemente{ui->ListBoxProgrammName, ui->Baum, ui->ComboBoxKategorie, ui->PanelOverKategorie},
+        this);
     ui->ListBoxProgrammName->installEventFilter(this);
     ui->Baum->viewport()->installEventFilter(this);
     ui->Baum->installEventFilter(this);
