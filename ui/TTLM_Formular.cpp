@@ -62,7 +62,9 @@ TTLM_Formular::TTLM_Formular(Dialoge &dialoge, Shell &shell, QWidget *eltern)
     ui->ListBoxProgrammName->installEventFilter(this);
     ui->Baum->viewport()->installEventFilter(this);
     ui->Baum->installEventFilter(this);
-    m_editor = std::make_unique<Satzeditor>(*ui);
+    m_editor = std::make_unique<Satzeditor>(Satzeditor::Felder{ui->Kategorie, ui->ProgrammName, ui->Beschreibung,
+                                                               ui->Betriebssystem, ui->Version, ui->Quelle, ui->Preis,
+                                                               ui->Datum});
 
     // The filter panel shows a search text or a category as it is written, never as rich text.
     ui->PanelOverKategorie->setTextFormat(Qt::PlainText);
