@@ -71,8 +71,16 @@ TTLM_Formular::TTLM_Formular(Dialoge &dialoge, Shell &shell, QWidget *eltern)
     ui->EditSuchText->setMaxLength(std::numeric_limits<int>::max());
 
     Fensteraussehen::statusZeileAnlegen(ui->StatusBar, m_statusPanel);
-    Fensteraussehen::farbenUndSchriftSetzen(*this, *ui);
-    Fensteraussehen::bilderSetzen(*this, *ui);
+    Fensteraussehen::farbenUndSchriftSetzen(*this, {ui->Baum, ui->ListBoxProgrammName, ui->ProgrammName,
+                                                    ui->ComboBoxKategorie, ui->PanelOverKategorie, ui->Kategorie});
+    Fensteraussehen::bilderSetzen(*this, {{ui->SpeedButtonNeu, ui->Neu},
+                                          {ui->SpeedButtonOeffnen, ui->Oeffnen},
+                                          {ui->SpeedButtonSpeichern, ui->Speichern},
+                                          {ui->SpeedButtonSpeichernUnter, ui->SpeichernUnter},
+                                          {ui->SpeedButtonLoeschen, ui->Loeschen},
+                                          {ui->SpeedButtonHilfe, ui->TLMHilfe},
+                                          {ui->SpeedButtonInfo, ui->Info},
+                                          {ui->SpeedButtonBeenden, ui->Beenden}});
     m_dateidialoge = std::make_unique<Dateidialoge>(*this, m_dialoge);
     Fensteraussehen::festeGroesse(*this);
 
