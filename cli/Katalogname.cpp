@@ -1,7 +1,7 @@
 #include "cli/Katalogname.h"
 
+#include "store/Dateibefehle.h"
 #include "store/Fehler.h"
-#include "store/KatalogDatei.h"
 
 bool Katalogname::ueblich(const QString &pfad)
 {
@@ -10,7 +10,7 @@ bool Katalogname::ueblich(const QString &pfad)
 
 void Katalogname::anlegenPruefen(const QString &pfad, bool neu)
 {
-    if (neu || ueblich(pfad) || KatalogDatei::existiert(pfad))
+    if (neu || ueblich(pfad) || Dateibefehle::existiert(pfad))
         return;
     throw Fehler(QStringLiteral("Die Datei %1 gibt es nicht; ein neuer Katalog wird nur mit der Endung .tmd "
                                 "angelegt, mit --neu auch unter anderem Namen")

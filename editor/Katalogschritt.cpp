@@ -1,6 +1,6 @@
 #include "editor/Katalogschritt.h"
 
-#include "store/KatalogDatei.h"
+#include "store/Dateibefehle.h"
 
 Katalogschritt::Katalogschritt(Art art, std::uint64_t index, const TSatz &vorher, const TSatz &nachher,
                                const Dateistand &datei)
@@ -53,5 +53,5 @@ bool Katalogschritt::schreiben(Richtung richtung, const QString &pfad, const Dat
     // other records at the index, even where the bytes happen to match.
     if (m_art == Art::DateiVerdichtet || !m_datei.gleicheDatei(ansicht))
         return false;
-    return KatalogDatei::satzSchreiben(pfad, m_index, satzVor(richtung), satzNach(richtung), ansicht, geprueft, folge);
+    return Dateibefehle::satzSchreiben(pfad, m_index, satzVor(richtung), satzNach(richtung), ansicht, geprueft, folge);
 }

@@ -51,7 +51,7 @@ public:
     // Writes the step undone or redone into the catalogue at `pfad`, under the exclusive lock:
     // only when `ansicht` (the view's file) is the file the step was made in, the path still
     // leads to it, and the record holds exactly satzVor(). False: nothing was written. `ansicht`,
-    // `geprueft` and `folge` as KatalogDatei::satzSchreiben takes them.
+    // `geprueft` and `folge` as Dateibefehle::satzSchreiben takes them.
     [[nodiscard]] bool schreiben(Richtung richtung, const QString &pfad, const Dateistand &ansicht,
                                  const Dateistand &geprueft, Schreibfolge &folge) const;
 

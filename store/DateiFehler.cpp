@@ -60,3 +60,8 @@ DateiFehler DateiFehler::ausSystemfehler(int fehlercode, const QString &pfad)
         return DateiFehler(fehlercode, QStringLiteral("E/A-Fehler %1").arg(fehlercode));
     }
 }
+
+DateiFehler DateiFehler::ausSchreibfehler(int rc, const QString &pfad)
+{
+    return rc == Dateisystem::KeinPlatz ? ausNummer(ZuWenigSpeicher) : ausSystemfehler(-rc, pfad);
+}

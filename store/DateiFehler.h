@@ -14,6 +14,9 @@ public:
 
     // The failure of a system call that set `fehlercode` (an errno value) on `pfad`.
     static DateiFehler ausSystemfehler(int fehlercode, const QString &pfad);
+    // The failure of a write on `pfad` that returned `rc`: a negated errno, or
+    // Dateisystem::KeinPlatz when the disk took no byte at all.
+    static DateiFehler ausSchreibfehler(int rc, const QString &pfad);
     static DateiFehler ausNummer(int nummer);
 
     // The German text for one of the numbers the record layer reports.

@@ -3,6 +3,7 @@
 #include "store/Ausschreibfenster.h"
 #include "store/Blockschreiber.h"
 #include "store/DateiFehler.h"
+#include "store/Dateibefehle.h"
 #include "store/Dateisystem.h"
 #include "store/KatalogDatei.h"
 #include "store/Katalogerkennung.h"
@@ -19,12 +20,6 @@
 namespace {
 
 constexpr std::size_t BlockSaetze = 620; // about 256 KiB per write
-
-DateiFehler alsFehler(int rc, const QString &pfad)
-{
-    return rc == Dateisystem::KeinPlatz ? DateiFehler::ausNummer(DateiFehler::ZuWenigSpeicher)
-                                        : DateiFehler::ausSystemfehler(-rc, pfad);
-}
 
 // The whole records of the open catalogue into the empty `temp`, once the file proved to be a
 // catalogue: shared blocks where the file system offers them, else copied in the kernel. The
@@ -46,10 +41,10 @@ std::int64_t katalogKopieren(KatalogDatei &datei, const QString &katalog, TempDa
             for (std::int64_t kopiert = 0; kopiert < laenge;) {
                 const std::int64_t n = std::min(laenge - kopiert, Ausschreibfenster::Groesse);
                 if (const int rc = fs.bereichUebertragen(quelle.fd(), kopiert, temp.deskriptor(), kopiert, n); rc != 0)
-                    throw alsFehler(rc, temp.pfad());
+                    throw DateiFehler::ausSchreibfehler(rc, temp.pfad());
                 kopiert += n;
                 if (const int rc = fenster.geschrieben(kopiert); rc != 0)
-                    throw alsFehler(rc, temp.pfad());
+                    throw DateiFehler::ausSchreibfehler(rc, temp.pfad());
             }
         }
     }
@@ -70,14 +65,14 @@ std::uint64_t neueSchreiben(TempDatei &temp, std::int64_t anfang, const Ergaenzu
     for (std::size_t k = 0;; k ^= 1) {
         const std::size_t n = quelle(bloecke[k].data(), bloecke[k].size());
         if (const int rc = schreiber.warten(); rc != 0)
-            throw alsFehler(rc, temp.pfad());
+            throw DateiFehler::ausSchreibfehler(rc, temp.pfad());
         if (n == 0)
             break;
         schreiber.schreiben(bloecke[k].data(), n * SatzGroesse);
         anzahl += n;
     }
     if (const int rc = schreiber.abschliessen(); rc != 0)
-        throw alsFehler(rc, temp.pfad());
+        throw DateiFehler::ausSchreibfehler(rc, temp.pfad());
     return anzahl;
 }
 
@@ -100,7 +95,7 @@ Ergaenzung::Ergebnis Ergaenzung::anhaengen(const QString &katalog, const Ergaenz
         // it in the kernel), so that other writers cannot keep an import from landing.
         std::optional<KatalogDatei> datei = std::move(gesperrt);
         gesperrt.reset();
-        if (!datei && KatalogDatei::existiert(temp.ziel()))
+        if (!datei && Dateibefehle::existiert(temp.ziel()))
             datei.emplace(KatalogDatei::oeffnen(katalog, vorige ? KatalogDatei::Zugriff::Schreiben
                                                                 : KatalogDatei::Zugriff::Bearbeiten));
         const bool durchgehend = vorige.has_value();
@@ -124,7 +119,7 @@ Ergaenzung::Ergebnis Ergaenzung::anhaengen(const QString &katalog, const Ergaenz
                 wieder.emplace(vorige->pfad(), vorige->kennung());
             const int von = wieder ? wieder->fd() : vorige->deskriptor();
             if (const int rc = fs.bereichUebertragen(von, vorigeAnfang, temp.deskriptor(), anfang, neuLaenge); rc != 0)
-                throw alsFehler(rc, temp.pfad());
+                throw DateiFehler::ausSchreibfehler(rc, temp.pfad());
         }
         if (ergebnis.angehaengt == 0 && stand)
             return ergebnis; // nothing to add: the catalogue stays as it is
@@ -136,7 +131,7 @@ Ergaenzung::Ergebnis Ergaenzung::anhaengen(const QString &katalog, const Ergaenz
             if (temp.anStelleOhneErsatz())
                 return ergebnis;
         } else {
-            if (!datei && KatalogDatei::existiert(temp.ziel()))
+            if (!datei && Dateibefehle::existiert(temp.ziel()))
                 datei.emplace(KatalogDatei::oeffnen(katalog, KatalogDatei::Zugriff::Schreiben));
             if (datei && datei->standJetzt() == *stand) {
                 // Names of a backup that a command killed while making one left behind: under

@@ -1,6 +1,7 @@
 #include "store/KatalogPflege.h"
 
 #include "store/DateiFehler.h"
+#include "store/Dateibefehle.h"
 #include "store/Dateisperre.h"
 #include "store/Dateisystem.h"
 #include "store/KatalogDatei.h"
@@ -99,7 +100,7 @@ void kopierenOderWerfen(const QString &quelle, const QString &ziel)
     // having waited, into the new file.
     // The lock's file carries no change of this command: it is closed without a word.
     std::optional<KatalogDatei> bisher;
-    if (KatalogDatei::existiert(aus.ziel())) {
+    if (Dateibefehle::existiert(aus.ziel())) {
         bisher.emplace(KatalogDatei::oeffnen(aus.ziel(), KatalogDatei::Zugriff::Schreiben));
         // What stands there is replaced only when it is a catalogue itself, and only once it
         // stands beside the copy as its backup.

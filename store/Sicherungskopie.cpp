@@ -131,8 +131,7 @@ Dateistand Sicherungskopie::kopieren(const QString &zwischen, int fd, const QStr
         if (neu.stand.knoten != 0)
             eigenenNamenEntfernen(zwischen, neu.stand);
         fs.schliessen(kopie);
-        throw rc == Dateisystem::KeinPlatz ? DateiFehler::ausNummer(DateiFehler::ZuWenigSpeicher)
-                                           : DateiFehler::ausSystemfehler(-rc, zwischen);
+        throw DateiFehler::ausSchreibfehler(rc, zwischen);
     }
     if (const int r = fs.schliessen(kopie); r < 0) {
         eigenenNamenEntfernen(zwischen, neu.stand);

@@ -1,6 +1,7 @@
 #include "store/Wiederherstellung.h"
 
 #include "store/DateiFehler.h"
+#include "store/Dateibefehle.h"
 #include "store/Dateisystem.h"
 #include "store/KatalogDatei.h"
 #include "store/Sicherungskopie.h"
@@ -23,7 +24,7 @@ QString Wiederherstellung::sicherungsPfad() const
 bool Wiederherstellung::zurueckspielen() const
 {
     Dateisystem &fs = Dateisystem::aktuell();
-    if (!KatalogDatei::existiert(m_katalog))
+    if (!Dateibefehle::existiert(m_katalog))
         return false;
     // Held until the rename: an instance waiting for the lock finds the backup at the path then.
     // The replaced file is let go unwritten: its closing cannot undo the rename.

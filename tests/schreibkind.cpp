@@ -10,6 +10,7 @@
 //
 // Exit code 0 when every step worked; a failure's text goes to standard error.
 
+#include "store/Dateibefehle.h"
 #include "store/Dateisperre.h"
 #include "store/Fehler.h"
 #include "store/KatalogDatei.h"
@@ -33,7 +34,7 @@ int anhaengen(const QString &katalog, int anzahl, const QString &praefix)
         TSatz satz{};
         satz.Kategorie.setzen(QStringLiteral("Kind"));
         satz.ProgrammName.setzen(praefix + QString::number(i));
-        (void)KatalogDatei::anhaengen(katalog, satz);
+        (void)Dateibefehle::anhaengen(katalog, satz);
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "Katalogbau.h"
 
+#include "store/Dateibefehle.h"
 #include "store/KatalogDatei.h"
 #include "view/AnsichtsAnhang.h"
 #include "view/AnsichtsAufbau.h"
@@ -113,7 +114,7 @@ private slots:
         const std::shared_ptr<Ansicht> ansicht = aufbauen(pfad, auswahl, suche);
 
         anhaengen(pfad, zufallsSaetze(zufall, dazu) + rest);
-        QCOMPARE(Dateiaenderung::zwischen(ansicht->stand, true, KatalogDatei::standVon(pfad)),
+        QCOMPARE(Dateiaenderung::zwischen(ansicht->stand, true, Dateibefehle::standVon(pfad)),
                  Dateiaenderung::Art::Angehaengt);
         KatalogDatei datei = KatalogDatei::oeffnen(pfad);
         AnsichtsAnhang::aufnehmen(*ansicht, Ansichtsauswahl(auswahl, suche), datei);
@@ -153,7 +154,7 @@ private slots:
         katalogSchreiben(pfad, {{"Tools", "Anton"}, {"Tools", "Berta"}});
         if (aenderung.startsWith("bruchstueck"))
             anhaengen(pfad, "xy");
-        const Dateistand gelesen = *KatalogDatei::standVon(pfad);
+        const Dateistand gelesen = *Dateibefehle::standVon(pfad);
         QTest::qWait(30); // a later modification time, also on a coarse clock
         const QByteArray satz = bytesVon(testSatz({"Spiele", "Caesar"}));
         if (aenderung == "anhaengen" || aenderung == "bruchstueck") {
@@ -178,7 +179,7 @@ private slots:
         } else if (aenderung == "loeschen") {
             QVERIFY(QFile::remove(pfad));
         }
-        QCOMPARE(int(Dateiaenderung::zwischen(gelesen, ganzGelesen, KatalogDatei::standVon(pfad))), art);
+        QCOMPARE(int(Dateiaenderung::zwischen(gelesen, ganzGelesen, Dateibefehle::standVon(pfad))), art);
     }
 
     void takt_data()

@@ -3,7 +3,7 @@
 #include "Katalogbau.h"
 #include "TestDialoge.h"
 
-#include "store/KatalogDatei.h"
+#include "store/Dateibefehle.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -157,7 +157,7 @@ private slots:
                 }
             } else {
                 // Another program appends: the window learns of it with its next store or rebuild.
-                (void)KatalogDatei::anhaengen(pfad, testSatz({eines(z, kategorien()), eines(z, namen())}));
+                (void)Dateibefehle::anhaengen(pfad, testSatz({eines(z, kategorien()), eines(z, namen())}));
                 fremd = true;
                 continue;
             }

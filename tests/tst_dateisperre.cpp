@@ -1,5 +1,5 @@
 #include "store/DateiFehler.h"
-#include "store/KatalogDatei.h"
+#include "store/Dateibefehle.h"
 #include "store/Weckruf.h"
 
 #include "StoreTestHilfe.h"
@@ -197,7 +197,7 @@ QString einSatzAnhaengen(const QString &pfad)
     try {
         TSatz satz{};
         satz.ProgrammName.setzen(QStringLiteral("Neu"));
-        return QString::number(KatalogDatei::anhaengen(pfad, satz));
+        return QString::number(Dateibefehle::anhaengen(pfad, satz));
     } catch (const DateiFehler &f) {
         return f.text();
     }

@@ -3,7 +3,7 @@
 #include "Katalogbau.h"
 #include "TestDialoge.h"
 
-#include "store/KatalogDatei.h"
+#include "store/Dateibefehle.h"
 #include "store/Verdichtung.h"
 #include "view/Nachfuehrtakt.h"
 
@@ -91,7 +91,7 @@ class TestKatalogbeobachtung : public QObject {
 
     void ueberschreiben(std::uint64_t index, const TSatz &neu)
     {
-        QVERIFY(KatalogDatei::satzSchreiben(pfad(), index, satzInDatei(index), neu, *KatalogDatei::standVon(pfad())));
+        QVERIFY(Dateibefehle::satzSchreiben(pfad(), index, satzInDatei(index), neu, *Dateibefehle::standVon(pfad())));
     }
 
     // What another program does to the catalogue.
@@ -99,7 +99,7 @@ class TestKatalogbeobachtung : public QObject {
     {
         TSatz berta = satzInDatei(2);
         if (fall == "anhaengen") {
-            (void)KatalogDatei::anhaengen(pfad(), testSatz({"Tools", "Dora"}));
+            (void)Dateibefehle::anhaengen(pfad(), testSatz({"Tools", "Dora"}));
         } else if (fall == "gezeigterGespeichert") {
             berta.Preis.setzen(QStringLiteral("7"));
             ueberschreiben(2, berta);
@@ -303,7 +303,7 @@ private slots:
     // before the command runs, without the event loop having run in between.
     void beimBefehl()
     {
-        (void)KatalogDatei::anhaengen(pfad(), testSatz({"Neu", "Dora"}));
+        (void)Dateibefehle::anhaengen(pfad(), testSatz({"Neu", "Dora"}));
         const int updates = f->anzahlNachfuehrungen();
         element<QAction>(*f, "Info")->trigger();
         QCOMPARE(f->anzahlNachfuehrungen(), updates + 1);

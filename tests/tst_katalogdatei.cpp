@@ -1,4 +1,5 @@
 #include "store/DateiFehler.h"
+#include "store/Dateibefehle.h"
 #include "store/Ergaenzung.h"
 #include "store/KatalogDatei.h"
 #include "store/Katalogerkennung.h"
@@ -219,7 +220,7 @@ void TstKatalogDatei::andereInstanzKurzGesperrt()
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         sperre.reset();
     });
-    const std::uint64_t index = KatalogDatei::anhaengen(pfad(), satzAus(rohSatz("Neu", "Drei")));
+    const std::uint64_t index = Dateibefehle::anhaengen(pfad(), satzAus(rohSatz("Neu", "Drei")));
     freigabe.verbinden();
     QCOMPARE(index, std::uint64_t(2));
     QCOMPARE(dateiInhalt(pfad()), rohSaetze(2) + rohSatz("Neu", "Drei"));
@@ -327,7 +328,7 @@ void TstKatalogDatei::schreibfolge()
     }
     QByteArray erwartet = inhalt;
     if (dazwischen == "angehaengt") {
-        (void)KatalogDatei::anhaengen(pfad(), satzAus(rohSatz("Fremd", "Eins")));
+        (void)Dateibefehle::anhaengen(pfad(), satzAus(rohSatz("Fremd", "Eins")));
         erwartet += rohSatz("Fremd", "Eins");
     } else if (dazwischen == "zeit") {
         const struct timespec zeiten[2] = {{0, UTIME_OMIT}, {1234567, 89}};
@@ -341,11 +342,11 @@ void TstKatalogDatei::schreibfolge()
     const QByteArray neu = rohSatz("Neu", "Zwei", 'n');
     Schreibfolge folge;
     if (anhaengen) {
-        QCOMPARE(KatalogDatei::anhaengen(pfad(), satzAus(neu), ansicht, ansicht, {}, folge),
+        QCOMPARE(Dateibefehle::anhaengen(pfad(), satzAus(neu), ansicht, ansicht, {}, folge),
                  std::optional<std::uint64_t>(erwartet.size() / Satz));
         erwartet += neu;
     } else {
-        const bool ok = KatalogDatei::satzSchreiben(pfad(), 1, satzAus(inhalt.mid(Satz, Satz)), satzAus(neu), ansicht,
+        const bool ok = Dateibefehle::satzSchreiben(pfad(), 1, satzAus(inhalt.mid(Satz, Satz)), satzAus(neu), ansicht,
                                                     ansicht, folge);
         QCOMPARE(ok, geschrieben);
         if (ok)
@@ -538,10 +539,10 @@ void TstKatalogDatei::erzeugen()
 
     const int deskriptoren = offeneDeskriptoren();
     if (nummer == 0) {
-        QCOMPARE(KatalogDatei::erzeugen(pfad(name)), erzeugt);
+        QCOMPARE(Dateibefehle::erzeugen(pfad(name)), erzeugt);
         QCOMPARE(dateiInhalt(pfad(name)), vorher);
     } else {
-        QCOMPARE_FEHLER((void)KatalogDatei::erzeugen(pfad(name)), nummer, DateiFehler::textFuer(nummer));
+        QCOMPARE_FEHLER((void)Dateibefehle::erzeugen(pfad(name)), nummer, DateiFehler::textFuer(nummer));
         QVERIFY(!QFile::exists(pfad(name)));
     }
     if (!verknuepfung.isEmpty()) {
@@ -558,7 +559,7 @@ void TstKatalogDatei::erzeugenScheitert()
     QVERIFY(QFile::link(QStringLiteral("ziel.tmd"), pfad(QStringLiteral("link.tmd"))));
     {
         FehlerDateisystem fs(FehlerDateisystem::Synchronisieren, EIO);
-        QCOMPARE_FEHLER((void)KatalogDatei::erzeugen(pfad(QStringLiteral("link.tmd"))), 5, "E/A-Fehler 5");
+        QCOMPARE_FEHLER((void)Dateibefehle::erzeugen(pfad(QStringLiteral("link.tmd"))), 5, "E/A-Fehler 5");
     }
     QVERIFY(!QFile::exists(pfad(QStringLiteral("ziel.tmd"))));
     QCOMPARE(QFileInfo(pfad(QStringLiteral("link.tmd"))).symLinkTarget(), pfad(QStringLiteral("ziel.tmd")));
@@ -656,10 +657,10 @@ void TstKatalogDatei::keinKatalog()
         return QStringLiteral("geschrieben");
     };
     Schreibfolge folge;
-    QCOMPARE(verweigert([&] { (void)KatalogDatei::anhaengen(pfad(), neu); }), meldung);
+    QCOMPARE(verweigert([&] { (void)Dateibefehle::anhaengen(pfad(), neu); }), meldung);
     QCOMPARE(verweigert([&] { (void)Ergaenzung::anhaengen(pfad(), std::vector<TSatz>{neu, neu}); }), meldung);
     QCOMPARE(verweigert([&] {
-                 (void)KatalogDatei::satzSchreiben(pfad(), 0, satzAus(inhalt.left(Satz).leftJustified(Satz, '\0')), neu,
+                 (void)Dateibefehle::satzSchreiben(pfad(), 0, satzAus(inhalt.left(Satz).leftJustified(Satz, '\0')), neu,
                                                    Dateistand{});
              }),
              meldung);
@@ -670,7 +671,7 @@ void TstKatalogDatei::keinKatalog()
         stand = datei.stand();
         datei.schliessen();
     }
-    QCOMPARE(verweigert([&] { (void)KatalogDatei::anhaengen(pfad(), neu, stand, Dateistand{}, {}, folge); }), meldung);
+    QCOMPARE(verweigert([&] { (void)Dateibefehle::anhaengen(pfad(), neu, stand, Dateistand{}, {}, folge); }), meldung);
     QCOMPARE(dateiInhalt(pfad()), inhalt);
 }
 
@@ -690,15 +691,15 @@ void TstKatalogDatei::gepruefterStandWirdNichtGelesen()
     Schreibfolge folge;
     {
         LeseZaehler fs;
-        QVERIFY(KatalogDatei::satzSchreiben(pfad(), 7, satzAus(inhalt.mid(7 * Satz, Satz)), neu, stand, stand, folge));
+        QVERIFY(Dateibefehle::satzSchreiben(pfad(), 7, satzAus(inhalt.mid(7 * Satz, Satz)), neu, stand, stand, folge));
         QVERIFY(fs.gelesen <= Satz);
         stand = folge.nachher;
-        (void)KatalogDatei::anhaengen(pfad(), neu, stand, stand, {}, folge);
+        (void)Dateibefehle::anhaengen(pfad(), neu, stand, stand, {}, folge);
         QVERIFY(fs.gelesen <= Satz);
     }
     {
         LeseZaehler fs;
-        (void)KatalogDatei::anhaengen(pfad(), neu, folge.nachher, Dateistand{}, {}, folge);
+        (void)Dateibefehle::anhaengen(pfad(), neu, folge.nachher, Dateistand{}, {}, folge);
         QVERIFY(fs.gelesen >= inhalt.size());
     }
     QCOMPARE(dateiInhalt(pfad()),
@@ -748,10 +749,10 @@ void TstKatalogDatei::verknuepfungImGemeinsamenOrdner()
     const TSatz neu = satzAus(rohSatz("Neu", "Eins", '\0'));
     if (!zielDa) {
         if (gefolgt) {
-            QVERIFY(KatalogDatei::erzeugen(link));
+            QVERIFY(Dateibefehle::erzeugen(link));
             QCOMPARE(dateiInhalt(ziel), QByteArray());
         } else {
-            QCOMPARE_FEHLER((void)KatalogDatei::erzeugen(link), 5, verweigert);
+            QCOMPARE_FEHLER((void)Dateibefehle::erzeugen(link), 5, verweigert);
             QVERIFY(!QFileInfo::exists(ziel));
         }
         QVERIFY(QFileInfo(link).isSymLink());
@@ -761,11 +762,11 @@ void TstKatalogDatei::verknuepfungImGemeinsamenOrdner()
         KatalogDatei datei = KatalogDatei::oeffnen(link);
         QCOMPARE(datei.anzahlSaetze(), std::uint64_t(2));
         datei.schliessen();
-        QCOMPARE(KatalogDatei::anhaengen(link, neu), std::uint64_t(2));
+        QCOMPARE(Dateibefehle::anhaengen(link, neu), std::uint64_t(2));
         QCOMPARE(dateiInhalt(ziel), inhalt + bytesVon(neu));
     } else {
         QCOMPARE_FEHLER((void)KatalogDatei::oeffnen(link), 5, verweigert);
-        QCOMPARE_FEHLER((void)KatalogDatei::anhaengen(link, neu), 5, verweigert);
+        QCOMPARE_FEHLER((void)Dateibefehle::anhaengen(link, neu), 5, verweigert);
         QCOMPARE_FEHLER((void)Ergaenzung::anhaengen(link, std::vector<TSatz>{neu}), 5, verweigert);
         QCOMPARE(dateiInhalt(ziel), inhalt);
     }
@@ -792,8 +793,8 @@ void TstKatalogDatei::fremdeVerknuepfungInEchtemTmp()
 
     const QString verweigert = DateiFehler::textFuer(5);
     QCOMPARE_FEHLER((void)KatalogDatei::oeffnen(link), 5, verweigert);
-    QCOMPARE_FEHLER((void)KatalogDatei::anhaengen(link, satzAus(rohSatz("Neu", "Eins"))), 5, verweigert);
-    QCOMPARE_FEHLER((void)KatalogDatei::erzeugen(insLeere), 5, verweigert);
+    QCOMPARE_FEHLER((void)Dateibefehle::anhaengen(link, satzAus(rohSatz("Neu", "Eins"))), 5, verweigert);
+    QCOMPARE_FEHLER((void)Dateibefehle::erzeugen(insLeere), 5, verweigert);
     QCOMPARE(dateiInhalt(ziel), inhalt);
     QVERIFY(!QFileInfo::exists(pfad(QStringLiteral("neu.tmd"))));
 }

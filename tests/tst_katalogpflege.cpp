@@ -1,4 +1,5 @@
 #include "store/DateiFehler.h"
+#include "store/Dateibefehle.h"
 #include "store/Ergaenzung.h"
 #include "store/KatalogDatei.h"
 #include "store/KatalogPflege.h"
@@ -822,12 +823,12 @@ void TstKatalogPflege::zurueckspielen()
     std::memcpy(&satz, neu.constData(), Satz);
     const auto nativ = [](const QString &p) { return QFile::encodeName(p); };
     if (danach == "anhaengen") {
-        KatalogDatei::anhaengen(pfad(), satz);
+        Dateibefehle::anhaengen(pfad(), satz);
     } else if (danach == "ueberschreiben") {
         TSatz erster;
         std::memcpy(&erster, verdichtet.constData(), Satz);
         const Dateistand stand = KatalogDatei::oeffnen(pfad()).stand();
-        QVERIFY(KatalogDatei::satzSchreiben(pfad(), 0, erster, satz, stand));
+        QVERIFY(Dateibefehle::satzSchreiben(pfad(), 0, erster, satz, stand));
         // Another writer's stamp, also when the write fell in the same tick of the clock.
         const timespec zeiten[2] = {{0, UTIME_OMIT}, {1234567, 0}};
         QVERIFY(::utimensat(AT_FDCWD, nativ(pfad()).constData(), zeiten, 0) == 0);

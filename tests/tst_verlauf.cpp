@@ -2,6 +2,7 @@
 #include "StoreTestHilfe.h"
 
 #include "editor/Verlauf.h"
+#include "store/Dateibefehle.h"
 #include "store/KatalogDatei.h"
 #include "store/Verdichtung.h"
 
@@ -134,7 +135,7 @@ private slots:
             Schreibfolge folge;
             if (art == QLatin1String("N")) {
                 const TSatz neu = satzAus(satzBytes(befehl[1]));
-                const std::uint64_t index = *KatalogDatei::anhaengen(pfad, neu, stand, Dateistand{}, {}, folge);
+                const std::uint64_t index = *Dateibefehle::anhaengen(pfad, neu, stand, Dateistand{}, {}, folge);
                 verlauf.eintragen(Katalogschritt::neuEingefuegt(index, neu, folge.nachher));
                 stand = folge.nachher;
             } else if (art == QLatin1String("S") || art == QLatin1String("L")) {
@@ -145,7 +146,7 @@ private slots:
                     neu = satzAus(satzBytes(befehl[2]));
                 else
                     neu.Kategorie.setzenBytes(TSatz::Loeschmarke);
-                QVERIFY(KatalogDatei::satzSchreiben(pfad, index, alt, neu, stand, Dateistand{}, folge));
+                QVERIFY(Dateibefehle::satzSchreiben(pfad, index, alt, neu, stand, Dateistand{}, folge));
                 verlauf.eintragen(art == QLatin1String("S")
                                       ? Katalogschritt::gespeichert(index, alt, neu, folge.nachher)
                                       : Katalogschritt::geloescht(index, alt, neu, folge.nachher));

@@ -1,4 +1,5 @@
 #include "store/DateiFehler.h"
+#include "store/Dateibefehle.h"
 #include "store/KatalogDatei.h"
 
 #include "StoreTestHilfe.h"
@@ -92,7 +93,7 @@ struct Fenster {
         while (!fertig) {
             try {
                 const TSatz satz = satzNamens(QStringLiteral("f%1").arg(runden));
-                const std::uint64_t index = KatalogDatei::anhaengen(katalog, satz);
+                const std::uint64_t index = Dateibefehle::anhaengen(katalog, satz);
                 ++runden;
                 Dateistand stand;
                 {
@@ -104,7 +105,7 @@ struct Fenster {
                 }
                 TSatz neu = satz;
                 neu.Beschreibung.setzen(QStringLiteral("geändert"));
-                while (!KatalogDatei::satzSchreiben(katalog, index, satz, neu, stand)) {
+                while (!Dateibefehle::satzSchreiben(katalog, index, satz, neu, stand)) {
                     KatalogDatei datei = KatalogDatei::oeffnen(katalog);
                     stand = datei.stand();
                     datei.schliessen();

@@ -1,6 +1,6 @@
 #include "ui/Ansichtsanzeige.h"
-#include "ui_TTLM_Formular.h"
 
+#include "store/Dateibefehle.h"
 #include "store/Fehler.h"
 #include "store/KatalogDatei.h"
 #include "store/Katalogerkennung.h"
@@ -15,8 +15,12 @@
 #include "view/ProgrammListeModell.h"
 #include "view/Satzfund.h"
 
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListView>
+#include <QTreeView>
 
 #include <algorithm>
 #include <cstring>
@@ -32,23 +36,24 @@ constexpr qint64 GrosseDatei = 32 * 1024 * 1024;
 
 } // namespace
 
-Ansichtsanzeige::Ansichtsanzeige(Ui::TTLM_Formular &ui, QObject *eltern)
-    : m_ui(ui), m_liste(new ProgrammListeModell(eltern)), m_baum(new KategorieBaumModell(eltern))
+Ansichtsanzeige::Ansichtsanzeige(const Elemente &elemente, QObject *eltern)
+    : m_elemente(elemente), m_liste(new ProgrammListeModell(eltern)), m_baum(new KategorieBaumModell(eltern))
 {
-    m_ui.ListBoxProgrammName->setModel(m_liste);
-    QItemSelectionModel *qtAuswahl = m_ui.ListBoxProgrammName->selectionModel();
-    m_ui.ListBoxProgrammName->setSelectionModel(new AuswahlHalter(m_liste, m_ui.ListBoxProgrammName));
+    m_elemente.ListBoxProgrammName->setModel(m_liste);
+    QItemSelectionModel *qtAuswahl = m_elemente.ListBoxProgrammName->selectionModel();
+    m_elemente.ListBoxProgrammName->setSelectionModel(new AuswahlHalter(m_liste, m_elemente.ListBoxProgrammName));
     delete qtAuswahl;
-    m_ui.Baum->setModel(m_baum);
+    m_elemente.Baum->setModel(m_baum);
     auto *linien = new Baumlinien;
-    linien->setParent(m_ui.Baum);
-    m_ui.Baum->setStyle(linien);
-    m_ui.ComboBoxKategorie->setEditText(Ansicht::Alles);
+    linien->setParent(m_elemente.Baum);
+    m_elemente.Baum->setStyle(linien);
+    m_elemente.ComboBoxKategorie->setEditText(Ansicht::Alles);
     // Typing changes only the selector's text, hidden under the filter panel: neither Enter nor
     // leaving the field may choose the item that text names. Only its list and the arrow keys do.
-    QObject::disconnect(m_ui.ComboBoxKategorie->lineEdit(), &QLineEdit::returnPressed, m_ui.ComboBoxKategorie, nullptr);
-    QObject::disconnect(m_ui.ComboBoxKategorie->lineEdit(), &QLineEdit::editingFinished, m_ui.ComboBoxKategorie,
-                        nullptr);
+    QObject::disconnect(m_elemente.ComboBoxKategorie->lineEdit(), &QLineEdit::returnPressed,
+                        m_elemente.ComboBoxKategorie, nullptr);
+    QObject::disconnect(m_elemente.ComboBoxKategorie->lineEdit(), &QLineEdit::editingFinished,
+                        m_elemente.ComboBoxKategorie, nullptr);
 }
 
 Dateistand Ansichtsanzeige::stand() const
@@ -125,7 +130,7 @@ void Ansichtsanzeige::uebernehmen(std::shared_ptr<Ansicht> ansicht)
     m_liste->setzen(m_ansicht);
     m_auswahlDurchProgramm = false;
     m_baum->setzen(m_ansicht);
-    QComboBox *auswahl = m_ui.ComboBoxKategorie;
+    QComboBox *auswahl = m_elemente.ComboBoxKategorie;
     auswahl->clear();
     auswahl->addItems(m_ansicht->auswahlTexte());
     // Filling the selector leaves its text empty, as emptying it did.
@@ -138,14 +143,14 @@ bool Ansichtsanzeige::nachtragen(const Schreibfolge &folge, std::uint64_t index,
     if (!m_ansicht || !folge.vorherGleich || !AnsichtsNachtrag::moeglich(*m_ansicht) || index > UINT32_MAX)
         return false;
     m_auswahlDurchProgramm = true;
-    static_cast<AuswahlHalter *>(m_ui.ListBoxProgrammName->selectionModel())->leeren();
+    static_cast<AuswahlHalter *>(m_elemente.ListBoxProgrammName->selectionModel())->leeren();
     m_auswahlDurchProgramm = false;
-    m_ui.Baum->collapseAll();
-    m_ui.Baum->selectionModel()->clear();
+    m_elemente.Baum->collapseAll();
+    m_elemente.Baum->selectionModel()->clear();
     AnsichtsNachtrag nachtrag(*m_ansicht, *m_liste, *m_baum);
     if (!nachtrag.satzGeaendert(static_cast<std::uint32_t>(index), alt, neu))
         return false;
-    QComboBox *auswahl = m_ui.ComboBoxKategorie;
+    QComboBox *auswahl = m_elemente.ComboBoxKategorie;
     for (const AnsichtsNachtrag::Auswahlschritt &schritt : nachtrag.auswahlSchritte()) {
         if (schritt.einfuegen)
             auswahl->insertItem(static_cast<int>(schritt.zeile), schritt.text);
@@ -154,7 +159,7 @@ bool Ansichtsanzeige::nachtragen(const Schreibfolge &folge, std::uint64_t index,
     }
     auswahl->setCurrentIndex(-1);
     auswahl->setEditText(QString());
-    m_ui.PanelOverKategorie->setText(Ansicht::Alles);
+    m_elemente.PanelOverKategorie->setText(Ansicht::Alles);
     m_auswahl = Ansicht::Alles;
     m_suche = false;
     // A catalogue with one record of the editor's written into it, under the lock, stays one.
@@ -178,25 +183,25 @@ void Ansichtsanzeige::leeren()
 
 void Ansichtsanzeige::kategorienZuruecksetzen()
 {
-    m_ui.ComboBoxKategorie->clear();
-    m_ui.ComboBoxKategorie->addItem(Ansicht::Alles);
-    m_ui.ComboBoxKategorie->setCurrentIndex(-1);
-    m_ui.ComboBoxKategorie->setEditText(QString());
+    m_elemente.ComboBoxKategorie->clear();
+    m_elemente.ComboBoxKategorie->addItem(Ansicht::Alles);
+    m_elemente.ComboBoxKategorie->setCurrentIndex(-1);
+    m_elemente.ComboBoxKategorie->setEditText(QString());
 }
 
 void Ansichtsanzeige::kategorieZeigen(const QString &kategorie)
 {
-    m_ui.ComboBoxKategorie->setCurrentIndex(
-        m_ui.ComboBoxKategorie->findText(kategorie, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    m_elemente.ComboBoxKategorie->setCurrentIndex(
+        m_elemente.ComboBoxKategorie->findText(kategorie, Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
 void Ansichtsanzeige::eintragWaehlen(std::size_t zeile)
 {
     const QModelIndex index = m_liste->index(static_cast<int>(zeile));
     m_auswahlDurchProgramm = true;
-    m_ui.ListBoxProgrammName->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    m_elemente.ListBoxProgrammName->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     m_auswahlDurchProgramm = false;
-    m_ui.ListBoxProgrammName->scrollTo(index);
+    m_elemente.ListBoxProgrammName->scrollTo(index);
 }
 
 // With nothing selected the keyboard starts at the top: the first Down selects the first entry,
@@ -207,13 +212,14 @@ bool Ansichtsanzeige::ersterEintragPerTaste(QEvent *ereignis)
         || static_cast<QKeyEvent *>(ereignis)->modifiers() != Qt::NoModifier || m_liste->rowCount() == 0
         || eintragGewaehlt())
         return false;
-    m_ui.ListBoxProgrammName->selectionModel()->setCurrentIndex(m_liste->index(0), QItemSelectionModel::ClearAndSelect);
+    m_elemente.ListBoxProgrammName->selectionModel()->setCurrentIndex(m_liste->index(0),
+                                                                      QItemSelectionModel::ClearAndSelect);
     return true;
 }
 
 std::optional<std::size_t> Ansichtsanzeige::zeileDesKnotens() const
 {
-    const QModelIndexList knoten = m_ui.Baum->selectionModel()->selectedIndexes();
+    const QModelIndexList knoten = m_elemente.Baum->selectionModel()->selectedIndexes();
     if (knoten.isEmpty() || !m_ansicht)
         return std::nullopt;
     const QVariant satz = knoten.first().data(KategorieBaumModell::SatzRolle);
@@ -258,12 +264,12 @@ Ansichtsanzeige::Nachgefuehrt Ansichtsanzeige::nachfuehren(const QString &pfad, 
     if (!m_ansicht)
         return ergebnis;
     const Dateistand vorher = m_ansicht->stand;
-    ergebnis.art = Dateiaenderung::zwischen(vorher, m_ansicht->baumSortiert, KatalogDatei::standVon(pfad));
+    ergebnis.art = Dateiaenderung::zwischen(vorher, m_ansicht->baumSortiert, Dateibefehle::standVon(pfad));
     if (ergebnis.art == Dateiaenderung::Art::Keine || ergebnis.art == Dateiaenderung::Art::Verschwunden)
         return ergebnis;
 
     // Where the user stands: the selected entry's record, the list's top row.
-    QListView *liste = m_ui.ListBoxProgrammName;
+    QListView *liste = m_elemente.ListBoxProgrammName;
     const std::optional<std::uint64_t> gewaehlt
         = eintragGewaehlt() ? std::optional<std::uint64_t>(gewaehlterSchluessel()) : std::nullopt;
     const long long gewaehltZeile = gewaehlt ? m_ansicht->zeileVonSatz(*gewaehlt) : -1;
@@ -335,7 +341,7 @@ bool Ansichtsanzeige::anhaengen(const QString &pfad)
 
 std::uint64_t Ansichtsanzeige::gewaehlterSchluessel() const
 {
-    const QModelIndexList gewaehlt = m_ui.ListBoxProgrammName->selectionModel()->selectedIndexes();
+    const QModelIndexList gewaehlt = m_elemente.ListBoxProgrammName->selectionModel()->selectedIndexes();
     if (gewaehlt.isEmpty())
         throw Fehler(QStringLiteral("Der Index der Liste überschreitet das Maximum (-1)"));
     return Listeneintrag::schluessel(gewaehlt.first().data(ProgrammListeModell::EintragRolle).toString());
@@ -343,5 +349,5 @@ std::uint64_t Ansichtsanzeige::gewaehlterSchluessel() const
 
 bool Ansichtsanzeige::eintragGewaehlt() const
 {
-    return m_ui.ListBoxProgrammName->selectionModel()->hasSelection();
+    return m_elemente.ListBoxProgrammName->selectionModel()->hasSelection();
 }

@@ -8,8 +8,6 @@
 
 #include <QString>
 
-#include <QString>
-
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -17,21 +15,30 @@
 #include <string>
 #include <string_view>
 
-namespace Ui {
-class TTLM_Formular;
-}
 class KategorieBaumModell;
 class ProgrammListeModell;
+class QComboBox;
 class QEvent;
+class QLabel;
+class QListView;
 class QObject;
+class QTreeView;
 
 // The view the browse controls show, the list of names, the category tree and the category
 // selector, with the models behind list and tree. It fills them from a rebuilt view, takes one
 // stored record in place, and selects entries on behalf of the window's commands.
 class Ansichtsanzeige {
 public:
+    // The window's controls the view is shown in, named as in the window.
+    struct Elemente {
+        QListView *ListBoxProgrammName; // the list of names
+        QTreeView *Baum;                // the category tree
+        QComboBox *ComboBoxKategorie;   // the category selector
+        QLabel *PanelOverKategorie;     // the filter panel over the selector: what the view shows
+    };
+
     // The models belong to `eltern`, the window.
-    Ansichtsanzeige(Ui::TTLM_Formular &ui, QObject *eltern);
+    Ansichtsanzeige(const Elemente &elemente, QObject *eltern);
 
     // The view shown; none after leeren().
     const Ansicht *ansicht() const { return m_ansicht.get(); }
@@ -110,7 +117,7 @@ private:
     void uebernehmen(std::shared_ptr<Ansicht> ansicht);
     bool anhaengen(const QString &pfad);
 
-    Ui::TTLM_Formular &m_ui;
+    Elemente m_elemente;
     ProgrammListeModell *m_liste;
     KategorieBaumModell *m_baum;
     std::shared_ptr<Ansicht> m_ansicht;

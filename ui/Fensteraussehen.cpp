@@ -1,13 +1,17 @@
 #include "ui/Fensteraussehen.h"
-#include "ui_TTLM_Formular.h"
 
-#include "store/Dateiwahl.h"
+#include "ui/Dateiwahl.h"
 #include "ui/Fensterschrift.h"
 #include "ui/Statuspanel.h"
 
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPixmap>
@@ -60,7 +64,7 @@ void Fensteraussehen::statusZeileAnlegen(QStatusBar *leiste, Statuspanel *(&pane
     }
 }
 
-void Fensteraussehen::farbenUndSchriftSetzen(QWidget &fenster, Ui::TTLM_Formular &ui)
+void Fensteraussehen::farbenUndSchriftSetzen(QWidget &fenster, const Flaechen &flaechen)
 {
     fenster.setFont(fensterSchrift());
 
@@ -75,46 +79,45 @@ void Fensteraussehen::farbenUndSchriftSetzen(QWidget &fenster, Ui::TTLM_Formular
     // part stays readable in light and dark schemes alike.
     const QColor infoText = standard.color(QPalette::ToolTipText);
     const QColor knopfText = standard.color(QPalette::ButtonText);
-    for (QWidget *w : {static_cast<QWidget *>(ui.Baum), static_cast<QWidget *>(ui.ListBoxProgrammName),
-                       static_cast<QWidget *>(ui.ProgrammName)}) {
+    for (QWidget *w : {static_cast<QWidget *>(flaechen.Baum), static_cast<QWidget *>(flaechen.ListBoxProgrammName),
+                       static_cast<QWidget *>(flaechen.ProgrammName)}) {
         grund(w, QPalette::Base, infoGrund);
         grund(w, QPalette::Text, infoText);
     }
-    grund(ui.ComboBoxKategorie, QPalette::Base, standard.color(QPalette::Inactive, QPalette::Button));
-    grund(ui.ComboBoxKategorie, QPalette::Text, knopfText);
-    grund(ui.PanelOverKategorie, QPalette::Window, standard.color(QPalette::Midlight));
-    grund(ui.PanelOverKategorie, QPalette::WindowText, knopfText);
-    grund(ui.Kategorie, QPalette::Base, standard.color(QPalette::Midlight));
-    grund(ui.Kategorie, QPalette::Text, knopfText);
-    QFont normal = ui.PanelOverKategorie->font();
+    grund(flaechen.ComboBoxKategorie, QPalette::Base, standard.color(QPalette::Inactive, QPalette::Button));
+    grund(flaechen.ComboBoxKategorie, QPalette::Text, knopfText);
+    grund(flaechen.PanelOverKategorie, QPalette::Window, standard.color(QPalette::Midlight));
+    grund(flaechen.PanelOverKategorie, QPalette::WindowText, knopfText);
+    grund(flaechen.Kategorie, QPalette::Base, standard.color(QPalette::Midlight));
+    grund(flaechen.Kategorie, QPalette::Text, knopfText);
+    QFont normal = flaechen.PanelOverKategorie->font();
     normal.setBold(false);
-    ui.PanelOverKategorie->setFont(normal);
+    flaechen.PanelOverKategorie->setFont(normal);
 }
 
-void Fensteraussehen::bilderSetzen(QWidget &fenster, Ui::TTLM_Formular &ui)
+void Fensteraussehen::bilderSetzen(QWidget &fenster, const Befehle &befehle)
 {
     const struct {
-        QAbstractButton *knopf;
-        QAction *eintrag;
+        Befehl befehl;
         const char *bild;
     } paare[] = {
-        {ui.SpeedButtonNeu, ui.Neu, ":/bilder/neu.png"},
-        {ui.SpeedButtonOeffnen, ui.Oeffnen, ":/bilder/oeffnen.png"},
-        {ui.SpeedButtonSpeichern, ui.Speichern, ":/bilder/speichern.png"},
-        {ui.SpeedButtonSpeichernUnter, ui.SpeichernUnter, nullptr},
-        {ui.SpeedButtonLoeschen, ui.Loeschen, ":/bilder/loeschen.png"},
-        {ui.SpeedButtonHilfe, ui.TLMHilfe, ":/bilder/hilfe.png"},
-        {ui.SpeedButtonInfo, ui.Info, ":/bilder/info.png"},
-        {ui.SpeedButtonBeenden, ui.Beenden, ":/bilder/beenden.png"},
+        {befehle.neu, ":/bilder/neu.png"},
+        {befehle.oeffnen, ":/bilder/oeffnen.png"},
+        {befehle.speichern, ":/bilder/speichern.png"},
+        {befehle.speichernUnter, nullptr},
+        {befehle.loeschen, ":/bilder/loeschen.png"},
+        {befehle.hilfe, ":/bilder/hilfe.png"},
+        {befehle.info, ":/bilder/info.png"},
+        {befehle.beenden, ":/bilder/beenden.png"},
     };
     for (const auto &p : paare) {
         // A button that shows only a picture is named by its hint for assistive technology.
-        p.knopf->setAccessibleName(p.knopf->toolTip());
+        p.befehl.knopf->setAccessibleName(p.befehl.knopf->toolTip());
         if (!p.bild)
             continue;
         const QIcon bild = zweifach(QString::fromLatin1(p.bild));
-        p.knopf->setIcon(bild);
-        p.eintrag->setIcon(bild);
+        p.befehl.knopf->setIcon(bild);
+        p.befehl.eintrag->setIcon(bild);
     }
     // The diskette carries its normal and its disabled image side by side, at both sizes.
     QIcon knopf, eintrag;
@@ -125,8 +128,8 @@ void Fensteraussehen::bilderSetzen(QWidget &fenster, Ui::TTLM_Formular &ui)
         knopf.addPixmap(gesperrt, QIcon::Disabled);
         eintrag.addPixmap(normal);
     }
-    ui.SpeedButtonSpeichernUnter->setIcon(knopf);
-    ui.SpeichernUnter->setIcon(eintrag);
+    befehle.speichernUnter.knopf->setIcon(knopf);
+    befehle.speichernUnter.eintrag->setIcon(eintrag);
     fenster.setWindowIcon(zweifach(QStringLiteral(":/bilder/programm.png")));
 }
 

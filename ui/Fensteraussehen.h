@@ -2,10 +2,12 @@
 
 #include <QString>
 
-namespace Ui {
-class TTLM_Formular;
-}
+class QAbstractButton;
+class QAction;
+class QComboBox;
 class QFileDialog;
+class QLabel;
+class QLineEdit;
 class QMainWindow;
 class QStatusBar;
 class QWidget;
@@ -15,12 +17,30 @@ class Statuspanel;
 // and fonts, the pictures, the file dialogs and the fixed size. The commands never change them.
 class Fensteraussehen {
 public:
+    // The controls that get a ground of their own, named as in the window.
+    struct Flaechen {
+        QWidget *Baum;
+        QWidget *ListBoxProgrammName;
+        QLineEdit *ProgrammName;
+        QComboBox *ComboBoxKategorie;
+        QLabel *PanelOverKategorie;
+        QLineEdit *Kategorie;
+    };
+    // A command's button on the tool strip and its entry in the menu, which show one picture.
+    struct Befehl {
+        QAbstractButton *knopf;
+        QAction *eintrag;
+    };
+    struct Befehle {
+        Befehl neu, oeffnen, speichern, speichernUnter, loeschen, hilfe, info, beenden;
+    };
+
     // Puts three panels at fixed places side by side in `leiste`, the last reaching its end.
     static void statusZeileAnlegen(QStatusBar *leiste, Statuspanel *(&panels)[3]);
     // Colours follow the desktop's scheme: each ground with the text colour paired with it.
-    static void farbenUndSchriftSetzen(QWidget &fenster, Ui::TTLM_Formular &ui);
+    static void farbenUndSchriftSetzen(QWidget &fenster, const Flaechen &flaechen);
     // The tool strip's and the menu's pictures, at one and at twice the size, and the icon.
-    static void bilderSetzen(QWidget &fenster, Ui::TTLM_Formular &ui);
+    static void bilderSetzen(QWidget &fenster, const Befehle &befehle);
     // An open or save dialog for catalogues.
     static QFileDialog *dateiDialog(QWidget *eltern, const QString &name, const QString &titel, bool speichern);
     static void festeGroesse(QMainWindow &fenster);

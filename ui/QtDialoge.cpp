@@ -1,6 +1,6 @@
 #include "ui/QtDialoge.h"
 
-#include "store/Dateiwahl.h"
+#include "ui/Dateiwahl.h"
 #include "ui/Druckvorschau.h"
 #include "ui/Meldungsfenster.h"
 #include "ui/PopupMitDialog.h"

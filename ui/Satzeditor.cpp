@@ -1,10 +1,11 @@
 #include "ui/Satzeditor.h"
-#include "ui_TTLM_Formular.h"
 
 #include "ui/MemoBegrenzung.h"
 #include "ui/SpeicherbarValidator.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 
 namespace {
 
@@ -12,11 +13,11 @@ constexpr int BeschreibungGrenze = 255;
 
 } // namespace
 
-Satzeditor::Satzeditor(Ui::TTLM_Formular &ui)
-    : m_ui(ui), m_memo(new MemoBegrenzung(ui.Beschreibung, BeschreibungGrenze))
+Satzeditor::Satzeditor(const Felder &felder)
+    : m_felder(felder), m_memo(new MemoBegrenzung(felder.Beschreibung, BeschreibungGrenze))
 {
-    for (QLineEdit *feld :
-         {ui.Kategorie, ui.ProgrammName, ui.Betriebssystem, ui.Version, ui.Quelle, ui.Preis, ui.Datum}) {
+    for (QLineEdit *feld : {felder.Kategorie, felder.ProgrammName, felder.Betriebssystem, felder.Version, felder.Quelle,
+                            felder.Preis, felder.Datum}) {
         feld->setValidator(new SpeicherbarValidator(feld));
         // A character no catalogue can hold, or one beyond the field's length, is refused audibly.
         QObject::connect(feld, &QLineEdit::inputRejected, feld, [] { QApplication::beep(); });
@@ -26,14 +27,14 @@ Satzeditor::Satzeditor(Ui::TTLM_Formular &ui)
 void Satzeditor::zuruecksetzen()
 {
     m_gezeigt = GezeigterSatz();
-    m_ui.Kategorie->setText(QStringLiteral("Kategorie"));
-    m_ui.ProgrammName->setText(QStringLiteral("ProgrammName"));
+    m_felder.Kategorie->setText(QStringLiteral("Kategorie"));
+    m_felder.ProgrammName->setText(QStringLiteral("ProgrammName"));
     m_memo->textSetzen(QStringLiteral("Beschreibung"));
-    m_ui.Betriebssystem->setText(QStringLiteral("Betriebssystem"));
-    m_ui.Version->setText(QStringLiteral("Version"));
-    m_ui.Quelle->setText(QStringLiteral("Quelle"));
-    m_ui.Preis->setText(QStringLiteral("Preis"));
-    m_ui.Datum->setText(QStringLiteral("Datum"));
+    m_felder.Betriebssystem->setText(QStringLiteral("Betriebssystem"));
+    m_felder.Version->setText(QStringLiteral("Version"));
+    m_felder.Quelle->setText(QStringLiteral("Quelle"));
+    m_felder.Preis->setText(QStringLiteral("Preis"));
+    m_felder.Datum->setText(QStringLiteral("Datum"));
 }
 
 void Satzeditor::zeigen(const TSatz &satz)
@@ -45,14 +46,14 @@ void Satzeditor::zeigen(const TSatz &satz)
 
 void Satzeditor::setzen(const Editorfelder &f)
 {
-    m_ui.Kategorie->setText(f.Kategorie);
-    m_ui.ProgrammName->setText(f.ProgrammName);
+    m_felder.Kategorie->setText(f.Kategorie);
+    m_felder.ProgrammName->setText(f.ProgrammName);
     m_memo->textSetzen(f.Beschreibung);
-    m_ui.Betriebssystem->setText(f.Betriebssystem);
-    m_ui.Version->setText(f.Version);
-    m_ui.Quelle->setText(f.Quelle);
-    m_ui.Preis->setText(f.Preis);
-    m_ui.Datum->setText(f.Datum);
+    m_felder.Betriebssystem->setText(f.Betriebssystem);
+    m_felder.Version->setText(f.Version);
+    m_felder.Quelle->setText(f.Quelle);
+    m_felder.Preis->setText(f.Preis);
+    m_felder.Datum->setText(f.Datum);
 }
 
 void Satzeditor::wiederherstellen(const GezeigterSatz &gezeigt, const Editorfelder &felder)
@@ -63,16 +64,17 @@ void Satzeditor::wiederherstellen(const GezeigterSatz &gezeigt, const Editorfeld
 
 Editorfelder Satzeditor::texte() const
 {
-    return {m_ui.Kategorie->text(), m_ui.ProgrammName->text(), m_memo->text(),     m_ui.Betriebssystem->text(),
-            m_ui.Version->text(),   m_ui.Quelle->text(),       m_ui.Preis->text(), m_ui.Datum->text()};
+    return {m_felder.Kategorie->text(),      m_felder.ProgrammName->text(), m_memo->text(),
+            m_felder.Betriebssystem->text(), m_felder.Version->text(),      m_felder.Quelle->text(),
+            m_felder.Preis->text(),          m_felder.Datum->text()};
 }
 
 QWidget *Satzeditor::feldVon(SatzPruefung::Feld feld) const
 {
     switch (feld) {
-    case SatzPruefung::Feld::Kategorie: return m_ui.Kategorie;
-    case SatzPruefung::Feld::Beschreibung: return m_ui.Beschreibung;
+    case SatzPruefung::Feld::Kategorie: return m_felder.Kategorie;
+    case SatzPruefung::Feld::Beschreibung: return m_felder.Beschreibung;
     case SatzPruefung::Feld::ProgrammName: break;
     }
-    return m_ui.ProgrammName;
+    return m_felder.ProgrammName;
 }

@@ -5,10 +5,9 @@
 #include "editor/SatzPruefung.h"
 #include "store/TSatz.h"
 
-namespace Ui {
-class TTLM_Formular;
-}
 class MemoBegrenzung;
+class QLineEdit;
+class QPlainTextEdit;
 class QWidget;
 
 // The record editor of the main window: its eight fields, the description memo's limit, and
@@ -16,7 +15,19 @@ class QWidget;
 // Each line field takes only what a catalogue can hold and beeps at anything else.
 class Satzeditor {
 public:
-    explicit Satzeditor(Ui::TTLM_Formular &ui);
+    // The window's fields the editor works on, named as in the window.
+    struct Felder {
+        QLineEdit *Kategorie;
+        QLineEdit *ProgrammName;
+        QPlainTextEdit *Beschreibung;
+        QLineEdit *Betriebssystem;
+        QLineEdit *Version;
+        QLineEdit *Quelle;
+        QLineEdit *Preis;
+        QLineEdit *Datum;
+    };
+
+    explicit Satzeditor(const Felder &felder);
 
     // The fields' placeholders (their names), no record shown.
     void zuruecksetzen();
@@ -34,7 +45,7 @@ public:
     const GezeigterSatz &gezeigt() const { return m_gezeigt; }
 
 private:
-    Ui::TTLM_Formular &m_ui;
+    Felder m_felder;
     MemoBegrenzung *m_memo;
     GezeigterSatz m_gezeigt;
 };

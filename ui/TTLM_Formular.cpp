@@ -7,13 +7,14 @@
 #include "editor/SatzPruefung.h"
 #include "editor/Uhr.h"
 #include "store/DateiFehler.h"
-#include "store/Dateiwahl.h"
+#include "store/Dateibefehle.h"
 #include "store/KatalogDatei.h"
 #include "store/KatalogPflege.h"
 #include "store/Restabtrennung.h"
 #include "store/Verdichtung.h"
 #include "ui/Ansichtsanzeige.h"
 #include "ui/Dateidialoge.h"
+#include "ui/Dateiwahl.h"
 #include "ui/Dialoge.h"
 #include "ui/Fensteraussehen.h"
 #include "ui/Fokusrahmen.h"
@@ -21,10 +22,10 @@
 #include "ui/Satzeditor.h"
 #include "ui/Shell.h"
 #include "ui/Statuspanel.h"
+#include "ui/Uhrzeit.h"
 #include "ui/Zeilenfokus.h"
 #include "view/Ansicht.h"
 #include "view/SchluesselFehlt.h"
-#include "view/Uhrzeit.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -55,19 +56,31 @@ TTLM_Formular::TTLM_Formular(Dialoge &dialoge, Shell &shell, QWidget *eltern)
     ui->Strich1->setSeparator(true);
     ui->Strich2->setSeparator(true);
     ui->Strich3->setSeparator(true);
-    m_anzeige = std::make_unique<Ansichtsanzeige>(*ui, this);
+    m_anzeige = std::make_unique<Ansichtsanzeige>(
+        Ansichtsanzeige::Elemente{ui->ListBoxProgrammName, ui->Baum, ui->ComboBoxKategorie, ui->PanelOverKategorie},
+        this);
     ui->ListBoxProgrammName->installEventFilter(this);
     ui->Baum->viewport()->installEventFilter(this);
     ui->Baum->installEventFilter(this);
-    m_editor = std::make_unique<Satzeditor>(*ui);
+    m_editor = std::make_unique<Satzeditor>(Satzeditor::Felder{ui->Kategorie, ui->ProgrammName, ui->Beschreibung,
+                                                               ui->Betriebssystem, ui->Version, ui->Quelle, ui->Preis,
+                                                               ui->Datum});
 
     // The filter panel shows a search text or a category as it is written, never as rich text.
     ui->PanelOverKategorie->setTextFormat(Qt::PlainText);
     ui->EditSuchText->setMaxLength(std::numeric_limits<int>::max());
 
     Fensteraussehen::statusZeileAnlegen(ui->StatusBar, m_statusPanel);
-    Fensteraussehen::farbenUndSchriftSetzen(*this, *ui);
-    Fensteraussehen::bilderSetzen(*this, *ui);
+    Fensteraussehen::farbenUndSchriftSetzen(*this, {ui->Baum, ui->ListBoxProgrammName, ui->ProgrammName,
+                                                    ui->ComboBoxKategorie, ui->PanelOverKategorie, ui->Kategorie});
+    Fensteraussehen::bilderSetzen(*this, {{ui->SpeedButtonNeu, ui->Neu},
+                                          {ui->SpeedButtonOeffnen, ui->Oeffnen},
+                                          {ui->SpeedButtonSpeichern, ui->Speichern},
+                                          {ui->SpeedButtonSpeichernUnter, ui->SpeichernUnter},
+                                          {ui->SpeedButtonLoeschen, ui->Loeschen},
+                                          {ui->SpeedButtonHilfe, ui->TLMHilfe},
+                                          {ui->SpeedButtonInfo, ui->Info},
+                                          {ui->SpeedButtonBeenden, ui->Beenden}});
     m_dateidialoge = std::make_unique<Dateidialoge>(*this, m_dialoge);
     Fensteraussehen::festeGroesse(*this);
 
@@ -465,7 +478,7 @@ void TTLM_Formular::SatzAnzeigen()
         return;
     std::optional<TSatz> satz;
     try {
-        satz = KatalogDatei::satzLesen(DateiName, SchluesselErmitteln(), m_anzeige->stand());
+        satz = Dateibefehle::satzLesen(DateiName, SchluesselErmitteln(), m_anzeige->stand());
     } catch (...) {
         // The editor keeps the record it showed, which is no longer the selected entry's:
         // storing or deleting it there would hit another record.
@@ -533,7 +546,7 @@ bool TTLM_Formular::SatzSchreiben(char Modus)
     std::uint64_t index = 0;
     Schreibfolge folge;
     if (anhaengen) {
-        const std::optional<std::uint64_t> angehaengt = KatalogDatei::anhaengen(
+        const std::optional<std::uint64_t> angehaengt = Dateibefehle::anhaengen(
             DateiName, neu, m_anzeige->stand(), m_anzeige->alsKatalogGeprueft(), m_anzeige->fragment(), folge);
         if (!angehaengt) {
             // A fragment the user was not shown stands where the record would go.
@@ -543,7 +556,7 @@ bool TTLM_Formular::SatzSchreiben(char Modus)
         index = *angehaengt;
     } else {
         index = SchluesselErmitteln();
-        if (!KatalogDatei::satzSchreiben(DateiName, index, Satz, neu, m_anzeige->stand(),
+        if (!Dateibefehle::satzSchreiben(DateiName, index, Satz, neu, m_anzeige->stand(),
                                          m_anzeige->alsKatalogGeprueft(), folge)) {
             nachAenderungAnderswo(QStringLiteral(" Der Satz wurde nicht gespeichert."), index);
             return false;
@@ -581,7 +594,7 @@ void TTLM_Formular::Satz_LoeschenClick()
     markiert.Kategorie.setzenBytes(TSatz::Loeschmarke);
     const std::uint64_t index = SchluesselErmitteln();
     Schreibfolge folge;
-    if (!KatalogDatei::satzSchreiben(DateiName, index, Satz, markiert, m_anzeige->stand(),
+    if (!Dateibefehle::satzSchreiben(DateiName, index, Satz, markiert, m_anzeige->stand(),
                                      m_anzeige->alsKatalogGeprueft(), folge)) {
         nachAenderungAnderswo(QStringLiteral(" Der Satz wurde nicht gelöscht."));
         return;
@@ -729,7 +742,7 @@ void TTLM_Formular::nachAenderungAnderswo(const QString &folge, std::optional<st
 // that appeared since the question was asked is opened as it is, never emptied.
 void TTLM_Formular::katalogUebernehmen(const QString &pfad, bool erzeugen)
 {
-    const bool erzeugt = erzeugen && KatalogDatei::erzeugen(pfad);
+    const bool erzeugt = erzeugen && Dateibefehle::erzeugen(pfad);
     if (!erzeugt)
         KatalogDatei::oeffnen(pfad).schliessen();
     DateiName = pfad;
@@ -765,7 +778,7 @@ void TTLM_Formular::NeuClick()
     const std::optional<QString> pfad = pfadWaehlen();
     if (!pfad)
         return;
-    if (!KatalogDatei::existiert(*pfad)) {
+    if (!Dateibefehle::existiert(*pfad)) {
         katalogUebernehmen(*pfad, true);
         return;
     }
@@ -783,7 +796,7 @@ void TTLM_Formular::OeffnenClick()
 // What "Öffnen..." does with the path chosen in its dialog.
 void TTLM_Formular::pfadOeffnen(const QString &pfad)
 {
-    if (KatalogDatei::existiert(pfad)) {
+    if (Dateibefehle::existiert(pfad)) {
         katalogUebernehmen(pfad, false);
         return;
     }

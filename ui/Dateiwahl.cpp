@@ -1,4 +1,4 @@
-#include "store/Dateiwahl.h"
+#include "ui/Dateiwahl.h"
 
 #include <QDir>
 #include <QFileInfo>

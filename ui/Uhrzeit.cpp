@@ -1,4 +1,4 @@
-#include "view/Uhrzeit.h"
+#include "ui/Uhrzeit.h"
 
 #include <algorithm>
 
