@@ -791,6 +791,11 @@ void TTLM_Formular::pfadOeffnen(const QString &pfad)
         katalogUebernehmen(pfad, true);
 }
 
+void TTLM_Formular::dateidialogeAnlegen()
+{
+    m_dateidialoge->anlegen();
+}
+
 void TTLM_Formular::katalogOeffnen(const QString &pfad)
 {
     m_dateidialoge->oeffnenVorgeben(pfad);

@@ -37,6 +37,8 @@ public:
 
     // The info dialog, created after the window and shown by InfoClick.
     void setzeInfoForm(QDialog *infoForm) { m_infoForm = infoForm; }
+    // The file dialogs are made when first needed; this makes them now, for a look at them.
+    void dateidialogeAnlegen();
     // The program's own help document, shown by "TLM-Hilfe" where no TLM.chm is at hand.
     void setzeEigeneHilfe(const QString &pfad) { m_eigeneHilfe = pfad; }
 
