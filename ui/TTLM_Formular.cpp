@@ -938,6 +938,8 @@ void TTLM_Formular::hilfeFehler()
 
 void TTLM_Formular::InfoClick()
 {
+    if (!m_infoForm && m_infoBauen)
+        m_infoForm = m_infoBauen();
     if (m_infoForm)
         m_dialoge.modalZeigen(*m_infoForm);
 }
