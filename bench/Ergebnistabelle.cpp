@@ -11,7 +11,7 @@
 namespace {
 
 constexpr int TitelBreite = 44;
-constexpr int ZellenBreite = 19;
+constexpr int ZellenBreite = 23;
 
 const QLocale &deutsch()
 {
