@@ -61,8 +61,7 @@ int main(int argc, char *argv[])
     TTLM_Formular TLM_Formular(dialoge, shell);
     dialoge.setzeEltern(&TLM_Formular);
     TLM_Formular.setzeEigeneHilfe(Hilfeort::eigeneHilfe(QCoreApplication::applicationDirPath()));
-    TInfoForm InfoForm(&TLM_Formular);
-    TLM_Formular.setzeInfoForm(&InfoForm);
+    TLM_Formular.setzeInfoForm([&TLM_Formular]() -> QDialog * { return new TInfoForm(&TLM_Formular); });
 
     TLM_Formular.show();
     // A catalogue named on the command line opens once the window is up, so that its

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -279,4 +280,22 @@ void KatalogGenerator::schreiben(const QString &pfad, std::size_t anzahl)
     // On the disk before anything is measured: writing it back later would disturb the timings.
     if (!datei.flush() || ::fsync(datei.handle()) != 0)
         throw std::runtime_error("cannot write " + pfad.toStdString());
+}
+
+bool KatalogGenerator::istKatalog(const QString &pfad, std::size_t anzahl)
+{
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::ReadOnly) || static_cast<std::size_t>(datei.size()) != anzahl * SatzGroesse)
+        return false;
+    // The first thousand records differ with the seed, the generator and the count's start.
+    const std::size_t erste = std::min<std::size_t>(anzahl, 1000);
+    const QByteArray gelesen = datei.read(static_cast<qint64>(erste * SatzGroesse));
+    if (static_cast<std::size_t>(gelesen.size()) != erste * SatzGroesse)
+        return false;
+    for (std::size_t i = 0; i < erste; ++i) {
+        const TSatz s = satz();
+        if (std::memcmp(gelesen.constData() + i * SatzGroesse, &s, SatzGroesse) != 0)
+            return false;
+    }
+    return true;
 }

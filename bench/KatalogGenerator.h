@@ -19,6 +19,11 @@ public:
     // Writes `anzahl` records to `pfad`, replacing the file. Throws std::runtime_error.
     void schreiben(const QString &pfad, std::size_t anzahl);
 
+    // Whether `pfad` holds what schreiben(pfad, anzahl) writes with this seed, as far as its
+    // size and its first records tell: for a kept catalogue before it is used again. Call on
+    // a generator that has drawn nothing yet.
+    bool istKatalog(const QString &pfad, std::size_t anzahl);
+
     // A category of middling size, for the category filter.
     static QString filterKategorie();
     // A word that stands in the descriptions of about 1 % of the records and nowhere else.

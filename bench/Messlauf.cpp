@@ -4,7 +4,7 @@
 #include "bench/Grenze.h"
 #include "bench/Handmessung.h"
 #include "bench/KatalogGenerator.h"
-#include "bench/KuerzesteZeiten.h"
+#include "bench/Laufzeiten.h"
 #include "bench/Prozessspeicher.h"
 #include "store/KatalogPflege.h"
 #include "store/TSatz.h"
@@ -15,9 +15,11 @@
 #include "Fensterzugriff.h"
 #include "TestDialoge.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,19 +27,41 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include <benchmark/benchmark.h>
+#include <QTest>
+#include <QtGui/qguiapplication_platform.h>
 
+#include <benchmark/benchmark.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 #include <iostream>
 #include <stdexcept>
 
 namespace {
 
-// Lets the window do what it defers to the event loop (item layout, painting), so that a
-// measured command ends where the user would see its result.
+// Lets the window do what it defers to the event loop (item layout, painting) until the queue
+// is empty, and on X waits for the server to have drawn it, so that a measured command ends
+// where the user sees its result.
+void leeren()
+{
+    // Bounded, should something post events without end.
+    for (int i = 0; i < 1000; ++i) {
+        QCoreApplication::sendPostedEvents();
+        if (!QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents))
+            break;
+    }
+}
+
 void zeichnen()
 {
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    leeren();
+    // Offscreen offers the interface too, without a connection.
+    auto *x = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (xcb_connection_t *c = x ? x->connection() : nullptr) {
+        // The server answers a request only after those sent before it: the pictures are drawn.
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        leeren();
+    }
 }
 
 // The window catches every failure and shows it in a stop box; here that ends the run.
@@ -64,9 +88,9 @@ void mitteGezeigt(TTLM_Formular &f)
     }
 }
 
-KuerzesteZeiten laufen()
+Laufzeiten laufen()
 {
-    KuerzesteZeiten zeiten;
+    Laufzeiten zeiten;
     benchmark::RunSpecifiedBenchmarks(&zeiten);
     benchmark::ClearRegisteredBenchmarks();
     for (const std::string &f : zeiten.fehler())
@@ -76,18 +100,80 @@ KuerzesteZeiten laufen()
     return zeiten;
 }
 
-void ausgeben(std::ostream &aus, const KuerzesteZeiten &zeiten)
+void ausgeben(std::ostream &aus, const Laufzeiten &zeiten)
 {
-    for (const auto &[name, ms] : zeiten.zeiten())
-        aus << name << ' ' << ms << '\n';
+    zeiten.ausgeben(aus);
+}
+
+// What the user types into the edit fields for a new record.
+void neuenSatzTippen(TTLM_Formular &f)
+{
+    static int nummer = 0;
+    element<QLineEdit>(f, "Kategorie")->setText(KatalogGenerator::filterKategorie());
+    element<QLineEdit>(f, "ProgrammName")->setText(QStringLiteral("Neuzugang%1").arg(++nummer));
+    element<QPlainTextEdit>(f, "Beschreibung")->setPlainText(QStringLiteral("Eben erfasst.\nZweite Zeile."));
+    element<QLineEdit>(f, "Betriebssystem")->setText(QStringLiteral("Linux"));
+    element<QLineEdit>(f, "Version")->setText(QStringLiteral("1.0"));
+    element<QLineEdit>(f, "Quelle")->setText(QStringLiteral("Internet"));
+    element<QLineEdit>(f, "Preis")->setText(QStringLiteral("0,00 €"));
+    zeichnen(); // what was typed is on the screen before the click
+}
+
+void aenderungTippen(TTLM_Formular &f)
+{
+    static int nummer = 0;
+    mitteGezeigt(f);
+    element<QLineEdit>(f, "ProgrammName")->setText(QStringLiteral("Geändert%1").arg(++nummer));
+    zeichnen();
+}
+
+Messung klicken(TTLM_Formular &f, const char *knopf)
+{
+    return sekunden([&f, knopf] {
+        element<QPushButton>(f, knopf)->click();
+        zeichnen();
+    });
 }
 
 } // namespace
 
-Messlauf::Messlauf(QString ordner, std::size_t saetze, int wiederholungen)
-    : m_ordner(std::move(ordner)), m_saetze(saetze), m_wiederholungen(wiederholungen),
+Messlauf::Messlauf(QString ordner, std::size_t saetze, int wiederholungen, QString vorrat)
+    : m_ordner(std::move(ordner)), m_saetze(saetze), m_wiederholungen(wiederholungen), m_vorrat(std::move(vorrat)),
       m_katalog(m_ordner + QStringLiteral("/katalog-%1.tmd").arg(saetze))
 {
+}
+
+QString Messlauf::vorlage(const QString &vorrat, std::size_t saetze)
+{
+    return vorrat + QStringLiteral("/tlm_bench-%1.tmd").arg(saetze);
+}
+
+void Messlauf::vorlageBereitstellen()
+{
+    const QString pfad = vorlage(m_vorrat, m_saetze);
+    if (KatalogGenerator().istKatalog(pfad, m_saetze)) {
+        std::cerr << "tlm_bench: " << m_saetze << " records: reusing " << pfad.toStdString() << '\n';
+        return;
+    }
+    std::cerr << "tlm_bench: " << m_saetze << " records: generating " << pfad.toStdString() << '\n';
+    // Under another name until it is whole, so that a run cut short leaves nothing that could
+    // pass for the catalogue.
+    const QString neu = pfad + QStringLiteral(".neu");
+    KatalogGenerator().schreiben(neu, m_saetze);
+    QFile::remove(pfad);
+    if (!QFile::rename(neu, pfad))
+        throw std::runtime_error("cannot rename " + neu.toStdString());
+}
+
+bool Messlauf::vorbereiten()
+{
+    try {
+        vorlageBereitstellen();
+        return true;
+    } catch (const std::exception &f) {
+        std::cerr << "tlm_bench: " << f.what() << '\n';
+        return false;
+    }
 }
 
 bool Messlauf::ausfuehren(std::ostream &aus)
@@ -102,20 +188,30 @@ bool Messlauf::ausfuehren(std::ostream &aus)
     } aufraeumen{{m_katalog, m_ordner + QStringLiteral("/verdichtet.tmd"), m_ordner + QStringLiteral("/kopie.tmd")}};
 
     try {
-        std::cerr << "tlm_bench: " << m_saetze << " records: generating\n";
-        KatalogGenerator().schreiben(m_katalog, m_saetze);
+        if (m_vorrat.isEmpty()) {
+            std::cerr << "tlm_bench: " << m_saetze << " records: generating\n";
+            KatalogGenerator().schreiben(m_katalog, m_saetze);
+        } else {
+            // The commands change the catalogue: they work on a copy, the kept one stays as made.
+            vorlageBereitstellen();
+            if (!KatalogPflege::kopieren(vorlage(m_vorrat, m_saetze), m_katalog))
+                throw std::runtime_error("cannot copy the catalogue");
+        }
         std::cerr << "tlm_bench: " << m_saetze << " records: measuring\n";
         {
             TestDialoge dialoge;
             TestShell shell;
             TTLM_Formular fenster(dialoge, shell);
             fenster.show();
+            if (!QTest::qWaitForWindowExposed(&fenster))
+                throw std::runtime_error("the window is not shown");
             zeichnen();
             fenster.katalogOeffnen(m_katalog);
+            zeichnen();
             ohneStopp(dialoge);
             fensterMessungen(fenster);
             ohneStopp(dialoge);
-            const KuerzesteZeiten zeiten = laufen();
+            const Laufzeiten zeiten = laufen();
             ohneStopp(dialoge);
             ausgeben(aus, zeiten);
 
@@ -145,6 +241,17 @@ void Messlauf::fensterMessungen(TTLM_Formular &fenster)
 {
     const int w = m_wiederholungen;
     TTLM_Formular *f = &fenster;
+    // From the command to the list painted and the event queue empty, the file in the page
+    // cache (the first open of the run has read it).
+    registrieren(
+        "oeffnen", w,
+        [f, katalog = m_katalog] {
+            return sekunden([f, &katalog] {
+                f->katalogOeffnen(katalog);
+                zeichnen();
+            });
+        },
+        true);
     registrieren("aufbau", w, [f] {
         return sekunden([f] {
             kategorieWaehlen(*f, QStringLiteral("Alles"));
@@ -175,29 +282,12 @@ void Messlauf::fensterMessungen(TTLM_Formular &fenster)
         });
     });
     registrieren("neu", w, [f] {
-        static int nummer = 0;
-        element<QLineEdit>(*f, "Kategorie")->setText(KatalogGenerator::filterKategorie());
-        element<QLineEdit>(*f, "ProgrammName")->setText(QStringLiteral("Neuzugang%1").arg(++nummer));
-        element<QPlainTextEdit>(*f, "Beschreibung")->setPlainText(QStringLiteral("Eben erfasst.\nZweite Zeile."));
-        element<QLineEdit>(*f, "Betriebssystem")->setText(QStringLiteral("Linux"));
-        element<QLineEdit>(*f, "Version")->setText(QStringLiteral("1.0"));
-        element<QLineEdit>(*f, "Quelle")->setText(QStringLiteral("Internet"));
-        element<QLineEdit>(*f, "Preis")->setText(QStringLiteral("0,00 €"));
-        zeichnen(); // what was typed is on the screen before the click
-        return sekunden([f] {
-            element<QPushButton>(*f, "Satz_Neu")->click();
-            zeichnen();
-        });
+        neuenSatzTippen(*f);
+        return klicken(*f, "Satz_Neu");
     });
     registrieren("speichern", w, [f] {
-        static int nummer = 0;
-        mitteGezeigt(*f);
-        element<QLineEdit>(*f, "ProgrammName")->setText(QStringLiteral("Geändert%1").arg(++nummer));
-        zeichnen();
-        return sekunden([f] {
-            element<QPushButton>(*f, "Satz_Speichern")->click();
-            zeichnen();
-        });
+        aenderungTippen(*f);
+        return klicken(*f, "Satz_Speichern");
     });
     registrieren("anhang", w, [f] {
         // Another program appends 1,000 records while the middle record is shown; the next
@@ -222,11 +312,23 @@ void Messlauf::fensterMessungen(TTLM_Formular &fenster)
     });
     registrieren("loeschen", w, [f] {
         mitteGezeigt(*f);
-        return sekunden([f] {
-            element<QPushButton>(*f, "Satz_Loeschen")->click(); // the confirmation is answered Yes
-            zeichnen();
-        });
+        return klicken(*f, "Satz_Loeschen"); // the confirmation is answered Yes
     });
+
+    // The first store after an open, when the view has just been built: each repetition opens
+    // the catalogue again (not timed) and clicks once.
+    const QString katalog = m_katalog;
+    const auto nachOeffnen = [f, katalog](auto tippen, const char *knopf) {
+        return [f, katalog, tippen, knopf] {
+            f->katalogOeffnen(katalog);
+            zeichnen();
+            tippen(*f);
+            return klicken(*f, knopf);
+        };
+    };
+    registrieren("neuErstes", w, nachOeffnen(neuenSatzTippen, "Satz_Neu"), true);
+    registrieren("speichernErstes", w, nachOeffnen(aenderungTippen, "Satz_Speichern"), true);
+    registrieren("loeschenErstes", w, nachOeffnen(mitteGezeigt, "Satz_Loeschen"), true);
 }
 
 void Messlauf::dateiMessungen()
@@ -260,7 +362,7 @@ void Messlauf::grenzMessung()
     const std::size_t erwartet = m_saetze / 2; // live records, well below the count
     registrieren("grenze", m_wiederholungen, [katalog, erwartet] {
         Grenze::Ergebnis e{};
-        const double s = sekunden([&] { e = Grenze::aufbau(katalog); });
+        const Messung s = sekunden([&] { e = Grenze::aufbau(katalog); });
         benchmark::DoNotOptimize(e);
         if (e.saetze < erwartet)
             throw std::runtime_error("the yardstick read too few records");
@@ -269,7 +371,7 @@ void Messlauf::grenzMessung()
     const std::string muster = Zeichensatz::kodieren(KatalogGenerator::suchText());
     registrieren("suchgrenze", m_wiederholungen, [katalog, erwartet, muster] {
         Grenze::Ergebnis e{};
-        const double s = sekunden([&] { e = Grenze::suche(katalog, muster); });
+        const Messung s = sekunden([&] { e = Grenze::suche(katalog, muster); });
         benchmark::DoNotOptimize(e);
         if (e.saetze < erwartet)
             throw std::runtime_error("the yardstick read too few records");

@@ -1,7 +1,14 @@
-// Measures the view rebuild and the file commands on generated catalogues of 10 000, 100 000
-// and 1 000 000 records and prints one table. Timings are reported, never judged.
+// Measures the real window (opening, rebuilds, the store commands), the file commands and the
+// start of the program on generated catalogues of 10 000, 100 000 and 1 000 000 records (or
+// 10 000 000, asked for) and prints one table. Timings are reported, never judged.
 //
-//   tlm_bench [--saetze 10000,100000,1000000] [--wiederholungen 5] [--ordner /tmp]
+//   tlm_bench [--saetze 10000,100000,1000000] [--wiederholungen 5] [--ordner DIR]
+//             [--anzeige :N] [--vorbereiten]
+//
+// --ordner DIR   the catalogues are made in DIR once and kept there for the next run, which
+//                uses them again once it has checked them; without it, in a temporary folder.
+// --anzeige :N   measure on this X display; without it, on an Xvfb of the benchmark's own.
+// --vorbereiten  only make the catalogues in DIR, measure nothing.
 
 #include "bench/Messlauf.h"
 #include "bench/Messreihe.h"
@@ -19,31 +26,39 @@
 namespace {
 
 struct Aufruf {
-    std::vector<std::size_t> groessen{10000, 100000, 1000000};
-    int wiederholungen = 5;
-    QString ordner = QDir::tempPath();
+    Messreihe::Auftrag auftrag{{10000, 100000, 1000000}, 5, QDir::tempPath()};
     std::size_t lauf = 0; // set in a child: the one size it measures
+    QString vorrat;       // in a child: where the kept catalogue is
 };
 
 bool lesen(int argc, char **argv, Aufruf &a)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
+        if (name == "--vorbereiten") {
+            a.auftrag.nurVorbereiten = true;
+            continue;
+        }
         if (i + 1 >= argc)
             return false;
         const std::string wert = argv[++i];
         try {
             if (name == "--saetze") {
-                a.groessen.clear();
+                a.auftrag.groessen.clear();
                 for (std::size_t anfang = 0; anfang <= wert.size();) {
                     const std::size_t ende = std::min(wert.find(',', anfang), wert.size());
-                    a.groessen.push_back(std::stoull(wert.substr(anfang, ende - anfang)));
+                    a.auftrag.groessen.push_back(std::stoull(wert.substr(anfang, ende - anfang)));
                     anfang = ende + 1;
                 }
             } else if (name == "--wiederholungen") {
-                a.wiederholungen = std::max(1, std::stoi(wert));
+                a.auftrag.wiederholungen = std::max(1, std::stoi(wert));
             } else if (name == "--ordner") {
-                a.ordner = QString::fromLocal8Bit(wert.c_str());
+                a.auftrag.oberordner = QString::fromLocal8Bit(wert.c_str());
+                a.auftrag.behalten = true;
+            } else if (name == "--anzeige") {
+                a.auftrag.anzeige = QString::fromLocal8Bit(wert.c_str());
+            } else if (name == "--vorrat") {
+                a.vorrat = QString::fromLocal8Bit(wert.c_str());
             } else if (name == "--lauf") {
                 a.lauf = std::stoull(wert);
             } else {
@@ -53,7 +68,7 @@ bool lesen(int argc, char **argv, Aufruf &a)
             return false;
         }
     }
-    return !a.groessen.empty();
+    return !a.auftrag.groessen.empty() && (!a.auftrag.nurVorbereiten || a.auftrag.behalten);
 }
 
 } // namespace
@@ -62,19 +77,21 @@ int main(int argc, char **argv)
 {
     Aufruf aufruf;
     if (!lesen(argc, argv, aufruf)) {
-        std::cerr << "usage: tlm_bench [--saetze 10000,100000,1000000] [--wiederholungen 5] [--ordner DIR]\n";
+        std::cerr << "usage: tlm_bench [--saetze 10000,100000,1000000] [--wiederholungen 5] [--ordner DIR]"
+                     " [--anzeige :N] [--vorbereiten]\n";
         return 2;
     }
     if (aufruf.lauf == 0) {
         QCoreApplication app(argc, argv);
-        return Messreihe(QCoreApplication::applicationFilePath(), aufruf.groessen, aufruf.wiederholungen, aufruf.ordner)
-            .ausfuehren();
+        return Messreihe(QCoreApplication::applicationFilePath(), aufruf.auftrag).ausfuehren();
     }
 
-    // The real main window, on no screen.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The real main window, on the platform the parent chose (QT_QPA_PLATFORM, DISPLAY).
     QApplication app(argc, argv);
     int keineArgumente = 1;
     benchmark::Initialize(&keineArgumente, argv);
-    return Messlauf(aufruf.ordner, aufruf.lauf, aufruf.wiederholungen).ausfuehren(std::cout) ? 0 : 1;
+    return Messlauf(aufruf.auftrag.oberordner, aufruf.lauf, aufruf.auftrag.wiederholungen, aufruf.vorrat)
+                   .ausfuehren(std::cout)
+               ? 0
+               : 1;
 }

@@ -10,6 +10,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QListView>
 #include <QStringList>
@@ -46,6 +47,14 @@ inline QString fokusName()
         if (Fokusreihe.contains(w->objectName()))
             return w->objectName();
     return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("(none)");
+}
+
+// The window's file dialog `name` (OpenDialog, SaveDialog), which the window makes only when it
+// is first needed: made now, as it would be then.
+inline QFileDialog *dateiDialog(TTLM_Formular &f, const char *name)
+{
+    f.dateidialogeAnlegen();
+    return element<QFileDialog>(f, name);
 }
 
 // Each list entry as "name~~~key", the fill left out.

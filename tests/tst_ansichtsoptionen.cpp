@@ -426,9 +426,12 @@ void TstAnsichtsoptionen::info_data()
 {
     QTest::addColumn<bool>("knopf");
     QTest::addColumn<bool>("mitKatalog");
-    QTest::newRow("menu") << false << false;
-    QTest::newRow("button") << true << false;
-    QTest::newRow("button, catalogue open") << true << true;
+    QTest::addColumn<bool>("spaet"); // the dialog made when first shown, as the program does
+    QTest::newRow("menu") << false << false << false;
+    QTest::newRow("button") << true << false << false;
+    QTest::newRow("button, catalogue open") << true << true << false;
+    QTest::newRow("menu, made when first shown") << false << false << true;
+    QTest::newRow("button, catalogue open, made when first shown") << true << true << true;
 }
 
 // Each info command shows the one info dialog modally, and nothing else.
@@ -436,15 +439,24 @@ void TstAnsichtsoptionen::info()
 {
     QFETCH(bool, knopf);
     QFETCH(bool, mitKatalog);
+    QFETCH(bool, spaet);
 
     MerkendeDialoge d;
     TestShell s;
     TTLM_Formular f(d, s);
     QDialog infoForm(&f);
-    f.setzeInfoForm(&infoForm);
+    int gebaut = 0;
+    if (spaet)
+        f.setzeInfoForm([&]() -> QDialog * {
+            ++gebaut;
+            return &infoForm;
+        });
+    else
+        f.setzeInfoForm(&infoForm);
     if (mitKatalog)
         f.katalogOeffnen(katalog());
     zeigen(f);
+    QCOMPARE(gebaut, 0);
     const QStringList status = statusTexte(f);
 
     for (int mal = 1; mal <= 2; ++mal) {
@@ -455,6 +467,7 @@ void TstAnsichtsoptionen::info()
         QCOMPARE(d.modalGezeigt, mal);
     }
     QCOMPARE(d.gezeigt, (QList<QDialog *>{&infoForm, &infoForm}));
+    QCOMPARE(gebaut, spaet ? 1 : 0); // once, and kept
     QVERIFY(d.meldungen.isEmpty());
     QVERIFY(d.stopps.isEmpty());
     QCOMPARE(statusTexte(f), status);

@@ -123,7 +123,7 @@ private slots:
         if (!katalog.isEmpty() && !katalog.endsWith(QLatin1String("neu.tmd"))) {
             QCOMPARE(listenEintraege(f), QStringList{"Editor~~~0"});
             // As after "Öffnen...": the dialog offers the path next time.
-            QCOMPARE(element<QFileDialog>(f, "OpenDialog")->selectedFiles().value(0), imOrdner(katalog));
+            QCOMPARE(dateiDialog(f, "OpenDialog")->selectedFiles().value(0), imOrdner(katalog));
         }
     }
 

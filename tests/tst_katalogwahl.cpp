@@ -154,10 +154,9 @@ private slots:
         TestShell s;
         QDir::setCurrent(QDir::tempPath());
         TTLM_Formular f(d, s);
-        QCOMPARE(element<QFileDialog>(f, "OpenDialog")->defaultSuffix(), QStringLiteral("tmd"));
-        QCOMPARE(element<QFileDialog>(f, "OpenDialog")->nameFilters(),
-                 QStringList{QStringLiteral("TalmiroDatei TMD (*.tmd)")});
-        QCOMPARE(element<QFileDialog>(f, "OpenDialog")->fileMode(), QFileDialog::AnyFile);
+        QCOMPARE(dateiDialog(f, "OpenDialog")->defaultSuffix(), QStringLiteral("tmd"));
+        QCOMPARE(dateiDialog(f, "OpenDialog")->nameFilters(), QStringList{QStringLiteral("TalmiroDatei TMD (*.tmd)")});
+        QCOMPARE(dateiDialog(f, "OpenDialog")->fileMode(), QFileDialog::AnyFile);
 
         const QString erster = pfad("erster.tmd");
         d.dateien = {erster, std::nullopt};

@@ -958,7 +958,7 @@ void TstLayout::dateiDialoge()
     QFETCH(bool, speichern);
     QFETCH(QString, titel);
     auto f = gezeigtesFenster();
-    QFileDialog *d = speichern ? element<QFileDialog>(*f, "SaveDialog") : element<QFileDialog>(*f, "OpenDialog");
+    QFileDialog *d = speichern ? dateiDialog(*f, "SaveDialog") : dateiDialog(*f, "OpenDialog");
     QCOMPARE(d->objectName(), QString::fromLatin1(QTest::currentDataTag()));
     QCOMPARE(d->windowTitle(), titel);
     QCOMPARE(d->nameFilters(), QStringList{QStringLiteral("TalmiroDatei TMD (*.tmd)")});

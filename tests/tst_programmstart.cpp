@@ -1,4 +1,4 @@
-#include "Fensterelement.h"
+#include "Fensterzugriff.h"
 #include "TestDialoge.h"
 #include "app/Programmstart.h"
 #include "ui/TTLM_Formular.h"
@@ -59,8 +59,8 @@ private slots:
             TestDialoge d;
             TestShell s;
             TTLM_Formular f(d, s);
-            dialogBenutzen(*element<QFileDialog>(f, "OpenDialog"));
-            dialogBenutzen(*element<QFileDialog>(f, "SaveDialog"));
+            dialogBenutzen(*dateiDialog(f, "OpenDialog"));
+            dialogBenutzen(*dateiDialog(f, "SaveDialog"));
         }
         QCOMPARE(einstellungsDateien().join(QLatin1Char(' ')), QString());
     }
@@ -73,7 +73,7 @@ private slots:
         TestDialoge d;
         TestShell s;
         TTLM_Formular f(d, s);
-        QFileDialog *dialog = element<QFileDialog>(f, "OpenDialog");
+        QFileDialog *dialog = dateiDialog(f, "OpenDialog");
         QStringList beschriftungen;
         for (const char *name : {"lookInLabel", "fileNameLabel", "fileTypeLabel"})
             beschriftungen << dialog->findChild<QLabel *>(QString::fromLatin1(name))->text();

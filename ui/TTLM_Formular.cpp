@@ -804,6 +804,11 @@ void TTLM_Formular::pfadOeffnen(const QString &pfad)
         katalogUebernehmen(pfad, true);
 }
 
+void TTLM_Formular::dateidialogeAnlegen()
+{
+    m_dateidialoge->anlegen();
+}
+
 void TTLM_Formular::katalogOeffnen(const QString &pfad)
 {
     m_dateidialoge->oeffnenVorgeben(pfad);
@@ -946,6 +951,8 @@ void TTLM_Formular::hilfeFehler()
 
 void TTLM_Formular::InfoClick()
 {
+    if (!m_infoForm && m_infoBauen)
+        m_infoForm = m_infoBauen();
     if (m_infoForm)
         m_dialoge.modalZeigen(*m_infoForm);
 }

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -37,6 +38,10 @@ public:
 
     // The info dialog, created after the window and shown by InfoClick.
     void setzeInfoForm(QDialog *infoForm) { m_infoForm = infoForm; }
+    // The info dialog, made by `bauen` when it is first shown: the start does without it.
+    void setzeInfoForm(std::function<QDialog *()> bauen) { m_infoBauen = std::move(bauen); }
+    // The file dialogs are made when first needed; this makes them now, for a look at them.
+    void dateidialogeAnlegen();
     // The program's own help document, shown by "TLM-Hilfe" where no TLM.chm is at hand.
     void setzeEigeneHilfe(const QString &pfad) { m_eigeneHilfe = pfad; }
 
@@ -138,6 +143,7 @@ private:
     Dialoge &m_dialoge;
     Shell &m_shell;
     QDialog *m_infoForm = nullptr;
+    std::function<QDialog *()> m_infoBauen;
     QString m_eigeneHilfe;
     Statuspanel *m_statusPanel[3];
     std::unique_ptr<Ansichtsanzeige> m_anzeige; // list, tree and selector with the view they show
