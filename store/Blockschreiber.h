@@ -1,10 +1,10 @@
 #pragma once
 
-#include <condition_variable>
+#include "store/Arbeitsfaden.h"
+
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
-#include <thread>
 
 // Writes blocks of bytes to a file on a thread of its own, one block at a time, while the
 // caller fills the next: appending many records then costs the longer of filling and writing
@@ -18,8 +18,9 @@ public:
 
     // Writes at the file position of `fd`, which is `position`; a flush every `sicherung` bytes.
     Blockschreiber(int fd, std::int64_t position, std::int64_t sicherung = Sicherungsschritt);
-    // Waits for the block in hand and the flush under way, then ends the threads.
-    ~Blockschreiber();
+    // Waits for the block in hand and the flush under way, then ends the threads (the members'
+    // destructors, the writer's first).
+    ~Blockschreiber() = default;
     Blockschreiber(const Blockschreiber &) = delete;
     Blockschreiber &operator=(const Blockschreiber &) = delete;
 
@@ -32,24 +33,22 @@ public:
     int abschliessen();
 
 private:
-    void laufen();
+    void blockSchreiben();
     void sichern();
     void ausschreiben(std::int64_t bis);
+    void fehlerMerken(int rc);
 
     static constexpr std::int64_t Ausschreibschritt = 8 << 20;
     const int m_fd;
     const std::int64_t m_sicherungsschritt;
+    // The writing thread's, besides the block handed over, which schreiben() sets out.
     std::int64_t m_position;       // of the next block
     std::int64_t m_ausgeschrieben; // up to here on its way to the disk
     std::int64_t m_gesichert;      // up to here a flush was asked for
-    std::mutex m_sperre;
-    std::condition_variable m_signal;
     const void *m_daten = nullptr;
     std::size_t m_bytes = 0;
-    bool m_auftrag = false;   // a block is handed over and not yet written
-    bool m_sicherung = false; // a flush is asked for and not yet done
-    bool m_ende = false;
-    int m_fehler = 0;
-    std::thread m_faden; // last: start once the rest stands
-    std::thread m_sicherer;
+    std::atomic<int> m_fehler{0}; // the first failure of a write or flush
+    // The flush first: the writer hands it flushes until the writer has ended.
+    Arbeitsfaden m_sicherer;
+    Arbeitsfaden m_schreiber;
 };

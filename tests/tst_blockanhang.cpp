@@ -14,6 +14,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <fcntl.h>
@@ -397,12 +398,15 @@ void TstBlockanhang::jederFehlerLaesstDieDatei()
 
 void TstBlockanhang::sicherungBeimSchreiben_data()
 {
-    QTest::addColumn<int>("schritt"); // records between flushes
-    QTest::addColumn<int>("fehler");  // of the first flush; 0 for none
+    QTest::addColumn<int>("schritt");    // records between flushes
+    QTest::addColumn<int>("fehler");     // of the first flush; 0 for none
+    QTest::addColumn<bool>("ohneFaden"); // no thread can start: writes and flushes in the caller's
 
-    QTest::newRow("gelingt") << 3 << 0;
-    QTest::newRow("E/A-Fehler, früh") << 3 << EIO;
-    QTest::newRow("kein Platz, nach dem letzten Block") << 40 << ENOSPC;
+    QTest::newRow("gelingt") << 3 << 0 << false;
+    QTest::newRow("E/A-Fehler, früh") << 3 << EIO << false;
+    QTest::newRow("kein Platz, nach dem letzten Block") << 40 << ENOSPC << false;
+    QTest::newRow("gelingt, ohne Faden") << 3 << 0 << true;
+    QTest::newRow("E/A-Fehler, früh, ohne Faden") << 3 << EIO << true;
 }
 
 // Blocks written with a flush every few of them: the flushes run while writing goes on, every
@@ -411,6 +415,10 @@ void TstBlockanhang::sicherungBeimSchreiben()
 {
     QFETCH(int, schritt);
     QFETCH(int, fehler);
+    QFETCH(bool, ohneFaden);
+    std::optional<OhneFaeden> ohne;
+    if (ohneFaden)
+        ohne.emplace();
     const QByteArray neu = neueBytes(40);
     const int fd = ::open(QFile::encodeName(pfad()).constData(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
     QVERIFY(fd >= 0);
