@@ -26,7 +26,7 @@
 namespace {
 
 struct Aufruf {
-    Messreihe::Auftrag auftrag{{10000, 100000, 1000000}, 5, QDir::tempPath()};
+    Messreihe::Auftrag auftrag{{10000, 100000, 1000000}, 5, QDir::tempPath(), false, {}, false};
     std::size_t lauf = 0; // set in a child: the one size it measures
     QString vorrat;       // in a child: where the kept catalogue is
 };

@@ -2,37 +2,26 @@
 
 #include "cli/CsvLeser.h"
 
-Vorausleser::Vorausleser() : m_saetze(Vorrat), m_faden([this] { laufen(); }) {}
+Vorausleser::Vorausleser() : m_saetze(Vorrat), m_faden([this] { teilLesen(); }) {}
 
 Vorausleser::~Vorausleser()
 {
     abbrechen();
-    {
-        std::lock_guard<std::mutex> l(m_sperre);
-        m_ende = true;
-    }
-    m_signal.notify_all();
-    m_faden.join();
 }
 
 void Vorausleser::starten(const Satzbau::Regeln &regeln, std::string_view daten, char trenner, bool ganz)
 {
-    {
-        std::lock_guard<std::mutex> l(m_sperre);
-        m_regeln = &regeln;
-        m_daten = daten;
-        m_trenner = trenner;
-        m_ganz = ganz;
-        m_abbruch.store(false, std::memory_order_relaxed);
-        m_auftrag = true;
-    }
-    m_signal.notify_all();
+    m_regeln = &regeln;
+    m_daten = daten;
+    m_trenner = trenner;
+    m_ganz = ganz;
+    m_abbruch.store(false, std::memory_order_relaxed);
+    m_faden.anstossen();
 }
 
 Vorausleser::Ergebnis Vorausleser::abwarten()
 {
-    std::unique_lock<std::mutex> l(m_sperre);
-    m_signal.wait(l, [this] { return !m_auftrag; });
+    m_faden.abwarten();
     return m_ergebnis;
 }
 
@@ -42,20 +31,9 @@ void Vorausleser::abbrechen()
     abwarten();
 }
 
-void Vorausleser::laufen()
+void Vorausleser::teilLesen()
 {
-    std::unique_lock<std::mutex> l(m_sperre);
-    for (;;) {
-        m_signal.wait(l, [this] { return m_auftrag || m_ende; });
-        if (!m_auftrag)
-            return;
-        l.unlock();
-        const Ergebnis e = lesen();
-        l.lock();
-        m_ergebnis = e;
-        m_auftrag = false;
-        m_signal.notify_all();
-    }
+    m_ergebnis = lesen();
 }
 
 // Up to the first row that fails, whatever the failure: the import reads that row itself and

@@ -1,15 +1,13 @@
 #pragma once
 
 #include "cli/Satzbau.h"
+#include "store/Arbeitsfaden.h"
 #include "store/TSatz.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <cstddef>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 // Reads the back part of an import's window on a thread of its own while the import reads the
@@ -56,17 +54,14 @@ public:
     const std::vector<Datumsmeldung> &datumsmeldungen() const { return m_meldungen; }
 
 private:
-    void laufen();
+    void teilLesen();
     Ergebnis lesen();
 
-    std::mutex m_sperre;
-    std::condition_variable m_signal;
+    // Set out by starten() before the thread reads them; the result read after abwarten().
     const Satzbau::Regeln *m_regeln = nullptr;
     std::string_view m_daten;
     char m_trenner = ';';
     bool m_ganz = false;
-    bool m_auftrag = false; // a part is handed over and not yet read
-    bool m_ende = false;
     Ergebnis m_ergebnis;
     std::atomic<bool> m_abbruch{false};
 
@@ -76,5 +71,5 @@ private:
     std::vector<TSatz> m_saetze;
     std::vector<Datumsmeldung> m_meldungen;
 
-    std::thread m_faden; // last: starts once the rest stands
+    Arbeitsfaden m_faden; // last: ended before the rest
 };

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: once in the normal build,
-# once with AddressSanitizer and UndefinedBehaviorSanitizer.
+# once with AddressSanitizer and UndefinedBehaviorSanitizer; the tests that run work on threads
+# also with ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --test
@@ -22,6 +23,17 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTLM_SANITIZE=ON -DCMAKE_COMP
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+# The tests whose code runs work on threads of its own (two jobs at once, a worker thread), and
+# only those, under ThreadSanitizer in a tree of their own. Any report fails the run; reports
+# from inside Qt's libraries, which are not instrumented, are suppressed in tests/tsan.supp, each
+# entry with its reason, never one in the project's code.
+faeden_tests=(tst_arbeitsfaeden tst_ansichtsordnung tst_blockanhang tst_csvimport)
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTLM_SANITIZE=thread -DTLM_BENCH=OFF \
+  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
+cmake --build build-tsan -j"$jobs" --target "${faeden_tests[@]}"
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan.supp" \
+  ctest --test-dir build-tsan --output-on-failure -j"$jobs" -R "^($(IFS='|'; echo "${faeden_tests[*]}"))\$"
 
 # The fuzz targets, built with clang in a tree of their own, replay their seed corpora: every
 # file of fuzz/korpus (catalogues) and fuzz/korpus_csv (CSV sources) once, under

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "store/Arbeitsfaden.h"
 #include "store/Ausschreibfenster.h"
 
-#include <condition_variable>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
-#include <thread>
 
 // Writes blocks of bytes to a file on a thread of its own, one block at a time, while the
 // caller fills the next: appending many records then costs the longer of filling and writing
@@ -23,36 +22,35 @@ public:
     // written out in windows of `fenster` bytes.
     Blockschreiber(int fd, std::int64_t position, std::int64_t sicherung = Sicherungsschritt,
                    std::int64_t fenster = Ausschreibfenster::Groesse);
-    // Waits for the block in hand and the flush under way, then ends the threads.
-    ~Blockschreiber();
+    // Waits for the block in hand and the flush under way, then ends the threads (the members'
+    // destructors, the writer's first).
+    ~Blockschreiber() = default;
     Blockschreiber(const Blockschreiber &) = delete;
     Blockschreiber &operator=(const Blockschreiber &) = delete;
 
     // Hands over `bytes` at `daten`, which stay untouched until warten() has returned.
     void schreiben(const void *daten, std::size_t bytes);
     // Waits until the block handed over last is in the file: 0, or the seam's failure
-    // (-errno, or Dateisystem::KeinPlatz) of a write, write-out or flush so far.
+    // (-errno, or Dateisystem::KeinPlatz) of a write or flush so far.
     int warten();
     // Waits besides for the flush under way: 0 when every write and flush succeeded.
     int abschliessen();
 
 private:
-    void laufen();
+    void blockSchreiben();
     void sichern();
+    void fehlerMerken(int rc);
 
     const int m_fd;
     const std::int64_t m_sicherungsschritt;
-    std::int64_t m_position;  // of the next block
-    std::int64_t m_gesichert; // up to here a flush was asked for
-    Ausschreibfenster m_fenster;
-    std::mutex m_sperre;
-    std::condition_variable m_signal;
+    // The writing thread's, besides the block handed over, which schreiben() sets out.
+    std::int64_t m_position;     // of the next block
+    std::int64_t m_gesichert;    // up to here a flush was asked for
+    Ausschreibfenster m_fenster; // the writing thread's
     const void *m_daten = nullptr;
     std::size_t m_bytes = 0;
-    bool m_auftrag = false;   // a block is handed over and not yet written
-    bool m_sicherung = false; // a flush is asked for and not yet done
-    bool m_ende = false;
-    int m_fehler = 0;
-    std::thread m_faden; // last: start once the rest stands
-    std::thread m_sicherer;
+    std::atomic<int> m_fehler{0}; // the first failure of a write or flush
+    // The flush first: the writer hands it flushes until the writer has ended.
+    Arbeitsfaden m_sicherer;
+    Arbeitsfaden m_schreiber;
 };

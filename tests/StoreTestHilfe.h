@@ -6,6 +6,7 @@
 #include "Rohdaten.h"
 
 #include "store/Dateisperre.h"
+#include "store/Fadenstart.h"
 #include "store/TSatz.h"
 
 #include <QByteArray>
@@ -179,6 +180,16 @@ public:
 
 private:
     std::thread m_faden;
+};
+
+// No thread starts while it lives, as on a system that has none left to give: the work that
+// would run beside the caller runs where it is handed over.
+class OhneFaeden {
+public:
+    OhneFaeden() { Fadenstart::verweigern(true); }
+    ~OhneFaeden() { Fadenstart::verweigern(false); }
+    OhneFaeden(const OhneFaeden &) = delete;
+    OhneFaeden &operator=(const OhneFaeden &) = delete;
 };
 
 // Qt Test ends a test function that runs longer than five minutes (its watchdog,

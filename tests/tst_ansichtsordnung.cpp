@@ -2,6 +2,8 @@
 #include "view/AnsichtsAufbau.h"
 #include "view/Kollation.h"
 
+#include "StoreTestHilfe.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 // The order of list, selector and tree on a catalogue full of names that differ only in case,
 // accents, blanks or signs, against an oracle that sorts the plain texts one comparison at a time.
@@ -88,17 +91,24 @@ private slots:
     {
         QTest::addColumn<QString>("auswahl");
         QTest::addColumn<bool>("geteilt");
-        QTest::newRow("all") << "Alles" << false;
-        QTest::newRow("one category") << "Tools" << false;
+        QTest::addColumn<bool>("ohneFaden");
+        QTest::newRow("all") << "Alles" << false << false;
+        QTest::newRow("one category") << "Tools" << false << false;
         // Read from a file in two halves at once: the halves' names and categories merged.
-        QTest::newRow("all, two halves") << "Alles" << true;
-        QTest::newRow("one category, two halves") << "Tools" << true;
+        QTest::newRow("all, two halves") << "Alles" << true << false;
+        QTest::newRow("one category, two halves") << "Tools" << true << false;
+        // The same halves one after the other, where no thread can start.
+        QTest::newRow("all, two halves, no thread") << "Alles" << true << true;
     }
 
     void ordnung()
     {
         QFETCH(QString, auswahl);
         QFETCH(bool, geteilt);
+        QFETCH(bool, ohneFaden);
+        std::optional<StoreTest::OhneFaeden> ohne;
+        if (ohneFaden)
+            ohne.emplace();
         const Kollation &k = Kollation::deutsch();
         const QList<Roh> saetze = katalog();
 

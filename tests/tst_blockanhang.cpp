@@ -14,6 +14,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <fcntl.h>
@@ -402,18 +403,23 @@ void TstBlockanhang::sicherungBeimSchreiben_data()
     QTest::addColumn<int>("op");      // whose first call fails
     QTest::addColumn<int>("fehler");  // of that call; 0 for none
     QTest::addColumn<bool>("gemeldet");
+    QTest::addColumn<bool>("ohneFaden"); // no thread can start: writes and flushes in the caller's
 
-    QTest::newRow("gelingt") << 3 << int(Op::Keine) << 0 << false;
-    QTest::newRow("Sichern: E/A-Fehler, früh") << 3 << int(Op::Synchronisieren) << EIO << true;
-    QTest::newRow("Sichern: kein Platz, nach dem letzten Block") << 40 << int(Op::Synchronisieren) << ENOSPC << true;
+    QTest::newRow("gelingt") << 3 << int(Op::Keine) << 0 << false << false;
+    QTest::newRow("Sichern: E/A-Fehler, früh") << 3 << int(Op::Synchronisieren) << EIO << true << false;
+    QTest::newRow("Sichern: kein Platz, nach dem letzten Block")
+        << 40 << int(Op::Synchronisieren) << ENOSPC << true << false;
     // The kernel counts a failed write-out as told once it told the wait: the end's flush may
     // not see it again.
-    QTest::newRow("Abwarten: E/A-Fehler") << 40 << int(Op::AusschreibenAbwarten) << EIO << true;
-    QTest::newRow("Abwarten: kein Platz") << 40 << int(Op::AusschreibenAbwarten) << ENOSPC << true;
+    QTest::newRow("Abwarten: E/A-Fehler") << 40 << int(Op::AusschreibenAbwarten) << EIO << true << false;
+    QTest::newRow("Abwarten: kein Platz") << 40 << int(Op::AusschreibenAbwarten) << ENOSPC << true << false;
     // A file system that cannot wait for a range leaves the flush to wait for all.
-    QTest::newRow("Abwarten: nicht möglich") << 40 << int(Op::AusschreibenAbwarten) << EINVAL << false;
-    QTest::newRow("Anstoßen: E/A-Fehler") << 40 << int(Op::AusschreibenAnstossen) << EIO << false;
-    QTest::newRow("Freigeben: E/A-Fehler") << 40 << int(Op::ZwischenspeicherFreigeben) << EIO << false;
+    QTest::newRow("Abwarten: nicht möglich") << 40 << int(Op::AusschreibenAbwarten) << EINVAL << false << false;
+    QTest::newRow("Anstoßen: E/A-Fehler") << 40 << int(Op::AusschreibenAnstossen) << EIO << false << false;
+    QTest::newRow("Freigeben: E/A-Fehler") << 40 << int(Op::ZwischenspeicherFreigeben) << EIO << false << false;
+    QTest::newRow("gelingt, ohne Faden") << 3 << int(Op::Keine) << 0 << false << true;
+    QTest::newRow("Sichern: E/A-Fehler, früh, ohne Faden") << 3 << int(Op::Synchronisieren) << EIO << true << true;
+    QTest::newRow("Abwarten: E/A-Fehler, ohne Faden") << 40 << int(Op::AusschreibenAbwarten) << EIO << true << true;
 }
 
 // Blocks written with a flush every few of them, written out in windows of three records: the
@@ -425,6 +431,10 @@ void TstBlockanhang::sicherungBeimSchreiben()
     QFETCH(int, op);
     QFETCH(int, fehler);
     QFETCH(bool, gemeldet);
+    QFETCH(bool, ohneFaden);
+    std::optional<OhneFaeden> ohne;
+    if (ohneFaden)
+        ohne.emplace();
     const QByteArray neu = neueBytes(40);
     const int fd = ::open(QFile::encodeName(pfad()).constData(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
     QVERIFY(fd >= 0);

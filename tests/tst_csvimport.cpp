@@ -431,6 +431,9 @@ void TstCsvImport::stueckweise()
         QVERIFY2(teile == ganz,
                  qPrintable(QStringLiteral("%1 Bytes: %2").arg(stueck).arg(QString::fromUtf8(teile.left(200)))));
     }
+    // Where no thread can start, the back part is read where it is handed over.
+    const StoreTest::OhneFaeden ohne;
+    QCOMPARE(ergebnis([&] { return CsvImport::saetze(csv.toStdString(), Heute); }), ganz);
 }
 
 void TstCsvImport::datumErsetzt_data()

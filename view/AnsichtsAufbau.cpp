@@ -1,5 +1,6 @@
 #include "view/AnsichtsAufbau.h"
 
+#include "store/Doppellauf.h"
 #include "store/KatalogDatei.h"
 #include "view/Kollation.h"
 
@@ -7,7 +8,6 @@
 #include <exception>
 #include <mutex>
 #include <numeric>
-#include <thread>
 #include <utility>
 
 namespace {
@@ -112,9 +112,8 @@ void AnsichtsAufbau::lesen(KatalogDatei &datei, std::optional<KatalogDatei> &zwe
         // The second half's memory comes from this thread: memory a thread of its own takes
         // stays with that thread's pool once freed, beside the rest.
         hinten.reservieren(static_cast<std::size_t>(datei.anzahlSaetze() - mitte));
-        std::thread faden([&] { hinten.lesen(*zweite, UINT64_MAX, dateisystem); });
-        m_teile[0].lesen(datei, mitte, dateisystem);
-        faden.join();
+        Doppellauf::zugleich([&] { hinten.lesen(*zweite, UINT64_MAX, dateisystem); },
+                             [&] { m_teile[0].lesen(datei, mitte, dateisystem); });
     }
     // What precedes the failing block stays: after a failure in the first half, nothing of the
     // second.
@@ -200,30 +199,12 @@ void AnsichtsAufbau::ordnen(bool mitBaum)
     // thread of its own, into room made here, so that it takes no memory of its own.
     const std::size_t groesster = knotenAnlegen();
     std::vector<Programmknoten> puffer(mitBaum && groesster >= ZaehlenAb ? groesster : 0);
-    std::exception_ptr baumFehler;
-    const auto baum = [&] {
-        try {
-            baumFuellen(mitBaum ? &rang : nullptr, puffer.data());
-        } catch (...) {
-            baumFehler = std::current_exception();
-        }
-    };
-    std::thread faden;
+    const auto baum = [&] { baumFuellen(mitBaum ? &rang : nullptr, puffer.data()); };
+    const auto liste = [&] { listeOrdnen(rang); };
     if (m_teile.size() > 1)
-        faden = std::thread(baum);
+        Doppellauf::zugleich(baum, liste);
     else
-        baum();
-    try {
-        listeOrdnen(rang);
-    } catch (...) {
-        if (faden.joinable())
-            faden.join();
-        throw;
-    }
-    if (faden.joinable())
-        faden.join();
-    if (baumFehler)
-        std::rethrow_exception(baumFehler);
+        Doppellauf::nacheinander(baum, liste);
     if (mitBaum)
         knotenOrdnen();
     auswahlOrdnen();

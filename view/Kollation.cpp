@@ -1,5 +1,6 @@
 #include "view/Kollation.h"
 
+#include "store/Doppellauf.h"
 #include "store/Zeichensatz.h"
 #include "view/GrosseSeiten.h"
 #include "view/Namensverzeichnis.h"
@@ -9,9 +10,7 @@
 
 #include <algorithm>
 #include <array>
-#include <exception>
 #include <numeric>
-#include <thread>
 
 Kollation::Kollation()
     : m_ohneGrossKlein(QLocale(QLocale::German, QLocale::Germany)),
@@ -19,14 +18,15 @@ Kollation::Kollation()
 {
     m_ohneGrossKlein.setCaseSensitivity(Qt::CaseInsensitive);
     m_mitGrossKlein.setCaseSensitivity(Qt::CaseSensitive);
-    // A collator sets itself up at its first comparison: here, before two threads may compare.
+    // A collator sets itself up at its first comparison: here, where it is made, not in a sort.
     m_ohneGrossKlein.compare(u"a", u"b");
     m_mitGrossKlein.compare(u"a", u"b");
 }
 
+// One per thread: a collator promises to be used by one thread at a time, not by several at once.
 const Kollation &Kollation::deutsch()
 {
-    static const Kollation k;
+    thread_local const Kollation k;
     return k;
 }
 
@@ -45,10 +45,15 @@ int Kollation::listeVergleich(QStringView a, QStringView b) const
     return m_ohneGrossKlein.compare(a, b);
 }
 
+int Kollation::baumVergleich(QStringView a, QStringView b) const
+{
+    return m_mitGrossKlein.compare(a, b);
+}
+
 int Kollation::namenBaumVergleich(QStringView a, QStringView b) const
 {
     const int liste = listeVergleich(a, b);
-    return liste != 0 ? liste : m_mitGrossKlein.compare(a, b);
+    return liste != 0 ? liste : baumVergleich(a, b);
 }
 
 namespace {
@@ -228,28 +233,185 @@ void gruppenweiseSortieren(Eintrag *anfang, Eintrag *ende, std::size_t stelle, E
     einmischen(anfang, rest, ende, puffer, kleiner);
 }
 
-// Runs `dort` on a thread of its own and `hier` on this one; a failure of either is thrown
-// once both have ended.
-template <typename Dort, typename Hier>
-void zugleich(Dort dort, Hier hier)
-{
-    std::exception_ptr fehler;
-    std::thread faden([&] {
-        try {
-            dort();
-        } catch (...) {
-            fehler = std::current_exception();
-        }
-    });
-    try {
-        hier();
-    } catch (...) {
-        faden.join();
-        throw;
+// The list's order of two entries: by their classes where they tell, else by the collator of
+// `kollation`, which no other thread uses meanwhile.
+class ListenVergleich {
+public:
+    explicit ListenVergleich(const Kollation &kollation) : m_kollation(kollation) {}
+    bool operator()(const Eintrag &a, const Eintrag &b) const
+    {
+        const int klassen = nachKlassen(a, b);
+        return klassen != 0 ? klassen < 0 : m_kollation.listeKleiner(Dekodiert(a).text(), Dekodiert(b).text());
     }
-    faden.join();
-    if (fehler)
-        std::rethrow_exception(fehler);
+
+private:
+    const Kollation &m_kollation;
+};
+
+using Eintraege = std::vector<Eintrag, GrosseSeiten<Eintrag>>;
+using Gruppengrenzen = std::array<std::size_t, Klassen + 1>;
+
+// The texts laid out by the group of their first character, the groups in their order, and
+// within a group by id: their bytes next to each other, so that sorting a group stays within a
+// small piece of memory.
+struct Ablage {
+    std::vector<char, GrosseSeiten<char>> zeichen;
+    Eintraege eintraege;
+    Gruppengrenzen gruppenEnde{}; // where each group begins; the last, where the texts end
+};
+
+// The texts and their bytes of each group in a piece of the ids, group g's at g + 1.
+struct Gruppenzahl {
+    Gruppengrenzen texte{};
+    Gruppengrenzen zeichen{};
+};
+
+// Counts the texts [von, bis) into their groups and notes each one's group.
+void gruppenZaehlen(const Namensverzeichnis &texte, std::uint32_t von, std::uint32_t bis, std::uint8_t *ersteGruppe,
+                    Gruppenzahl &zahl)
+{
+    for (std::uint32_t i = von; i < bis; ++i) {
+        const std::string_view roh = texte.bytes(i);
+        const Eintrag probe{roh.data(), roh.empty() ? 0u : 1u, i};
+        ersteGruppe[i] = static_cast<std::uint8_t>(gruppe(probe, 0));
+        ++zahl.texte[ersteGruppe[i] + 1];
+        zahl.zeichen[ersteGruppe[i] + 1] += roh.size();
+    }
+}
+
+// Copies the texts [von, bis) to their groups' places, behind those counted in `davor`.
+void gruppenAblegen(const Namensverzeichnis &texte, std::uint32_t von, std::uint32_t bis,
+                    const std::uint8_t *ersteGruppe, const Gruppenzahl *davor, const Gruppengrenzen &zeichenEnde,
+                    Ablage &ablage)
+{
+    std::array<std::size_t, Klassen> platz, zeichenPlatz;
+    for (std::size_t g = 0; g < Klassen; ++g) {
+        platz[g] = ablage.gruppenEnde[g] + (davor ? davor->texte[g + 1] : 0);
+        zeichenPlatz[g] = zeichenEnde[g] + (davor ? davor->zeichen[g + 1] : 0);
+    }
+    for (std::uint32_t i = von; i < bis; ++i) {
+        const std::string_view roh = texte.bytes(i);
+        char *ziel = ablage.zeichen.data() + zeichenPlatz[ersteGruppe[i]];
+        std::copy(roh.begin(), roh.end(), ziel);
+        zeichenPlatz[ersteGruppe[i]] += roh.size();
+        ablage.eintraege[platz[ersteGruppe[i]]++] = {ziel, static_cast<std::uint32_t>(roh.size()), i};
+    }
+}
+
+// With `zwei`, each half of the ids on a thread of its own; within a group the first half's
+// texts come first, so the texts keep their id order.
+void ablegen(const Namensverzeichnis &texte, bool zwei, Ablage &ablage)
+{
+    const std::size_t n = texte.anzahl();
+    const auto alle = static_cast<std::uint32_t>(n);
+    const std::uint32_t haelfte = zwei ? static_cast<std::uint32_t>(n / 2) : alle;
+    std::vector<std::uint8_t> ersteGruppe(n);
+    std::array<Gruppenzahl, 2> zahl{};
+    if (zwei)
+        Doppellauf::zugleich([&] { gruppenZaehlen(texte, 0, haelfte, ersteGruppe.data(), zahl[0]); },
+                             [&] { gruppenZaehlen(texte, haelfte, alle, ersteGruppe.data(), zahl[1]); });
+    else
+        gruppenZaehlen(texte, 0, alle, ersteGruppe.data(), zahl[0]);
+
+    Gruppengrenzen zeichenEnde{};
+    for (std::size_t g = 0; g <= Klassen; ++g) {
+        ablage.gruppenEnde[g] = zahl[0].texte[g] + zahl[1].texte[g];
+        zeichenEnde[g] = zahl[0].zeichen[g] + zahl[1].zeichen[g];
+    }
+    std::partial_sum(ablage.gruppenEnde.begin(), ablage.gruppenEnde.end(), ablage.gruppenEnde.begin());
+    std::partial_sum(zeichenEnde.begin(), zeichenEnde.end(), zeichenEnde.begin());
+    ablage.zeichen.resize(zeichenEnde[Klassen]);
+    ablage.eintraege.resize(n);
+    if (zwei)
+        Doppellauf::zugleich(
+            [&] { gruppenAblegen(texte, 0, haelfte, ersteGruppe.data(), nullptr, zeichenEnde, ablage); },
+            [&] { gruppenAblegen(texte, haelfte, alle, ersteGruppe.data(), &zahl[0], zeichenEnde, ablage); });
+    else
+        gruppenAblegen(texte, 0, alle, ersteGruppe.data(), nullptr, zeichenEnde, ablage);
+}
+
+// The known groups [von, bis), each sorted by itself from the second character on.
+void gruppenSortieren(Ablage &ablage, std::size_t von, std::size_t bis, Eintrag *puffer, const Kollation &kollation)
+{
+    Eintrag *const e = ablage.eintraege.data();
+    for (std::size_t g = von; g < bis; ++g)
+        gruppenweiseSortieren(e + ablage.gruppenEnde[g], e + ablage.gruppenEnde[g + 1], 1,
+                              puffer + ablage.gruppenEnde[g], ListenVergleich(kollation));
+}
+
+// What gruppenweiseSortieren does at the first character, its groups already in place: the
+// known groups each sorted by itself, those before about the middle text on a thread of its own
+// with a collator of its own, then the rest merged in.
+void zweifaedigSortieren(Ablage &ablage, Eintrag *puffer, const Kollation &kollation)
+{
+    const std::size_t n = ablage.eintraege.size();
+    std::size_t mitte = 0;
+    while (mitte + 1 < Klassen - 1 && ablage.gruppenEnde[mitte + 1] < n / 2)
+        ++mitte;
+    Doppellauf::zugleich([&] { gruppenSortieren(ablage, 0, mitte, puffer, Kollation::deutsch()); },
+                         [&] { gruppenSortieren(ablage, mitte, Klassen - 1, puffer, kollation); });
+    Eintrag *const anfang = ablage.eintraege.data();
+    Eintrag *const rest = anfang + ablage.gruppenEnde[Klassen - 1];
+    if (rest == anfang + n)
+        return;
+    std::stable_sort(rest, anfang + n, ListenVergleich(kollation));
+    einmischen(anfang, rest, anfang + n, puffer, ListenVergleich(kollation));
+}
+
+void listenordnungSortieren(Ablage &ablage, bool zwei, const Kollation &kollation)
+{
+    Eintraege puffer(ablage.eintraege.size());
+    if (zwei)
+        zweifaedigSortieren(ablage, puffer.data(), kollation);
+    else
+        gruppenweiseSortieren(ablage.eintraege.data(), ablage.eintraege.data() + ablage.eintraege.size(), 0,
+                              puffer.data(), ListenVergleich(kollation));
+}
+
+bool listeGleich(const Eintrag &a, const Eintrag &b, const Kollation &kollation)
+{
+    return nachKlassen(a, b) == 0 && kollation.listeVergleich(Dekodiert(a).text(), Dekodiert(b).text()) == 0;
+}
+
+// Where the run of texts the list holds equal that begins at `anfang` ends.
+std::size_t laufEnde(const Eintraege &sortiert, std::size_t anfang, const Kollation &kollation)
+{
+    std::size_t ende = anfang + 1;
+    while (ende < sortiert.size() && listeGleich(sortiert[ende - 1], sortiert[ende], kollation))
+        ++ende;
+    return ende;
+}
+
+// Puts a run the list holds equal in the tree's order and gives its texts their ranks: one list
+// rank for all of them, a tree rank for each text the tree tells apart from the one before.
+void laufEinordnen(Eintrag *anfang, Eintrag *ende, const Kollation &kollation, Kollation::Raenge &r)
+{
+    if (ende - anfang > 1)
+        std::stable_sort(anfang, ende, [&kollation](const Eintrag &a, const Eintrag &b) {
+            return kollation.baumKleiner(Dekodiert(a).text(), Dekodiert(b).text());
+        });
+    for (Eintrag *i = anfang; i < ende; ++i) {
+        if (i > anfang && kollation.baumVergleich(Dekodiert(i[-1]).text(), Dekodiert(*i).text()) != 0)
+            ++r.baumAnzahl;
+        r.liste[i->id] = r.listenAnzahl;
+        r.baum[i->id] = r.baumAnzahl;
+    }
+    ++r.listenAnzahl;
+    ++r.baumAnzahl;
+}
+
+// Runs of texts the list holds equal share a list rank; within a run, the tree's order.
+Kollation::Raenge raengeVergeben(Eintraege &sortiert, const Kollation &kollation)
+{
+    const std::size_t n = sortiert.size();
+    Kollation::Raenge r;
+    r.liste.resize(n);
+    r.baum.resize(n);
+    for (std::size_t anfang = 0, ende = 0; anfang < n; anfang = ende) {
+        ende = laufEnde(sortiert, anfang, kollation);
+        laufEinordnen(sortiert.data() + anfang, sortiert.data() + ende, kollation, r);
+    }
+    return r;
 }
 
 } // namespace
@@ -267,111 +429,9 @@ int Kollation::listeVergleichRoh(std::string_view a, std::string_view b) const
 
 Kollation::Raenge Kollation::raenge(const Namensverzeichnis &texte, std::size_t zweiFaedenAb) const
 {
-    const std::size_t n = texte.anzahl();
-    const auto kleiner = [this](const Eintrag &a, const Eintrag &b) {
-        const int klassen = nachKlassen(a, b);
-        return klassen != 0 ? klassen < 0 : listeKleiner(Dekodiert(a).text(), Dekodiert(b).text());
-    };
-    const auto gleich = [this](const Eintrag &a, const Eintrag &b) {
-        return nachKlassen(a, b) == 0 && m_ohneGrossKlein.compare(Dekodiert(a).text(), Dekodiert(b).text()) == 0;
-    };
-
-    // The texts lie next to each other by their first character's group, so that sorting a
-    // group stays within a small piece of memory. With two threads, each takes half the ids;
-    // within a group the first half's texts come first, so the texts keep their id order.
-    const bool zwei = n >= std::max<std::size_t>(zweiFaedenAb, 2);
-    const std::uint32_t haelfte = zwei ? static_cast<std::uint32_t>(n / 2) : static_cast<std::uint32_t>(n);
-    std::vector<std::uint8_t> ersteGruppe(n);
-    std::array<std::array<std::size_t, Klassen + 1>, 2> anzahl{}, zeichenAnzahl{};
-    const auto zaehlen = [&](std::uint32_t von, std::uint32_t bis, std::size_t teil) {
-        for (std::uint32_t i = von; i < bis; ++i) {
-            const std::string_view roh = texte.bytes(i);
-            const Eintrag probe{roh.data(), roh.empty() ? 0u : 1u, i};
-            ersteGruppe[i] = static_cast<std::uint8_t>(gruppe(probe, 0));
-            ++anzahl[teil][ersteGruppe[i] + 1];
-            zeichenAnzahl[teil][ersteGruppe[i] + 1] += roh.size();
-        }
-    };
-    if (zwei)
-        zugleich([&] { zaehlen(0, haelfte, 0); }, [&] { zaehlen(haelfte, static_cast<std::uint32_t>(n), 1); });
-    else
-        zaehlen(0, static_cast<std::uint32_t>(n), 0);
-    std::array<std::size_t, Klassen + 1> gruppenEnde{}, zeichenEnde{};
-    for (std::size_t g = 0; g <= Klassen; ++g) {
-        gruppenEnde[g] = anzahl[0][g] + anzahl[1][g];
-        zeichenEnde[g] = zeichenAnzahl[0][g] + zeichenAnzahl[1][g];
-    }
-    std::partial_sum(gruppenEnde.begin(), gruppenEnde.end(), gruppenEnde.begin());
-    std::partial_sum(zeichenEnde.begin(), zeichenEnde.end(), zeichenEnde.begin());
-    std::vector<char, GrosseSeiten<char>> zeichen(zeichenEnde[Klassen]);
-    std::vector<Eintrag, GrosseSeiten<Eintrag>> sortiert(n);
-    const auto verteilen = [&](std::uint32_t von, std::uint32_t bis, std::size_t teil) {
-        std::array<std::size_t, Klassen> platz, zeichenPlatz;
-        for (std::size_t g = 0; g < Klassen; ++g) {
-            platz[g] = gruppenEnde[g] + (teil == 1 ? anzahl[0][g + 1] : 0);
-            zeichenPlatz[g] = zeichenEnde[g] + (teil == 1 ? zeichenAnzahl[0][g + 1] : 0);
-        }
-        for (std::uint32_t i = von; i < bis; ++i) {
-            const std::string_view roh = texte.bytes(i);
-            char *ziel = zeichen.data() + zeichenPlatz[ersteGruppe[i]];
-            std::copy(roh.begin(), roh.end(), ziel);
-            zeichenPlatz[ersteGruppe[i]] += roh.size();
-            sortiert[platz[ersteGruppe[i]]++] = {ziel, static_cast<std::uint32_t>(roh.size()), i};
-        }
-    };
-    if (zwei)
-        zugleich([&] { verteilen(0, haelfte, 0); }, [&] { verteilen(haelfte, static_cast<std::uint32_t>(n), 1); });
-    else
-        verteilen(0, static_cast<std::uint32_t>(n), 0);
-
-    {
-        std::vector<Eintrag, GrosseSeiten<Eintrag>> puffer(n);
-        if (!zwei) {
-            gruppenweiseSortieren(sortiert.data(), sortiert.data() + n, 0, puffer.data(), kleiner);
-        } else {
-            // What gruppenweiseSortieren does at the first character, its groups already in
-            // place: the known groups each sorted by itself, those before about the middle text
-            // on a thread of its own, then the rest merged in.
-            const auto gruppen = [&](std::size_t von, std::size_t bis) {
-                for (std::size_t g = von; g < bis; ++g)
-                    gruppenweiseSortieren(sortiert.data() + gruppenEnde[g], sortiert.data() + gruppenEnde[g + 1], 1,
-                                          puffer.data() + gruppenEnde[g], kleiner);
-            };
-            std::size_t mitte = 0;
-            while (mitte + 1 < Klassen - 1 && gruppenEnde[mitte + 1] < n / 2)
-                ++mitte;
-            zugleich([&] { gruppen(0, mitte); }, [&] { gruppen(mitte, Klassen - 1); });
-            Eintrag *const rest = sortiert.data() + gruppenEnde[Klassen - 1];
-            if (rest != sortiert.data() + n) {
-                std::stable_sort(rest, sortiert.data() + n, kleiner);
-                einmischen(sortiert.data(), rest, sortiert.data() + n, puffer.data(), kleiner);
-            }
-        }
-    }
-
-    // Runs of texts the list holds equal share a list rank; within a run, the tree's order.
-    Raenge r;
-    r.liste.resize(n);
-    r.baum.resize(n);
-    for (std::size_t anfang = 0, ende = 0; anfang < n; anfang = ende) {
-        ende = anfang + 1;
-        while (ende < n && gleich(sortiert[ende - 1], sortiert[ende]))
-            ++ende;
-        if (ende - anfang > 1)
-            std::stable_sort(sortiert.begin() + static_cast<std::ptrdiff_t>(anfang),
-                             sortiert.begin() + static_cast<std::ptrdiff_t>(ende),
-                             [this](const Eintrag &a, const Eintrag &b) {
-                                 return baumKleiner(Dekodiert(a).text(), Dekodiert(b).text());
-                             });
-        for (std::size_t i = anfang; i < ende; ++i) {
-            if (i > anfang
-                && m_mitGrossKlein.compare(Dekodiert(sortiert[i - 1]).text(), Dekodiert(sortiert[i]).text()) != 0)
-                ++r.baumAnzahl;
-            r.liste[sortiert[i].id] = r.listenAnzahl;
-            r.baum[sortiert[i].id] = r.baumAnzahl;
-        }
-        ++r.listenAnzahl;
-        ++r.baumAnzahl;
-    }
-    return r;
+    const bool zwei = texte.anzahl() >= std::max<std::size_t>(zweiFaedenAb, 2);
+    Ablage ablage;
+    ablegen(texte, zwei, ablage);
+    listenordnungSortieren(ablage, zwei, *this);
+    return raengeVergeben(ablage.eintraege, *this);
 }

@@ -12,8 +12,10 @@ class Namensverzeichnis;
 
 // The German alphabetical orders of the view: the list and the category selector ignore case;
 // the tree lets case decide only between texts that are otherwise equal.
+// Each thread has one of its own: a collator promises to serve one thread at a time.
 class Kollation {
 public:
+    // The calling thread's.
     static const Kollation &deutsch();
 
     bool listeKleiner(QStringView a, QStringView b) const;
@@ -22,6 +24,8 @@ public:
     // the list holds equal, as the ranks below have it.
     int listeVergleich(QStringView a, QStringView b) const;
     int namenBaumVergleich(QStringView a, QStringView b) const;
+    // The tree's collator alone.
+    int baumVergleich(QStringView a, QStringView b) const;
     // The list's order of two texts given as file bytes (Windows-1252), decided as raenge()
     // decides it: by the characters' classes where they tell, else by the collator.
     int listeVergleichRoh(std::string_view a, std::string_view b) const;
@@ -36,7 +40,7 @@ public:
     // The tree's order only refines the list's, so the texts are sorted once, in the list's
     // order, and then only each run of texts the list holds equal is sorted again for the tree.
     // n texts cost about n log n comparisons. Indexed by the texts' ids. From `zweiFaedenAb`
-    // texts on, the sort runs on two threads.
+    // texts on, the sort runs on two threads, the second with the collators of its own thread.
     static constexpr std::size_t ZweiFaedenAb = 1u << 15;
     Raenge raenge(const Namensverzeichnis &texte, std::size_t zweiFaedenAb = ZweiFaedenAb) const;
 
