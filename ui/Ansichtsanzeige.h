@@ -5,6 +5,7 @@
 #include "store/TSatz.h"
 #include "view/Ansicht.h"
 #include "view/Dateiaenderung.h"
+#include "view/Speichervorrat.h"
 
 #include <QString>
 
@@ -113,6 +114,8 @@ private:
     Ui::TTLM_Formular &m_ui;
     ProgrammListeModell *m_liste;
     KategorieBaumModell *m_baum;
+    // The rebuilds' large arrays, kept from one to the next; the views hold it as well.
+    std::shared_ptr<Speichervorrat> m_vorrat = std::make_shared<Speichervorrat>();
     std::shared_ptr<Ansicht> m_ansicht;
     bool m_auswahlDurchProgramm = false;
     // The fragment the user was last told of: in which file, after how many whole records, its bytes.

@@ -265,7 +265,8 @@ int Kollation::listeVergleichRoh(std::string_view a, std::string_view b) const
     return m_ohneGrossKlein.compare(Dekodiert(x).text(), Dekodiert(y).text());
 }
 
-Kollation::Raenge Kollation::raenge(const Namensverzeichnis &texte, std::size_t zweiFaedenAb) const
+Kollation::Raenge Kollation::raenge(const Namensverzeichnis &texte, std::size_t zweiFaedenAb,
+                                    Speichervorrat *vorrat) const
 {
     const std::size_t n = texte.anzahl();
     const auto kleiner = [this](const Eintrag &a, const Eintrag &b) {
@@ -303,8 +304,8 @@ Kollation::Raenge Kollation::raenge(const Namensverzeichnis &texte, std::size_t 
     }
     std::partial_sum(gruppenEnde.begin(), gruppenEnde.end(), gruppenEnde.begin());
     std::partial_sum(zeichenEnde.begin(), zeichenEnde.end(), zeichenEnde.begin());
-    std::vector<char, GrosseSeiten<char>> zeichen(zeichenEnde[Klassen]);
-    std::vector<Eintrag, GrosseSeiten<Eintrag>> sortiert(n);
+    std::vector<char, GrosseSeiten<char>> zeichen(zeichenEnde[Klassen], GrosseSeiten<char>(vorrat));
+    std::vector<Eintrag, GrosseSeiten<Eintrag>> sortiert(n, GrosseSeiten<Eintrag>(vorrat));
     const auto verteilen = [&](std::uint32_t von, std::uint32_t bis, std::size_t teil) {
         std::array<std::size_t, Klassen> platz, zeichenPlatz;
         for (std::size_t g = 0; g < Klassen; ++g) {
@@ -325,7 +326,7 @@ Kollation::Raenge Kollation::raenge(const Namensverzeichnis &texte, std::size_t 
         verteilen(0, static_cast<std::uint32_t>(n), 0);
 
     {
-        std::vector<Eintrag, GrosseSeiten<Eintrag>> puffer(n);
+        std::vector<Eintrag, GrosseSeiten<Eintrag>> puffer(n, GrosseSeiten<Eintrag>(vorrat));
         if (!zwei) {
             gruppenweiseSortieren(sortiert.data(), sortiert.data() + n, 0, puffer.data(), kleiner);
         } else {
@@ -350,9 +351,8 @@ Kollation::Raenge Kollation::raenge(const Namensverzeichnis &texte, std::size_t 
     }
 
     // Runs of texts the list holds equal share a list rank; within a run, the tree's order.
-    Raenge r;
-    r.liste.resize(n);
-    r.baum.resize(n);
+    Raenge r{GrossesFeld<std::uint32_t>(n, GrosseSeiten<std::uint32_t>(vorrat)), 0,
+             GrossesFeld<std::uint32_t>(n, GrosseSeiten<std::uint32_t>(vorrat)), 0};
     for (std::size_t anfang = 0, ende = 0; anfang < n; anfang = ende) {
         ende = anfang + 1;
         while (ende < n && gleich(sortiert[ende - 1], sortiert[ende]))
