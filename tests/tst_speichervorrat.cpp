@@ -101,35 +101,43 @@ private slots:
         QVERIFY(vorrat.abgebildet() > gross);
     }
 
-    // What the last two rebuilds took stays; what neither took, or everything when a much
-    // smaller catalogue comes, is unmapped; and the pool's end unmaps what it still keeps.
+    // What a rebuild took stays for the next; what it did not take goes at its end, and
+    // everything when a much smaller catalogue comes; the pool's end unmaps what it still keeps.
     void freigabe()
     {
         const std::size_t n = 4 * MiB;
         char *block = nullptr;
         {
             Speichervorrat vorrat;
-            vorrat.neuerAufbau(100 * MiB);
+            vorrat.neuerAufbau();
+            vorrat.dateiGroesse(100 * MiB);
             block = static_cast<char *>(vorrat.nehmen(n));
             block[0] = 1;
             vorrat.zurueckgeben(block, n);
-            vorrat.neuerAufbau(100 * MiB);
-            vorrat.neuerAufbau(100 * MiB);
+            vorrat.aufbauBeendet();
             QVERIFY(abgebildet(block));
-            vorrat.neuerAufbau(100 * MiB);
+            vorrat.neuerAufbau(); // one that takes nothing of that size
+            vorrat.dateiGroesse(100 * MiB);
+            QVERIFY(abgebildet(block));
+            vorrat.aufbauBeendet();
             QVERIFY(!abgebildet(block));
             QCOMPARE(vorrat.abgebildet(), std::size_t{0});
 
+            vorrat.neuerAufbau();
             block = static_cast<char *>(vorrat.nehmen(n));
             vorrat.zurueckgeben(block, n);
-            vorrat.neuerAufbau(20 * MiB); // a fifth of the catalogue before
+            vorrat.aufbauBeendet();
+            vorrat.neuerAufbau();
+            vorrat.dateiGroesse(20 * MiB); // a fifth of the catalogue before
             QVERIFY(!abgebildet(block));
             QCOMPARE(vorrat.abgebildet(), std::size_t{0});
 
             block = static_cast<char *>(vorrat.nehmen(n));
             block[n - 1] = 1;
             vorrat.zurueckgeben(block, n);
-            vorrat.neuerAufbau(20 * MiB);
+            vorrat.aufbauBeendet();
+            vorrat.neuerAufbau();
+            vorrat.dateiGroesse(20 * MiB);
             QVERIFY(abgebildet(block));
         }
         QVERIFY(!abgebildet(block));

@@ -61,6 +61,7 @@ AnsichtsAufbau::AnsichtsAufbau(const QString &auswahl, bool suche, std::shared_p
       m_ansicht(std::make_shared<Ansicht>(m_vorrat)), m_auswahl(auswahl, suche),
       m_namenZweiter(GrosseSeiten<std::uint32_t>(m_vorrat.get()))
 {
+    m_vorrat->neuerAufbau();
     m_ansicht->alles = m_auswahl.alles;
     m_teile.emplace_back(0, m_auswahl.suche ? &*m_auswahl.suche : nullptr, m_vorrat.get());
 }
@@ -70,7 +71,7 @@ void AnsichtsAufbau::ausDatei(const QString &pfad, const std::function<void(std:
     try {
         KatalogDatei datei = KatalogDatei::oeffnen(pfad);
         m_ansicht->stand = datei.stand();
-        m_vorrat->neuerAufbau(datei.groesseInBytes());
+        m_vorrat->dateiGroesse(datei.groesseInBytes());
         if (geoeffnet)
             geoeffnet(datei.groesseInBytes());
         // The second half through a file of its own, under a lock of its own: still the same
@@ -235,6 +236,8 @@ void AnsichtsAufbau::ordnen(bool mitBaum)
     auswahlOrdnen();
     m_ansicht->baumSortiert = mitBaum;
     m_teile.clear();
+    m_namenZweiter = GrossesFeld<std::uint32_t>(m_namenZweiter.get_allocator());
+    m_vorrat->aufbauBeendet();
 }
 
 // Ranks are small numbers without gaps: counting them out orders the list in one pass, and it

@@ -107,17 +107,27 @@ void Speichervorrat::loslassen(std::size_t stelle) noexcept
     m_frei.pop_back();
 }
 
-void Speichervorrat::neuerAufbau(std::uint64_t dateiBytes)
+void Speichervorrat::neuerAufbau()
 {
     const std::lock_guard<std::mutex> sperre(m_sperre);
-    const bool vielKleiner = dateiBytes < m_dateiBytes / 4;
     ++m_aufbau;
-    // The view on screen holds the memory of the rebuild before; the rebuild before that one
-    // gave its view's memory back when that view was replaced: both are needed again.
-    for (std::size_t i = m_frei.size(); i-- > 0;)
-        if (vielKleiner || m_frei[i].aufbau + 2 < m_aufbau)
-            loslassen(i);
+}
+
+void Speichervorrat::dateiGroesse(std::uint64_t dateiBytes)
+{
+    const std::lock_guard<std::mutex> sperre(m_sperre);
+    if (dateiBytes < m_dateiBytes / 4)
+        while (!m_frei.empty())
+            loslassen(m_frei.size() - 1);
     m_dateiBytes = dateiBytes;
+}
+
+void Speichervorrat::aufbauBeendet()
+{
+    const std::lock_guard<std::mutex> sperre(m_sperre);
+    for (std::size_t i = m_frei.size(); i-- > 0;)
+        if (m_frei[i].aufbau != m_aufbau)
+            loslassen(i);
 }
 
 std::size_t Speichervorrat::abgebildet() const

@@ -9,9 +9,10 @@
 // being given back to the kernel: a rebuild of the same catalogue then writes into pages it
 // has written before, and the kernel neither maps nor zeroes a fresh page. Each block is mapped
 // on its own, aligned to 2 MiB, its whole 2 MiB pieces offered for transparent huge pages.
-// A block given back waits here until a later request fits it; what two rebuilds in a row did
-// not ask for, and everything kept when a much smaller catalogue is read, is unmapped. One
-// pool per window: it lives as long as the last view that holds memory from it.
+// A block given back waits here until a later request fits it; what a rebuild did not take is
+// unmapped at its end, and everything kept when a much smaller catalogue is read. (The view a
+// rebuild replaces gives its memory back only after the rebuild: it stays for the next one.)
+// One pool per window: it lives as long as the last view that holds memory from it.
 class Speichervorrat {
 public:
     static constexpr std::size_t Seite = std::size_t{2} << 20; // a huge page
@@ -27,9 +28,12 @@ public:
     // `p`, from nehmen(bytes), is kept for a later request.
     void zurueckgeben(void *p, std::size_t bytes) noexcept;
 
-    // A rebuild of a catalogue of `dateiBytes` begins: blocks neither of the last two rebuilds
-    // took are unmapped, and all kept ones when the catalogue is much smaller than the last.
-    void neuerAufbau(std::uint64_t dateiBytes);
+    // A rebuild begins; it reads a catalogue of `dateiBytes`: when that is much smaller than
+    // the last one, every kept block is unmapped.
+    void neuerAufbau();
+    void dateiGroesse(std::uint64_t dateiBytes);
+    // The rebuild has ended: the kept blocks it did not take are unmapped.
+    void aufbauBeendet();
 
     // Bytes mapped in all, taken or kept, and of those the kept ones.
     std::size_t abgebildet() const;
