@@ -109,7 +109,7 @@ void Ansichtsanzeige::aufbauen(const QString &pfad, const QString &auswahl, bool
     std::optional<Wartezeiger> wartezeiger;
     m_auswahl = auswahl;
     m_suche = suche;
-    AnsichtsAufbau aufbau(auswahl, suche);
+    AnsichtsAufbau aufbau(auswahl, suche, m_vorrat);
     m_sicht = suche ? QStringLiteral("Suche: %1").arg(auswahl) : auswahl;
     try {
         aufbau.ausDatei(pfad, [&](std::uint64_t bytes) {

@@ -5,6 +5,7 @@
 #include "store/TSatz.h"
 #include "view/Ansicht.h"
 #include "view/Dateiaenderung.h"
+#include "view/Speichervorrat.h"
 
 #include <QString>
 
@@ -120,6 +121,8 @@ private:
     Elemente m_elemente;
     ProgrammListeModell *m_liste;
     KategorieBaumModell *m_baum;
+    // The rebuilds' large arrays, kept from one to the next; the views hold it as well.
+    std::shared_ptr<Speichervorrat> m_vorrat = std::make_shared<Speichervorrat>();
     std::shared_ptr<Ansicht> m_ansicht;
     bool m_auswahlDurchProgramm = false;
     // The fragment the user was last told of: in which file, after how many whole records, its bytes.

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
-Ansicht::Ansicht()
+Ansicht::Ansicht(std::shared_ptr<Speichervorrat> speicher)
+    : vorrat(std::move(speicher)), namen(vorrat.get()), liste(GrosseSeiten<Listenposten>(vorrat.get()))
 {
     kategorien.aufnehmen(Zeichensatz::kodieren(Alles));
     auswahl.push_back(AllesId);
@@ -72,7 +74,7 @@ std::size_t Ansicht::programmPlatz(std::size_t knoten, std::uint32_t name, std::
 {
     const Kollation &k = Kollation::deutsch();
     const QString text = namen.text(name);
-    const std::vector<Programmknoten> &programme = baum[knoten].programme;
+    const GrossesFeld<Programmknoten> &programme = baum[knoten].programme;
     const auto platz = std::partition_point(programme.begin(), programme.end(), [&](const Programmknoten &p) {
         const int v = p.name == name ? 0 : k.namenBaumVergleich(namen.text(p.name), text);
         return v != 0 ? v < 0 : p.index < index;
@@ -100,6 +102,11 @@ std::size_t Ansicht::auswahlPlatz(std::uint32_t kategorie) const
         return v != 0 ? v < 0 : k.baumKleiner(t, text);
     });
     return static_cast<std::size_t>(platz - auswahl.begin());
+}
+
+Kategorieknoten Ansicht::knoten(std::uint32_t kategorie) const
+{
+    return {kategorie, GrossesFeld<Programmknoten>(GrosseSeiten<Programmknoten>(vorrat.get()))};
 }
 
 void Ansicht::knotenZeilenZaehlen()

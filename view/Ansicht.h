@@ -1,12 +1,15 @@
 #pragma once
 
 #include "store/Dateistand.h"
+#include "view/GrosseSeiten.h"
 #include "view/Namensverzeichnis.h"
+#include "view/Speichervorrat.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,7 +28,7 @@ struct Programmknoten {
 // A top-level node of the category tree with its programs.
 struct Kategorieknoten {
     std::uint32_t kategorie; // in Ansicht::kategorien
-    std::vector<Programmknoten> programme;
+    GrossesFeld<Programmknoten> programme;
 };
 
 // What a view rebuild produces from one pass over the catalogue: the sorted program-name
@@ -36,11 +39,14 @@ public:
     static inline const QString Alles = QStringLiteral("Alles");
     static constexpr std::uint32_t AllesId = 0;
 
-    Ansicht();
+    // With `vorrat`, the large arrays come from it and go back to it when the view is dropped.
+    explicit Ansicht(std::shared_ptr<Speichervorrat> speicher = {});
 
+    // The rebuilds' memory, the view's as well: first, so that it outlives the arrays below.
+    std::shared_ptr<Speichervorrat> vorrat;
     Namensverzeichnis namen;
     Namensverzeichnis kategorien; // id 0 is "Alles"
-    std::vector<Listenposten> liste;
+    GrossesFeld<Listenposten> liste;
     std::vector<Kategorieknoten> baum;
     std::vector<std::uint32_t> auswahl; // the selector's items as category ids, in their order
     std::vector<long long> knotenZeile; // category id -> its row in `baum`, -1 for none
@@ -76,6 +82,11 @@ public:
     std::size_t programmPlatz(std::size_t knoten, std::uint32_t name, std::uint32_t index) const;
     std::size_t knotenPlatz(std::uint32_t kategorie) const;
     std::size_t auswahlPlatz(std::uint32_t kategorie) const;
+    // A tree node for `kategorie` without programs, its room from the view's pool.
+    Kategorieknoten knoten(std::uint32_t kategorie) const;
+    // Room for an array of `n` entries that grow one at a time: some ahead, an eighth more, so
+    // that the first records stored after a rebuild move no array to new memory.
+    static std::size_t mitVorlauf(std::size_t n) { return n + n / 8 + 16; }
     // Recounts `knotenZeile` from the tree.
     void knotenZeilenZaehlen();
 

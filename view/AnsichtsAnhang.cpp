@@ -14,17 +14,18 @@
 namespace {
 
 // Puts `neu` (in its order) among `alt`: `platz(x)` is the first old element
-// that does not come before x, non-decreasing along `neu`. One pass.
-template <typename T, typename Platz>
-void einreihen(std::vector<T> &alt, std::vector<T> &neu, Platz &&platz)
+// that does not come before x, non-decreasing along `neu`. One pass; the result has room ahead
+// for the records stored next, as after a rebuild.
+template <typename Alt, typename Neu, typename Platz>
+void einreihen(Alt &alt, Neu &neu, Platz &&platz)
 {
     if (neu.empty())
         return;
     std::vector<std::size_t> plaetze(neu.size());
     for (std::size_t i = 0; i < neu.size(); ++i)
         plaetze[i] = platz(neu[i]);
-    std::vector<T> zusammen;
-    zusammen.reserve(alt.size() + neu.size());
+    Alt zusammen(alt.get_allocator());
+    zusammen.reserve(Ansicht::mitVorlauf(alt.size() + neu.size()));
     std::size_t von = 0;
     for (std::size_t i = 0; i < neu.size(); ++i) {
         std::move(alt.begin() + static_cast<std::ptrdiff_t>(von), alt.begin() + static_cast<std::ptrdiff_t>(plaetze[i]),
@@ -124,7 +125,7 @@ void AnsichtsAnhang::aufnehmen(Ansicht &a, const Ansichtsauswahl &auswahl, Katal
     if (!neueKategorien.empty()) {
         std::vector<Kategorieknoten> knoten;
         for (const std::uint32_t kategorie : neueKategorien)
-            knoten.push_back({kategorie, {}});
+            knoten.push_back(a.knoten(kategorie));
         const auto baumText = [&](std::uint32_t id) { return a.kategorien.text(id); };
         std::sort(knoten.begin(), knoten.end(), [&](const Kategorieknoten &x, const Kategorieknoten &y) {
             return k.baumKleiner(baumText(x.kategorie), baumText(y.kategorie));
@@ -153,7 +154,7 @@ void AnsichtsAnhang::aufnehmen(Ansicht &a, const Ansichtsauswahl &auswahl, Katal
         while (ende < programme.size() && programme[ende].first == kategorie)
             neu.push_back(programme[ende++].second);
         const auto zeile = static_cast<std::size_t>(a.knotenZeile[kategorie]);
-        std::vector<Programmknoten> &dort = a.baum[zeile].programme;
+        GrossesFeld<Programmknoten> &dort = a.baum[zeile].programme;
         const auto vor = [&](const Programmknoten &q, const Programmknoten &p) {
             const int v = baumVergleich(q.name, p.name);
             return v != 0 ? v < 0 : q.index < p.index;

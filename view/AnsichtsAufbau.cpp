@@ -19,7 +19,7 @@ constexpr std::size_t ZaehlenAb = 256;
 // Puts the programs in the order of their ranks, those of equal rank in the order they had:
 // digit by digit from the lowest, each digit counted out, through `puffer` (room for as many).
 // A digit has no more values than the node has programs, and at most 2048.
-void nachRangZaehlen(std::vector<Programmknoten> &programme, const std::vector<std::uint32_t> &rang,
+void nachRangZaehlen(GrossesFeld<Programmknoten> &programme, const GrossesFeld<std::uint32_t> &rang,
                      std::uint32_t raenge, Programmknoten *puffer)
 {
     constexpr unsigned HoechstensBits = 11;
@@ -56,10 +56,14 @@ void nachRangZaehlen(std::vector<Programmknoten> &programme, const std::vector<s
 
 } // namespace
 
-AnsichtsAufbau::AnsichtsAufbau(const QString &auswahl, bool suche) : m_auswahl(auswahl, suche)
+AnsichtsAufbau::AnsichtsAufbau(const QString &auswahl, bool suche, std::shared_ptr<Speichervorrat> vorrat)
+    : m_vorrat(vorrat ? std::move(vorrat) : std::make_shared<Speichervorrat>()),
+      m_ansicht(std::make_shared<Ansicht>(m_vorrat)), m_auswahl(auswahl, suche),
+      m_namenZweiter(GrosseSeiten<std::uint32_t>(m_vorrat.get()))
 {
+    m_vorrat->neuerAufbau();
     m_ansicht->alles = m_auswahl.alles;
-    m_teile.emplace_back(0, m_auswahl.suche ? &*m_auswahl.suche : nullptr);
+    m_teile.emplace_back(0, m_auswahl.suche ? &*m_auswahl.suche : nullptr, m_vorrat.get());
 }
 
 void AnsichtsAufbau::ausDatei(const QString &pfad, const std::function<void(std::uint64_t)> &geoeffnet)
@@ -67,6 +71,7 @@ void AnsichtsAufbau::ausDatei(const QString &pfad, const std::function<void(std:
     try {
         KatalogDatei datei = KatalogDatei::oeffnen(pfad);
         m_ansicht->stand = datei.stand();
+        m_vorrat->dateiGroesse(datei.groesseInBytes());
         if (geoeffnet)
             geoeffnet(datei.groesseInBytes());
         // The second half through a file of its own, under a lock of its own: still the same
@@ -106,7 +111,7 @@ void AnsichtsAufbau::lesen(KatalogDatei &datei, std::optional<KatalogDatei> &zwe
         m_teile[0].lesen(datei, UINT64_MAX, dateisystem);
     } else {
         const auto mitte = static_cast<std::uint32_t>(datei.anzahlSaetze() / 2);
-        m_teile.emplace_back(mitte, m_auswahl.suche ? &*m_auswahl.suche : nullptr);
+        m_teile.emplace_back(mitte, m_auswahl.suche ? &*m_auswahl.suche : nullptr, m_vorrat.get());
         zweite->positionieren(mitte);
         Teilaufbau &hinten = m_teile[1];
         // The second half's memory comes from this thread: memory a thread of its own takes
@@ -180,7 +185,7 @@ void AnsichtsAufbau::zusammenfuehren()
         for (std::uint32_t id = 0; id < hinten.kategorien.anzahl(); ++id)
             m_kategorienZweiter[id] = vorn.kategorien.aufnehmen(hinten.kategorien.bytes(id));
         // Only the ids are needed from here on.
-        m_teile[1].namen = Namensverzeichnis();
+        m_teile[1].namen = Namensverzeichnis(m_vorrat.get());
     }
     Ansicht &a = *m_ansicht;
     a.namen = std::move(vorn.namen);
@@ -194,11 +199,13 @@ void AnsichtsAufbau::zusammenfuehren()
 void AnsichtsAufbau::ordnen(bool mitBaum)
 {
     zusammenfuehren();
-    const Kollation::Raenge rang = Kollation::deutsch().raenge(m_ansicht->namen, static_cast<std::size_t>(m_teilenAb));
+    const Kollation::Raenge rang
+        = Kollation::deutsch().raenge(m_ansicht->namen, static_cast<std::size_t>(m_teilenAb), m_vorrat.get());
     // List and tree are independent of each other: with two halves, the tree is filled on a
     // thread of its own, into room made here, so that it takes no memory of its own.
     const std::size_t groesster = knotenAnlegen();
-    std::vector<Programmknoten> puffer(mitBaum && groesster >= ZaehlenAb ? groesster : 0);
+    GrossesFeld<Programmknoten> puffer(mitBaum && groesster >= ZaehlenAb ? groesster : 0,
+                                       GrosseSeiten<Programmknoten>(m_vorrat.get()));
     const auto baum = [&] { baumFuellen(mitBaum ? &rang : nullptr, puffer.data()); };
     const auto liste = [&] { listeOrdnen(rang); };
     if (m_teile.size() > 1)
@@ -210,13 +217,15 @@ void AnsichtsAufbau::ordnen(bool mitBaum)
     auswahlOrdnen();
     m_ansicht->baumSortiert = mitBaum;
     m_teile.clear();
+    m_namenZweiter = GrossesFeld<std::uint32_t>(m_namenZweiter.get_allocator());
+    m_vorrat->aufbauBeendet();
 }
 
 // Ranks are small numbers without gaps: counting them out orders the list in one pass, and it
 // keeps file order within a rank. Only entries of equal names are then put in key order.
 void AnsichtsAufbau::listeOrdnen(const Kollation::Raenge &rang)
 {
-    std::vector<std::uint32_t, GrosseSeiten<std::uint32_t>> ende(rang.listenAnzahl + 1, 0);
+    GrossesFeld<std::uint32_t> ende(rang.listenAnzahl + 1, 0, GrosseSeiten<std::uint32_t>(m_vorrat.get()));
     std::size_t anzahl = 0;
     fuerJedenSatz([&](std::uint32_t, std::uint32_t name, std::uint32_t kategorie) {
         if (trittEin(kategorie)) {
@@ -225,7 +234,10 @@ void AnsichtsAufbau::listeOrdnen(const Kollation::Raenge &rang)
         }
     });
     std::partial_sum(ende.begin(), ende.end(), ende.begin());
-    std::vector<Listenposten> geordnet(anzahl);
+    // With room ahead for the records the user stores next (see AnsichtsNachtrag).
+    GrossesFeld<Listenposten> geordnet(GrosseSeiten<Listenposten>(m_vorrat.get()));
+    geordnet.reserve(Ansicht::mitVorlauf(anzahl));
+    geordnet.resize(anzahl);
     fuerJedenSatz([&](std::uint32_t index, std::uint32_t name, std::uint32_t kategorie) {
         if (trittEin(kategorie))
             geordnet[ende[rang.liste[name]]++] = {index, name};
@@ -258,7 +270,7 @@ void AnsichtsAufbau::auswahlOrdnen()
 }
 
 // One node per category in the order the categories first appear, "Alles" left out; each with
-// room for exactly its programs. The size of the largest.
+// room for its programs and some ahead. The size of the largest.
 std::size_t AnsichtsAufbau::knotenAnlegen()
 {
     Ansicht &a = *m_ansicht;
@@ -273,8 +285,8 @@ std::size_t AnsichtsAufbau::knotenAnlegen()
         if (groesse[id] == 0)
             continue;
         a.knotenZeile[id] = static_cast<long long>(a.baum.size());
-        a.baum.push_back({id, {}});
-        a.baum.back().programme.reserve(groesse[id]);
+        a.baum.push_back(a.knoten(id));
+        a.baum.back().programme.reserve(Ansicht::mitVorlauf(groesse[id]));
         groesster = std::max<std::size_t>(groesster, groesse[id]);
     }
     return groesster;
@@ -291,7 +303,7 @@ void AnsichtsAufbau::baumFuellen(const Kollation::Raenge *rang, Programmknoten *
     });
     if (!rang)
         return;
-    const std::vector<std::uint32_t> &r = rang->baum;
+    const GrossesFeld<std::uint32_t> &r = rang->baum;
     for (Kategorieknoten &knoten : a.baum) {
         if (knoten.programme.size() >= ZaehlenAb)
             nachRangZaehlen(knoten.programme, r, rang->baumAnzahl, puffer);

@@ -24,7 +24,9 @@
 // unsorted.
 class AnsichtsAufbau {
 public:
-    AnsichtsAufbau(const QString &auswahl, bool suche);
+    // The large arrays, the view's and those used on the way, come from `vorrat`: the memory of
+    // the rebuilds before, when a window gives its own (see Speichervorrat); else a new one.
+    AnsichtsAufbau(const QString &auswahl, bool suche, std::shared_ptr<Speichervorrat> vorrat = {});
 
     // Reads the whole catalogue at `pfad`, a trailing fragment kept in the view as its bytes;
     // throws DateiFehler and keeps the partial view.
@@ -59,11 +61,12 @@ private:
     void baumFuellen(const Kollation::Raenge *rang, Programmknoten *puffer);
     void knotenOrdnen();
 
-    std::shared_ptr<Ansicht> m_ansicht = std::make_shared<Ansicht>();
+    std::shared_ptr<Speichervorrat> m_vorrat; // first: it outlives every array below
+    std::shared_ptr<Ansicht> m_ansicht;
     Ansichtsauswahl m_auswahl;
     std::uint32_t m_filter = Namensverzeichnis::Fehlt; // the filter's category id, once merged
     std::uint64_t m_teilenAb = Kollation::ZweiFaedenAb;
     std::vector<Teilaufbau> m_teile;                // the first, and the second half if the file was split
-    std::vector<std::uint32_t> m_namenZweiter;      // the second half's name ids, merged
+    GrossesFeld<std::uint32_t> m_namenZweiter;      // the second half's name ids, merged
     std::vector<std::uint32_t> m_kategorienZweiter; // the second half's category ids, merged
 };

@@ -41,7 +41,7 @@ bool AnsichtsNachtrag::finden(std::uint32_t index, const TSatz &satz, Fundort &o
         return false;
     const auto knoten = static_cast<std::size_t>(ort.knoten);
     ort.kind = a.programmPlatz(knoten, name, index);
-    const std::vector<Programmknoten> &programme = a.baum[knoten].programme;
+    const GrossesFeld<Programmknoten> &programme = a.baum[knoten].programme;
     return ort.kind < programme.size() && programme[ort.kind].index == index;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "view/Speichervorrat.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <new>
-
-#include <sys/mman.h>
+#include <type_traits>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TLM_GROSSE_SEITEN 0
@@ -20,17 +22,24 @@
 // An allocator for large arrays: from 2 MiB on, the room is mapped on its own, aligned to 2 MiB,
 // and its whole 2 MiB pieces offered to the kernel for transparent huge pages, so that filling
 // it costs a few page faults instead of one per 4 KiB, and looking up at random places fewer TLB
-// misses; freeing unmaps it. Only for arrays filled from their start: a huge page is taken as
-// soon as one byte of it is touched, so a reserve used in part costs at most one more.
-// Under AddressSanitizer everything comes from the heap, where it is checked.
+// misses. With a Speichervorrat the room comes from it and goes back to it, to be used again by
+// the next rebuild; without one, freeing unmaps it. Only for arrays filled from their start: a
+// huge page is taken as soon as one byte of it is touched, so a reserve used in part costs at
+// most one more. Under AddressSanitizer everything comes from the heap, where it is checked.
+// The pool travels with the container's contents when they are moved or swapped.
 template <typename T>
 class GrosseSeiten {
 public:
     using value_type = T;
+    using propagate_on_container_copy_assignment = std::true_type;
+    using propagate_on_container_move_assignment = std::true_type;
+    using propagate_on_container_swap = std::true_type;
+    using is_always_equal = std::false_type;
 
     GrosseSeiten() = default;
+    explicit GrosseSeiten(Speichervorrat *vorrat) noexcept : m_vorrat(vorrat) {}
     template <typename U>
-    GrosseSeiten(const GrosseSeiten<U> &) noexcept
+    GrosseSeiten(const GrosseSeiten<U> &andere) noexcept : m_vorrat(andere.vorrat())
     {
     }
 
@@ -39,20 +48,7 @@ public:
         const std::size_t bytes = n * sizeof(T);
         if (bytes < Ab)
             return static_cast<T *>(::operator new(bytes));
-        // Mapped apart from the heap, so that freeing gives the pages back at once; only whole
-        // huge pages are offered, the rest stays in small pages and costs no room.
-        const std::size_t gerundet = runden(bytes);
-        void *p = ::mmap(nullptr, gerundet + Seite, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (p == MAP_FAILED)
-            throw std::bad_alloc();
-        const auto anfang = reinterpret_cast<std::uintptr_t>(p);
-        const std::uintptr_t ausgerichtet = (anfang + Seite - 1) / Seite * Seite;
-        if (ausgerichtet > anfang)
-            ::munmap(p, ausgerichtet - anfang);
-        if (const std::size_t hinten = Seite - (ausgerichtet - anfang); hinten > 0)
-            ::munmap(reinterpret_cast<void *>(ausgerichtet + gerundet), hinten);
-        ::madvise(reinterpret_cast<void *>(ausgerichtet), bytes / Seite * Seite, MADV_HUGEPAGE);
-        return reinterpret_cast<T *>(ausgerichtet);
+        return static_cast<T *>(m_vorrat ? m_vorrat->nehmen(bytes) : Speichervorrat::abbilden(bytes));
     }
 
     void deallocate(T *p, std::size_t n) noexcept
@@ -60,25 +56,31 @@ public:
         const std::size_t bytes = n * sizeof(T);
         if (bytes < Ab)
             ::operator delete(p);
+        else if (m_vorrat)
+            m_vorrat->zurueckgeben(p, bytes);
         else
-            ::munmap(p, runden(bytes));
+            Speichervorrat::freigeben(p, bytes);
     }
 
+    Speichervorrat *vorrat() const noexcept { return m_vorrat; }
+
     template <typename U>
-    bool operator==(const GrosseSeiten<U> &) const noexcept
+    bool operator==(const GrosseSeiten<U> &andere) const noexcept
     {
-        return true;
+        return m_vorrat == andere.vorrat();
     }
     template <typename U>
-    bool operator!=(const GrosseSeiten<U> &) const noexcept
+    bool operator!=(const GrosseSeiten<U> &andere) const noexcept
     {
-        return false;
+        return m_vorrat != andere.vorrat();
     }
 
 private:
-    static std::size_t runden(std::size_t bytes) { return (bytes + Kachel - 1) / Kachel * Kachel; }
+    static constexpr std::size_t Ab = TLM_GROSSE_SEITEN ? Speichervorrat::Seite : SIZE_MAX;
 
-    static constexpr std::size_t Kachel = 4096;
-    static constexpr std::size_t Seite = std::size_t{2} << 20;
-    static constexpr std::size_t Ab = TLM_GROSSE_SEITEN ? Seite : SIZE_MAX;
+    Speichervorrat *m_vorrat = nullptr;
 };
+
+// A vector whose room, when large, comes from a Speichervorrat.
+template <typename T>
+using GrossesFeld = std::vector<T, GrosseSeiten<T>>;

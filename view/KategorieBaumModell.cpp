@@ -81,7 +81,7 @@ void KategorieBaumModell::knotenEinfuegen(Ansicht &ansicht, std::size_t zeile, s
 {
     Q_ASSERT(&ansicht == m_ansicht.get());
     beginInsertRows({}, static_cast<int>(zeile), static_cast<int>(zeile));
-    ansicht.baum.insert(ansicht.baum.begin() + static_cast<std::ptrdiff_t>(zeile), Kategorieknoten{kategorie, {}});
+    ansicht.baum.insert(ansicht.baum.begin() + static_cast<std::ptrdiff_t>(zeile), ansicht.knoten(kategorie));
     ansicht.knotenZeilenZaehlen();
     endInsertRows();
 }
@@ -98,7 +98,7 @@ void KategorieBaumModell::knotenEntfernen(Ansicht &ansicht, std::size_t zeile)
 void KategorieBaumModell::programmEinfuegen(Ansicht &ansicht, std::size_t knoten, std::size_t zeile, Programmknoten p)
 {
     Q_ASSERT(&ansicht == m_ansicht.get());
-    std::vector<Programmknoten> &programme = ansicht.baum[knoten].programme;
+    GrossesFeld<Programmknoten> &programme = ansicht.baum[knoten].programme;
     beginInsertRows(index(static_cast<int>(knoten), 0), static_cast<int>(zeile), static_cast<int>(zeile));
     programme.insert(programme.begin() + static_cast<std::ptrdiff_t>(zeile), p);
     endInsertRows();
@@ -107,7 +107,7 @@ void KategorieBaumModell::programmEinfuegen(Ansicht &ansicht, std::size_t knoten
 void KategorieBaumModell::programmEntfernen(Ansicht &ansicht, std::size_t knoten, std::size_t zeile)
 {
     Q_ASSERT(&ansicht == m_ansicht.get());
-    std::vector<Programmknoten> &programme = ansicht.baum[knoten].programme;
+    GrossesFeld<Programmknoten> &programme = ansicht.baum[knoten].programme;
     beginRemoveRows(index(static_cast<int>(knoten), 0), static_cast<int>(zeile), static_cast<int>(zeile));
     programme.erase(programme.begin() + static_cast<std::ptrdiff_t>(zeile));
     endRemoveRows();

@@ -255,6 +255,10 @@ using Gruppengrenzen = std::array<std::size_t, Klassen + 1>;
 // within a group by id: their bytes next to each other, so that sorting a group stays within a
 // small piece of memory.
 struct Ablage {
+    explicit Ablage(Speichervorrat *vorrat)
+        : zeichen(GrosseSeiten<char>(vorrat)), eintraege(GrosseSeiten<Eintrag>(vorrat))
+    {
+    }
     std::vector<char, GrosseSeiten<char>> zeichen;
     Eintraege eintraege;
     Gruppengrenzen gruppenEnde{}; // where each group begins; the last, where the texts end
@@ -358,9 +362,9 @@ void zweifaedigSortieren(Ablage &ablage, Eintrag *puffer, const Kollation &kolla
     einmischen(anfang, rest, anfang + n, puffer, ListenVergleich(kollation));
 }
 
-void listenordnungSortieren(Ablage &ablage, bool zwei, const Kollation &kollation)
+void listenordnungSortieren(Ablage &ablage, bool zwei, const Kollation &kollation, Speichervorrat *vorrat)
 {
-    Eintraege puffer(ablage.eintraege.size());
+    Eintraege puffer(ablage.eintraege.size(), GrosseSeiten<Eintrag>(vorrat));
     if (zwei)
         zweifaedigSortieren(ablage, puffer.data(), kollation);
     else
@@ -401,12 +405,11 @@ void laufEinordnen(Eintrag *anfang, Eintrag *ende, const Kollation &kollation, K
 }
 
 // Runs of texts the list holds equal share a list rank; within a run, the tree's order.
-Kollation::Raenge raengeVergeben(Eintraege &sortiert, const Kollation &kollation)
+Kollation::Raenge raengeVergeben(Eintraege &sortiert, const Kollation &kollation, Speichervorrat *vorrat)
 {
     const std::size_t n = sortiert.size();
-    Kollation::Raenge r;
-    r.liste.resize(n);
-    r.baum.resize(n);
+    Kollation::Raenge r{GrossesFeld<std::uint32_t>(n, GrosseSeiten<std::uint32_t>(vorrat)), 0,
+                        GrossesFeld<std::uint32_t>(n, GrosseSeiten<std::uint32_t>(vorrat)), 0};
     for (std::size_t anfang = 0, ende = 0; anfang < n; anfang = ende) {
         ende = laufEnde(sortiert, anfang, kollation);
         laufEinordnen(sortiert.data() + anfang, sortiert.data() + ende, kollation, r);
@@ -427,11 +430,12 @@ int Kollation::listeVergleichRoh(std::string_view a, std::string_view b) const
     return m_ohneGrossKlein.compare(Dekodiert(x).text(), Dekodiert(y).text());
 }
 
-Kollation::Raenge Kollation::raenge(const Namensverzeichnis &texte, std::size_t zweiFaedenAb) const
+Kollation::Raenge Kollation::raenge(const Namensverzeichnis &texte, std::size_t zweiFaedenAb,
+                                    Speichervorrat *vorrat) const
 {
     const bool zwei = texte.anzahl() >= std::max<std::size_t>(zweiFaedenAb, 2);
-    Ablage ablage;
+    Ablage ablage(vorrat);
     ablegen(texte, zwei, ablage);
-    listenordnungSortieren(ablage, zwei, *this);
-    return raengeVergeben(ablage.eintraege, *this);
+    listenordnungSortieren(ablage, zwei, *this, vorrat);
+    return raengeVergeben(ablage.eintraege, *this, vorrat);
 }

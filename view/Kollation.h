@@ -3,6 +3,8 @@
 #include <QCollator>
 #include <QStringView>
 
+#include "view/GrosseSeiten.h"
+
 class Namensverzeichnis;
 
 #include <cstddef>
@@ -32,17 +34,19 @@ public:
 
     // Ranks of texts in both orders, from 0 without gaps; texts an order holds equal share one.
     struct Raenge {
-        std::vector<std::uint32_t> liste;
+        GrossesFeld<std::uint32_t> liste;
         std::uint32_t listenAnzahl = 0;
-        std::vector<std::uint32_t> baum;
+        GrossesFeld<std::uint32_t> baum;
         std::uint32_t baumAnzahl = 0;
     };
     // The tree's order only refines the list's, so the texts are sorted once, in the list's
     // order, and then only each run of texts the list holds equal is sorted again for the tree.
     // n texts cost about n log n comparisons. Indexed by the texts' ids. From `zweiFaedenAb`
     // texts on, the sort runs on two threads, the second with the collators of its own thread.
+    // The large arrays, the ranks too, come from `vorrat` if given.
     static constexpr std::size_t ZweiFaedenAb = 1u << 15;
-    Raenge raenge(const Namensverzeichnis &texte, std::size_t zweiFaedenAb = ZweiFaedenAb) const;
+    Raenge raenge(const Namensverzeichnis &texte, std::size_t zweiFaedenAb = ZweiFaedenAb,
+                  Speichervorrat *vorrat = nullptr) const;
 
 private:
     Kollation();

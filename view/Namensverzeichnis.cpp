@@ -11,6 +11,12 @@ constexpr std::size_t AnfangsPlaetze = 64;
 
 } // namespace
 
+Namensverzeichnis::Namensverzeichnis(Speichervorrat *vorrat)
+    : m_zeichen(GrosseSeiten<char>(vorrat)), m_anfang(1, 0, GrosseSeiten<std::uint32_t>(vorrat)),
+      m_plaetze(GrosseSeiten<Platz>(vorrat))
+{
+}
+
 // Eight bytes at a time, mixed by multiplication: names are short, and this runs once per
 // record.
 std::uint32_t Namensverzeichnis::streuwert(std::string_view roh)
@@ -41,8 +47,8 @@ std::size_t Namensverzeichnis::platzVon(std::string_view roh, std::uint32_t wert
 
 void Namensverzeichnis::umbauen(std::size_t plaetze)
 {
-    std::vector<Platz, GrosseSeiten<Platz>> alt = std::move(m_plaetze);
-    m_plaetze.assign(plaetze, Platz{0, Fehlt});
+    GrossesFeld<Platz> alt = std::move(m_plaetze);
+    m_plaetze = GrossesFeld<Platz>(plaetze, Platz{0, Fehlt}, alt.get_allocator());
     const std::size_t maske = m_plaetze.size() - 1;
     for (const Platz &platz : alt) {
         if (platz.id == Fehlt)

@@ -18,6 +18,9 @@ class Namensverzeichnis {
 public:
     static constexpr std::uint32_t Fehlt = UINT32_MAX;
 
+    // With `vorrat`, the large blocks come from it (see Speichervorrat).
+    explicit Namensverzeichnis(Speichervorrat *vorrat = nullptr);
+
     std::uint32_t aufnehmen(std::string_view roh) { return aufnehmen(roh, streuwert(roh)); }
     std::uint32_t aufnehmen(std::string_view roh, std::uint32_t streuwert);
     // For many texts in a row: the text's hash, and its slot asked for from memory already.
@@ -47,7 +50,6 @@ private:
     void umbauen(std::size_t plaetze);
 
     std::basic_string<char, std::char_traits<char>, GrosseSeiten<char>> m_zeichen;
-    std::vector<std::uint32_t, GrosseSeiten<std::uint32_t>> m_anfang{
-        0};                                            // id -> start in m_zeichen; one more for the end
-    std::vector<Platz, GrosseSeiten<Platz>> m_plaetze; // a power of two, at most three quarters full
+    GrossesFeld<std::uint32_t> m_anfang; // id -> start in m_zeichen; one more for the end
+    GrossesFeld<Platz> m_plaetze;        // a power of two, at most three quarters full
 };

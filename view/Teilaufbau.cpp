@@ -33,7 +33,9 @@ std::string_view nameVon(const char *satz)
 
 } // namespace
 
-Teilaufbau::Teilaufbau(std::uint32_t erster, const Volltextsuche *suche) : m_erster(erster), m_suche(suche)
+Teilaufbau::Teilaufbau(std::uint32_t erster, const Volltextsuche *suche, Speichervorrat *vorrat)
+    : namen(vorrat), name(GrosseSeiten<std::uint32_t>(vorrat)), kategorie(GrosseSeiten<std::uint32_t>(vorrat)),
+      m_erster(erster), m_suche(suche)
 {
     kategorien.aufnehmen(Zeichensatz::kodieren(Ansicht::Alles));
 }

@@ -22,8 +22,9 @@ public:
     static constexpr std::uint32_t Geloescht = UINT32_MAX; // the category of a marked record
     static constexpr std::uint32_t Treffer = 1u << 31;     // set in the category: the search hit
 
-    // The run begins at record `erster`; with `suche`, each record is searched as well.
-    Teilaufbau(std::uint32_t erster, const Volltextsuche *suche);
+    // The run begins at record `erster`; with `suche`, each record is searched as well. The
+    // large arrays come from `vorrat`, if given.
+    Teilaufbau(std::uint32_t erster, const Volltextsuche *suche, Speichervorrat *vorrat = nullptr);
 
     // Room for `saetze` records, of which about as many distinct names may come, and the block
     // they are read into.
@@ -42,9 +43,9 @@ public:
     std::size_t anzahl() const { return kategorie.size(); }
 
     Namensverzeichnis namen;
-    Namensverzeichnis kategorien;                                      // id 0 is "Alles"
-    std::vector<std::uint32_t, GrosseSeiten<std::uint32_t>> name;      // per record of the run
-    std::vector<std::uint32_t, GrosseSeiten<std::uint32_t>> kategorie; // per record: Geloescht, or the id with Treffer
+    Namensverzeichnis kategorien;         // id 0 is "Alles"
+    GrossesFeld<std::uint32_t> name;      // per record of the run
+    GrossesFeld<std::uint32_t> kategorie; // per record: Geloescht, or the id with Treffer
     std::exception_ptr fehler;
     // Whether the records lesen() read are those of a catalogue, seen on the way.
     Katalogerkennung erkennung;

@@ -1,0 +1,206 @@
+#include "store/TSatz.h"
+#include "view/AnsichtsAufbau.h"
+#include "view/GrosseSeiten.h"
+#include "view/Speichervorrat.h"
+
+#include <QTest>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+
+#include <sys/mman.h>
+
+namespace {
+
+constexpr std::size_t MiB = std::size_t{1} << 20;
+constexpr std::size_t Kachel = 4096;
+
+// Whether the page at `p` is mapped, asked of the kernel: msync fails with ENOMEM on a hole.
+bool abgebildet(const void *p)
+{
+    void *seite = reinterpret_cast<void *>(reinterpret_cast<std::uintptr_t>(p) / Kachel * Kachel);
+    if (::msync(seite, Kachel, MS_ASYNC) == 0)
+        return true;
+    return errno != ENOMEM;
+}
+
+bool ausgerichtet(const void *p)
+{
+    return reinterpret_cast<std::uintptr_t>(p) % Speichervorrat::Seite == 0;
+}
+
+} // namespace
+
+// The pool the view's rebuilds take their large arrays from: aligned blocks, each mapped for
+// exactly what it holds, kept for the next rebuild and unmapped when no longer wanted.
+class TstSpeichervorrat : public QObject {
+    Q_OBJECT
+
+private slots:
+    void ausrichtung_data()
+    {
+        QTest::addColumn<qulonglong>("bytes");
+        QTest::newRow("one byte") << qulonglong{1};
+        QTest::newRow("one huge page less a byte") << qulonglong{2 * MiB - 1};
+        QTest::newRow("one huge page") << qulonglong{2 * MiB};
+        QTest::newRow("odd size over two huge pages") << qulonglong{5 * MiB + 3};
+    }
+
+    // Aligned to the huge page, writable to its last byte, and nothing mapped behind the block:
+    // the room taken for the alignment is given back at once.
+    void ausrichtung()
+    {
+        QFETCH(qulonglong, bytes);
+        const auto n = static_cast<std::size_t>(bytes);
+        void *eigen = Speichervorrat::abbilden(n);
+        QVERIFY(ausgerichtet(eigen));
+        char *c = static_cast<char *>(eigen);
+        c[0] = 1;
+        c[n - 1] = 2;
+        const std::size_t gerundet = (n + Kachel - 1) / Kachel * Kachel;
+        QVERIFY(abgebildet(c + gerundet - 1));
+        QVERIFY(!abgebildet(c + gerundet));
+        Speichervorrat::freigeben(eigen, n);
+        QVERIFY(!abgebildet(c));
+
+        Speichervorrat vorrat;
+        char *v = static_cast<char *>(vorrat.nehmen(n));
+        QVERIFY(ausgerichtet(v));
+        v[0] = 1;
+        v[n - 1] = 2;
+        QVERIFY(vorrat.abgebildet() >= n);
+        QVERIFY(!abgebildet(v + vorrat.abgebildet()));
+        vorrat.zurueckgeben(v, n);
+    }
+
+    // A block given back serves the next request that fits it, its pages as they were written:
+    // the kernel maps and zeroes nothing new. A much smaller request leaves it to a large one.
+    void wiederverwendung()
+    {
+        Speichervorrat vorrat;
+        const std::size_t n = 8 * MiB;
+        char *erster = static_cast<char *>(vorrat.nehmen(n));
+        std::memset(erster, 'x', n);
+        vorrat.zurueckgeben(erster, n);
+        QCOMPARE(vorrat.vorraetig(), vorrat.abgebildet());
+
+        char *zweiter = static_cast<char *>(vorrat.nehmen(n + n / 16)); // a catalogue grown a little
+        QCOMPARE(zweiter, erster);
+        QCOMPARE(zweiter[0], 'x');
+        QCOMPARE(zweiter[n - 1], 'x');
+        QCOMPARE(vorrat.vorraetig(), std::size_t{0});
+
+        vorrat.zurueckgeben(zweiter, n + n / 16);
+        const std::size_t gross = vorrat.abgebildet();
+        char *klein = static_cast<char *>(vorrat.nehmen(n / 4)); // not the large block's room
+        QVERIFY(klein != erster);
+        QCOMPARE(vorrat.vorraetig(), gross);
+        vorrat.zurueckgeben(klein, n / 4);
+        QCOMPARE(vorrat.vorraetig(), vorrat.abgebildet());
+        QVERIFY(vorrat.abgebildet() > gross);
+    }
+
+    // What a rebuild took stays for the next; what it did not take goes at its end, and
+    // everything when a much smaller catalogue comes; the pool's end unmaps what it still keeps.
+    void freigabe()
+    {
+        const std::size_t n = 4 * MiB;
+        char *block = nullptr;
+        {
+            Speichervorrat vorrat;
+            vorrat.neuerAufbau();
+            vorrat.dateiGroesse(100 * MiB);
+            block = static_cast<char *>(vorrat.nehmen(n));
+            block[0] = 1;
+            vorrat.zurueckgeben(block, n);
+            vorrat.aufbauBeendet();
+            QVERIFY(abgebildet(block));
+            vorrat.neuerAufbau(); // one that takes nothing of that size
+            vorrat.dateiGroesse(100 * MiB);
+            QVERIFY(abgebildet(block));
+            vorrat.aufbauBeendet();
+            QVERIFY(!abgebildet(block));
+            QCOMPARE(vorrat.abgebildet(), std::size_t{0});
+
+            vorrat.neuerAufbau();
+            block = static_cast<char *>(vorrat.nehmen(n));
+            vorrat.zurueckgeben(block, n);
+            vorrat.aufbauBeendet();
+            vorrat.neuerAufbau();
+            vorrat.dateiGroesse(20 * MiB); // a fifth of the catalogue before
+            QVERIFY(!abgebildet(block));
+            QCOMPARE(vorrat.abgebildet(), std::size_t{0});
+
+            block = static_cast<char *>(vorrat.nehmen(n));
+            block[n - 1] = 1;
+            vorrat.zurueckgeben(block, n);
+            vorrat.aufbauBeendet();
+            vorrat.neuerAufbau();
+            vorrat.dateiGroesse(20 * MiB);
+            QVERIFY(abgebildet(block));
+        }
+        QVERIFY(!abgebildet(block));
+    }
+
+    // Containers with the pool's allocator: the room of one goes to the next of its size, and
+    // moving a container takes its pool along, so that its room goes back there.
+    void behaelter()
+    {
+        if (!TLM_GROSSE_SEITEN)
+            QSKIP("under AddressSanitizer large arrays come from the checked heap");
+        Speichervorrat vorrat;
+        const std::size_t n = MiB; // 4 MiB of numbers
+        const std::uint32_t *vorher = nullptr;
+        {
+            GrossesFeld<std::uint32_t> feld(n, 7u, GrosseSeiten<std::uint32_t>(&vorrat));
+            vorher = feld.data();
+            QVERIFY(ausgerichtet(vorher));
+            GrossesFeld<std::uint32_t> bewegt;
+            bewegt = std::move(feld);
+            QCOMPARE(bewegt.get_allocator().vorrat(), &vorrat);
+            QCOMPARE(vorrat.vorraetig(), std::size_t{0});
+        }
+        QCOMPARE(vorrat.vorraetig(), vorrat.abgebildet());
+        GrossesFeld<std::uint32_t> neu{GrosseSeiten<std::uint32_t>(&vorrat)};
+        neu.reserve(n);
+        QCOMPARE(neu.data(), vorher);
+        QCOMPARE(vorrat.vorraetig(), std::size_t{0});
+
+        std::vector<std::uint32_t, GrosseSeiten<std::uint32_t>> klein(16, 0u, GrosseSeiten<std::uint32_t>(&vorrat));
+        QCOMPARE(vorrat.vorraetig(), std::size_t{0}); // small arrays come from the heap
+    }
+
+    // The window's rebuilds of one catalogue, the view before still shown while the next is
+    // built: from the third on, a rebuild maps nothing new, its arrays all in kept room.
+    void wiederholterAufbau()
+    {
+        if (!TLM_GROSSE_SEITEN)
+            QSKIP("under AddressSanitizer large arrays come from the checked heap");
+        constexpr std::uint32_t Saetze = 120000; // names of 24 bytes: beyond a huge page of text
+        const auto vorrat = std::make_shared<Speichervorrat>();
+        std::shared_ptr<Ansicht> gezeigt;
+        std::size_t nachZweitem = 0;
+        for (int aufbau = 1; aufbau <= 4; ++aufbau) {
+            AnsichtsAufbau a(QStringLiteral("Alles"), false, vorrat);
+            for (std::uint32_t i = 0; i < Saetze; ++i) {
+                TSatz satz{};
+                satz.Kategorie.setzen(QStringLiteral("Kategorie %1").arg(i % 5));
+                satz.ProgrammName.setzen(QStringLiteral("Langer Programmname %1").arg(i, 6, 10, QLatin1Char('0')));
+                a.satzAufnehmen(satz, i);
+            }
+            a.ordnen(true);
+            QCOMPARE(a.ergebnis()->anzahlSaetze(), std::size_t{Saetze});
+            gezeigt = a.ergebnis();
+            if (aufbau == 2)
+                nachZweitem = vorrat->abgebildet();
+        }
+        QVERIFY(nachZweitem > 0);
+        QCOMPARE(vorrat->abgebildet(), nachZweitem);
+        gezeigt.reset();
+        QCOMPARE(vorrat->vorraetig(), vorrat->abgebildet());
+    }
+};
+
+QTEST_MAIN(TstSpeichervorrat)
+#include "tst_speichervorrat.moc"

@@ -1,0 +1,146 @@
+#include "view/Speichervorrat.h"
+
+#include <algorithm>
+#include <new>
+
+#include <sys/mman.h>
+
+namespace {
+
+constexpr std::size_t Kachel = 4096;
+
+std::size_t aufKacheln(std::size_t bytes)
+{
+    return (bytes + Kachel - 1) / Kachel * Kachel;
+}
+
+// A new block has an eighth more room than asked for: the next rebuild of a catalogue grown a
+// little since still fits it. Room never written to costs no memory.
+std::size_t mitSpielraum(std::size_t bytes)
+{
+    return aufKacheln(bytes + bytes / 8);
+}
+
+} // namespace
+
+Speichervorrat::~Speichervorrat()
+{
+    for (const Block &b : m_frei)
+        freigeben(b.anfang, b.groesse);
+    // A block still taken belongs to a container that outlives its pool: a fault of the
+    // caller's, left mapped rather than pulled away under it.
+}
+
+void *Speichervorrat::abbilden(std::size_t bytes)
+{
+    // Mapped apart from the heap, so that freeing gives the pages back at once; only whole
+    // huge pages are offered, the rest stays in small pages and costs no room.
+    const std::size_t gerundet = aufKacheln(bytes);
+    void *p = ::mmap(nullptr, gerundet + Seite, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        throw std::bad_alloc();
+    const auto anfang = reinterpret_cast<std::uintptr_t>(p);
+    const std::uintptr_t ausgerichtet = (anfang + Seite - 1) / Seite * Seite;
+    if (ausgerichtet > anfang)
+        ::munmap(p, ausgerichtet - anfang);
+    if (const std::size_t hinten = Seite - (ausgerichtet - anfang); hinten > 0)
+        ::munmap(reinterpret_cast<void *>(ausgerichtet + gerundet), hinten);
+    ::madvise(reinterpret_cast<void *>(ausgerichtet), gerundet / Seite * Seite, MADV_HUGEPAGE);
+    return reinterpret_cast<void *>(ausgerichtet);
+}
+
+void Speichervorrat::freigeben(void *p, std::size_t bytes) noexcept
+{
+    ::munmap(p, aufKacheln(bytes));
+}
+
+void *Speichervorrat::nehmen(std::size_t bytes)
+{
+    const std::lock_guard<std::mutex> sperre(m_sperre);
+    // The smallest kept block that fits, if it is less than twice as large as asked for: a
+    // small request must not take the room a large one of the next rebuild needs.
+    std::size_t beste = m_frei.size();
+    for (std::size_t i = 0; i < m_frei.size(); ++i) {
+        const std::size_t g = m_frei[i].groesse;
+        if (g >= bytes && g / 2 <= bytes && (beste == m_frei.size() || g < m_frei[beste].groesse))
+            beste = i;
+    }
+    m_genommen.reserve(m_genommen.size() + 1);
+    Block block{};
+    if (beste < m_frei.size()) {
+        block = m_frei[beste];
+        m_frei.erase(m_frei.begin() + static_cast<std::ptrdiff_t>(beste));
+    } else {
+        const std::size_t groesse = mitSpielraum(bytes);
+        block = {abbilden(groesse), groesse, 0};
+        m_abgebildet += groesse;
+    }
+    block.aufbau = m_aufbau;
+    m_genommen.push_back(block);
+    return block.anfang;
+}
+
+void Speichervorrat::zurueckgeben(void *p, std::size_t bytes) noexcept
+{
+    const std::lock_guard<std::mutex> sperre(m_sperre);
+    const auto ort = std::find_if(m_genommen.begin(), m_genommen.end(), [p](const Block &b) { return b.anfang == p; });
+    if (ort == m_genommen.end()) {
+        freigeben(p, bytes); // not from here: cannot be, but never kept blindly
+        return;
+    }
+    const Block block = *ort;
+    *ort = m_genommen.back();
+    m_genommen.pop_back();
+    try {
+        m_frei.push_back(block);
+    } catch (...) {
+        m_abgebildet -= block.groesse;
+        freigeben(block.anfang, block.groesse);
+    }
+}
+
+void Speichervorrat::loslassen(std::size_t stelle) noexcept
+{
+    m_abgebildet -= m_frei[stelle].groesse;
+    freigeben(m_frei[stelle].anfang, m_frei[stelle].groesse);
+    m_frei[stelle] = m_frei.back();
+    m_frei.pop_back();
+}
+
+void Speichervorrat::neuerAufbau()
+{
+    const std::lock_guard<std::mutex> sperre(m_sperre);
+    ++m_aufbau;
+}
+
+void Speichervorrat::dateiGroesse(std::uint64_t dateiBytes)
+{
+    const std::lock_guard<std::mutex> sperre(m_sperre);
+    if (dateiBytes < m_dateiBytes / 4)
+        while (!m_frei.empty())
+            loslassen(m_frei.size() - 1);
+    m_dateiBytes = dateiBytes;
+}
+
+void Speichervorrat::aufbauBeendet()
+{
+    const std::lock_guard<std::mutex> sperre(m_sperre);
+    for (std::size_t i = m_frei.size(); i-- > 0;)
+        if (m_frei[i].aufbau != m_aufbau)
+            loslassen(i);
+}
+
+std::size_t Speichervorrat::abgebildet() const
+{
+    const std::lock_guard<std::mutex> sperre(m_sperre);
+    return m_abgebildet;
+}
+
+std::size_t Speichervorrat::vorraetig() const
+{
+    const std::lock_guard<std::mutex> sperre(m_sperre);
+    std::size_t summe = 0;
+    for (const Block &b : m_frei)
+        summe += b.groesse;
+    return summe;
+}
