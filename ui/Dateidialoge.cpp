@@ -21,7 +21,7 @@ void Dateidialoge::startordnerSetzen(const QString &ordner)
 
 std::optional<QString> Dateidialoge::oeffnenWaehlen()
 {
-    const std::optional<QString> gewaehlt = m_dialoge.dateiWaehlen(*m_oeffnen);
+    std::optional<QString> gewaehlt = m_dialoge.dateiWaehlen(*m_oeffnen);
     if (gewaehlt)
         m_oeffnen->selectFile(*gewaehlt);
     return gewaehlt;

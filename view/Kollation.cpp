@@ -85,7 +85,8 @@ constexpr int Klassen = 38;
 
 const std::array<std::uint8_t, 0x180> KlassenTabelle = [] {
     std::array<std::uint8_t, 0x180> k{};
-    for (char16_t z = 0; z < k.size(); ++z) {
+    for (std::size_t i = 0; i < k.size(); ++i) {
+        const auto z = static_cast<char16_t>(i);
         QChar basis(z);
         if (basis.decompositionTag() == QChar::Canonical)
             basis = basis.decomposition().at(0);
@@ -265,6 +266,8 @@ int Kollation::listeVergleichRoh(std::string_view a, std::string_view b) const
     return m_ohneGrossKlein.compare(Dekodiert(x).text(), Dekodiert(y).text());
 }
 
+// Longer than .clang-tidy allows until it is split into functions of their own.
+// NOLINTNEXTLINE(readability-function-size)
 Kollation::Raenge Kollation::raenge(const Namensverzeichnis &texte, std::size_t zweiFaedenAb) const
 {
     const std::size_t n = texte.anzahl();
