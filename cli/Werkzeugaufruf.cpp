@@ -35,7 +35,7 @@ void anmelden(QCommandLineParser &leser, const QList<Optionsangabe> &optionen)
 QString schreibweise(const QStringList &argumente, const QString &name)
 {
     for (const QString &a : argumente) {
-        const QString ohneWert = a.section(QLatin1Char('='), 0, 0);
+        QString ohneWert = a.section(QLatin1Char('='), 0, 0);
         if (ohneWert.startsWith(QLatin1Char('-'))
             && QStringView(ohneWert).mid(ohneWert.startsWith(QLatin1String("--")) ? 2 : 1) == name)
             return ohneWert;

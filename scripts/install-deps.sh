@@ -2,8 +2,8 @@
 # Installs the Debian packages Talmiro needs, but only those missing.
 #   scripts/install-deps.sh           what building and running the program needs
 #   scripts/install-deps.sh --test    that and the test tool chain (sanitizers, fuzzing, benchmark,
-#                                     the Debian package's build and checks, and the X server
-#                                     the benchmark measures the window on)
+#                                     clang-format and clang-tidy, the Debian package's build and
+#                                     checks, and the X server the benchmark measures the window on)
 set -euo pipefail
 # Building and running: the compiler, Qt, Qt's German texts, a sans-serif font for the boxes and
 # dialogs (a system whose only font is a monospace one would show them in it), and the opener
@@ -11,7 +11,7 @@ set -euo pipefail
 # events on, as Qt's own tests do.
 pakete=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev libxlsxwriter-dev qt6-translations-l10n fonts-dejavu-core xdg-utils)
 if [ "${1:-}" = "--test" ]; then
-  pakete+=(libbenchmark-dev libxcb1-dev xvfb clang clang-format libclang-rt-14-dev fonts-liberation desktop-file-utils shared-mime-info
+  pakete+=(libbenchmark-dev libxcb1-dev xvfb clang clang-format clang-tidy libclang-rt-14-dev fonts-liberation desktop-file-utils shared-mime-info
            groff-base man-db python3 poppler-utils debhelper dpkg-dev fakeroot lintian appstream)
 fi
 fehlend=()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: once in the normal build,
 # once with AddressSanitizer and UndefinedBehaviorSanitizer; the tests that run work on threads
-# also with ThreadSanitizer.
+# also with ThreadSanitizer; clang-tidy checks the normal build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --test
@@ -14,6 +14,9 @@ find app bench bericht cli editor fuzz handbuch store tests ui view -name '*.cpp
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTLM_BENCH=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build build -j"$jobs"
+# Static analysis of the program's own files with the checks of .clang-tidy, over the compile
+# commands of this build: a finding fails here.
+scripts/tidy.sh build
 ctest --test-dir build --output-on-failure -j"$jobs"
 # The benchmark at its smallest size, so that it keeps building and running; timings are
 # printed, never judged.

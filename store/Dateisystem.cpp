@@ -470,8 +470,8 @@ int Dateisystem::bereichUebertragen(int von, std::int64_t vonStelle, int nach, s
     while (laenge > 0) {
         if (const long long rc = suchen(von, vonStelle); rc < 0)
             return static_cast<int>(rc);
-        const long long n
-            = lesen(von, puffer.data(), static_cast<std::size_t>(std::min<std::int64_t>(laenge, puffer.size())));
+        const long long n = lesen(von, puffer.data(),
+                                  static_cast<std::size_t>(std::min(laenge, static_cast<std::int64_t>(puffer.size()))));
         if (n < 0)
             return static_cast<int>(n);
         if (n == 0)

@@ -93,8 +93,7 @@ Ergaenzung::Ergebnis Ergaenzung::anhaengen(const QString &katalog, const Ergaenz
         // The first try copies under a shared lock and lets it go while the rows are read. A try
         // after a change elsewhere holds the exclusive lock from its copy to its rename (all of
         // it in the kernel), so that other writers cannot keep an import from landing.
-        std::optional<KatalogDatei> datei = std::move(gesperrt);
-        gesperrt.reset();
+        std::optional<KatalogDatei> datei = std::exchange(gesperrt, std::nullopt);
         if (!datei && Dateibefehle::existiert(temp.ziel()))
             datei.emplace(KatalogDatei::oeffnen(katalog, vorige ? KatalogDatei::Zugriff::Schreiben
                                                                 : KatalogDatei::Zugriff::Bearbeiten));

@@ -19,7 +19,7 @@
 namespace KatalogPflege {
 namespace {
 
-constexpr std::size_t BlockGroesse = 256 * 1024;
+constexpr std::size_t BlockGroesse = std::size_t{256} * 1024;
 
 // The source stays open, under its shared lock, only while it is copied.
 class Quelle {

@@ -48,7 +48,7 @@ QString Restabtrennung::pfad(const QString &katalog)
 
 QString Restabtrennung::sichern(const QString &katalog, std::string_view fragment)
 {
-    const QString sicherung = pfad(katalog);
+    QString sicherung = pfad(katalog);
     Dateistand kennung;
     schreiben(katalog, sicherung, fragment, kennung);
     return sicherung;

@@ -32,7 +32,7 @@ namespace {
 
 // From about this size on (some 80 000 records) a rebuild may take longer than a tenth of a
 // second on a slow machine: the user sees the busy cursor while it runs.
-constexpr qint64 GrosseDatei = 32 * 1024 * 1024;
+constexpr qint64 GrosseDatei = qint64{32} * 1024 * 1024;
 
 } // namespace
 

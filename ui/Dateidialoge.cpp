@@ -54,7 +54,7 @@ void Dateidialoge::startordnerSetzen(const QString &ordner)
 std::optional<QString> Dateidialoge::oeffnenWaehlen()
 {
     QFileDialog &dialog = oeffnen();
-    const std::optional<QString> gewaehlt = m_dialoge.dateiWaehlen(dialog);
+    std::optional<QString> gewaehlt = m_dialoge.dateiWaehlen(dialog);
     if (gewaehlt)
         dialog.selectFile(*gewaehlt);
     return gewaehlt;

@@ -103,6 +103,20 @@ void Druckvorschau::werkzeugeAnlegen()
     leiste->setAccessibleName(QStringLiteral("Werkzeuge der Druckvorschau"));
     leiste->setIconSize(QSize(24, 24));
 
+    zoomWerkzeuge(leiste);
+    lageWerkzeuge(leiste);
+    blaetterWerkzeuge(leiste);
+    druckWerkzeuge(leiste);
+
+    auto *anordnung = new QVBoxLayout(this);
+    anordnung->setContentsMargins(0, 0, 0, 0);
+    anordnung->setSpacing(0);
+    anordnung->addWidget(leiste);
+    anordnung->addWidget(m_ansicht, 1);
+}
+
+void Druckvorschau::zoomWerkzeuge(QToolBar *leiste)
+{
     m_breite = aktion(QStringLiteral("Seitenbreite"), QStringLiteral("zoom-fit-width"));
     m_ganzeSeite = aktion(QStringLiteral("Ganze Seite"), QStringLiteral("zoom-fit-page"));
     auto *anpassung = new QActionGroup(this);
@@ -136,7 +150,10 @@ void Druckvorschau::werkzeugeAnlegen()
     leiste->addAction(verkleinern);
     leiste->addAction(vergroessern);
     leiste->addSeparator();
+}
 
+void Druckvorschau::lageWerkzeuge(QToolBar *leiste)
+{
     m_hoch = aktion(QStringLiteral("Hochformat"), QStringLiteral("layout-portrait"));
     m_quer = aktion(QStringLiteral("Querformat"), QStringLiteral("layout-landscape"));
     auto *lage = new QActionGroup(this);
@@ -150,7 +167,10 @@ void Druckvorschau::werkzeugeAnlegen()
         });
     }
     leiste->addSeparator();
+}
 
+void Druckvorschau::blaetterWerkzeuge(QToolBar *leiste)
+{
     QAction *erste = aktion(QStringLiteral("Erste Seite"), QStringLiteral("go-first"), Qt::CTRL | Qt::Key_Home);
     QAction *vorige = aktion(QStringLiteral("Vorherige Seite"), QStringLiteral("go-previous"), Qt::Key_PageUp);
     QAction *naechste = aktion(QStringLiteral("Nächste Seite"), QStringLiteral("go-next"), Qt::Key_PageDown);
@@ -182,7 +202,10 @@ void Druckvorschau::werkzeugeAnlegen()
     leiste->addAction(naechste);
     leiste->addAction(letzte);
     leiste->addSeparator();
+}
 
+void Druckvorschau::druckWerkzeuge(QToolBar *leiste)
+{
     QAction *einrichten = aktion(QStringLiteral("Seite einrichten"), QStringLiteral("page-setup"));
     connect(einrichten, &QAction::triggered, this, &Druckvorschau::seiteEinrichten);
     m_drucken = aktion(QStringLiteral("Drucken"), QStringLiteral("printer"), QKeySequence::Print);
@@ -195,12 +218,6 @@ void Druckvorschau::werkzeugeAnlegen()
     m_beschreibung->setChecked(true);
     connect(m_beschreibung, &QAction::toggled, this, &Druckvorschau::neuSetzen);
     leiste->addAction(m_beschreibung);
-
-    auto *anordnung = new QVBoxLayout(this);
-    anordnung->setContentsMargins(0, 0, 0, 0);
-    anordnung->setSpacing(0);
-    anordnung->addWidget(leiste);
-    anordnung->addWidget(m_ansicht, 1);
 }
 
 // Starts the layout again for the printer's page as it is now: the first step at once.

@@ -9,6 +9,7 @@
 class Berichtsinhalt;
 class Berichtsseiten;
 class QAction;
+class QToolBar;
 class QComboBox;
 class QLabel;
 class QPrinter;
@@ -49,6 +50,10 @@ public:
 
 private:
     void werkzeugeAnlegen();
+    void zoomWerkzeuge(QToolBar *leiste);
+    void lageWerkzeuge(QToolBar *leiste);
+    void blaetterWerkzeuge(QToolBar *leiste);
+    void druckWerkzeuge(QToolBar *leiste);
     void neuSetzen();
     void umbruchSchritt();
     void fehlgeschlagen();

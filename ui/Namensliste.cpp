@@ -61,7 +61,8 @@ QModelIndex Namensliste::zeilenIndex(int zeile) const
 void Namensliste::doItemsLayout()
 {
     m_zeilenhoehe = 0; // the font, the style or the rows may have changed
-    QAbstractItemView::doItemsLayout();
+    // Past QListView's, which lays out every row.
+    QAbstractItemView::doItemsLayout(); // NOLINT(bugprone-parent-virtual-call)
 }
 
 int Namensliste::horizontalOffset() const
@@ -144,7 +145,8 @@ void Namensliste::updateGeometries()
         leiste->setRange(0, std::max(0, n * zeilenhoehe() - viewport()->height()));
     }
     horizontalScrollBar()->setRange(0, 0);
-    QAbstractItemView::updateGeometries();
+    // Past QListView's, which sets the scroll bars from its own layout of the rows.
+    QAbstractItemView::updateGeometries(); // NOLINT(bugprone-parent-virtual-call)
 }
 
 void Namensliste::scrollContentsBy(int dx, int dy)
@@ -254,7 +256,8 @@ void Namensliste::selectionChanged(const QItemSelection &gewaehlt, const QItemSe
 {
     zugaenglichMelden(QAccessible::SelectionAdd, gewaehlt.indexes().value(0));
     zugaenglichMelden(QAccessible::SelectionRemove, abgewaehlt.indexes().value(0));
-    QAbstractItemView::selectionChanged(gewaehlt, abgewaehlt);
+    // Past QListView's, which announces rows by its own layout; they are announced above.
+    QAbstractItemView::selectionChanged(gewaehlt, abgewaehlt); // NOLINT(bugprone-parent-virtual-call)
     // The first Down selects the row the focus frame stands on already: the current row does
     // not move, yet the user has arrived on it.
     if (gewaehlt.contains(currentIndex()))
@@ -263,7 +266,8 @@ void Namensliste::selectionChanged(const QItemSelection &gewaehlt, const QItemSe
 
 void Namensliste::currentChanged(const QModelIndex &aktuell, const QModelIndex &vorher)
 {
-    QAbstractItemView::currentChanged(aktuell, vorher);
+    // Past QListView's, which announces the row by its own layout; it is announced below.
+    QAbstractItemView::currentChanged(aktuell, vorher); // NOLINT(bugprone-parent-virtual-call)
     aktuelleZeileMelden();
 }
 

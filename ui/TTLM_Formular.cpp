@@ -759,7 +759,7 @@ void TTLM_Formular::katalogUebernehmen(const QString &pfad, bool erzeugen)
 // Runs the open dialog; the chosen path is preset for the next run. Cancelled: nothing.
 std::optional<QString> TTLM_Formular::pfadWaehlen()
 {
-    const std::optional<QString> gewaehlt = m_dateidialoge->oeffnenWaehlen();
+    std::optional<QString> gewaehlt = m_dateidialoge->oeffnenWaehlen();
     if (!gewaehlt)
         setzeStatus(0, QStringLiteral(" Dialog abgebrochen"));
     return gewaehlt;

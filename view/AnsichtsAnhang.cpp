@@ -39,6 +39,8 @@ void einreihen(Alt &alt, Neu &neu, Platz &&platz)
 
 } // namespace
 
+// Longer than .clang-tidy allows until it is split into functions of their own.
+// NOLINTNEXTLINE(readability-function-size)
 void AnsichtsAnhang::aufnehmen(Ansicht &a, const Ansichtsauswahl &auswahl, KatalogDatei &datei)
 {
     const auto erster = static_cast<std::uint32_t>(static_cast<std::uint64_t>(a.stand.groesse) / SatzGroesse);
@@ -124,6 +126,7 @@ void AnsichtsAnhang::aufnehmen(Ansicht &a, const Ansichtsauswahl &auswahl, Katal
     }
     if (!neueKategorien.empty()) {
         std::vector<Kategorieknoten> knoten;
+        knoten.reserve(neueKategorien.size());
         for (const std::uint32_t kategorie : neueKategorien)
             knoten.push_back(a.knoten(kategorie));
         const auto baumText = [&](std::uint32_t id) { return a.kategorien.text(id); };

@@ -90,7 +90,8 @@ constexpr int Klassen = 38;
 
 const std::array<std::uint8_t, 0x180> KlassenTabelle = [] {
     std::array<std::uint8_t, 0x180> k{};
-    for (char16_t z = 0; z < k.size(); ++z) {
+    for (std::size_t i = 0; i < k.size(); ++i) {
+        const auto z = static_cast<char16_t>(i);
         QChar basis(z);
         if (basis.decompositionTag() == QChar::Canonical)
             basis = basis.decomposition().at(0);

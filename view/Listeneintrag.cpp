@@ -7,7 +7,7 @@ namespace {
 
 const QString &fuellung()
 {
-    static const QString f(2 * Leerblock, QLatin1Char(' '));
+    static const QString f(qsizetype{2} * Leerblock, QLatin1Char(' '));
     return f;
 }
 

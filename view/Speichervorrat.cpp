@@ -39,14 +39,16 @@ void *Speichervorrat::abbilden(std::size_t bytes)
     void *p = ::mmap(nullptr, gerundet + Seite, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED)
         throw std::bad_alloc();
-    const auto anfang = reinterpret_cast<std::uintptr_t>(p);
-    const std::uintptr_t ausgerichtet = (anfang + Seite - 1) / Seite * Seite;
-    if (ausgerichtet > anfang)
-        ::munmap(p, ausgerichtet - anfang);
-    if (const std::size_t hinten = Seite - (ausgerichtet - anfang); hinten > 0)
-        ::munmap(reinterpret_cast<void *>(ausgerichtet + gerundet), hinten);
-    ::madvise(reinterpret_cast<void *>(ausgerichtet), gerundet / Seite * Seite, MADV_HUGEPAGE);
-    return reinterpret_cast<void *>(ausgerichtet);
+    // The address is moved by pointer arithmetic on the mapping, never made from an integer,
+    // so that the compiler still knows where the pointer comes from.
+    const std::size_t vorn = (Seite - reinterpret_cast<std::uintptr_t>(p) % Seite) % Seite;
+    char *const ausgerichtet = static_cast<char *>(p) + vorn;
+    if (vorn > 0)
+        ::munmap(p, vorn);
+    if (const std::size_t hinten = Seite - vorn; hinten > 0)
+        ::munmap(ausgerichtet + gerundet, hinten);
+    ::madvise(ausgerichtet, gerundet / Seite * Seite, MADV_HUGEPAGE);
+    return ausgerichtet;
 }
 
 void Speichervorrat::freigeben(void *p, std::size_t bytes) noexcept
