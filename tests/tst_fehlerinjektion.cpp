@@ -131,6 +131,10 @@ private slots:
         qputenv("HOME", QFile::encodeName(m_heim->path()));
         qputenv("XDG_DATA_HOME", QFile::encodeName(m_heim->path()));
         m_fenster = std::make_unique<TTLM_Formular>(m_dialoge, m_shell);
+        // The file dialogs are made when first needed, and a new one opens descriptors of its
+        // own (its file system watcher) on a thread of its own: made here, before any count of
+        // descriptors, they cannot pass for a leak of the command under test.
+        m_fenster->dateidialogeAnlegen();
         m_fenster->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_fenster.get()));
     }
