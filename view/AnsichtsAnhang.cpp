@@ -37,119 +37,162 @@ void einreihen(Alt &alt, Neu &neu, Platz &&platz)
     alt = std::move(zusammen);
 }
 
-} // namespace
+// The records of a run that the view takes, their ids already the view's.
+struct Neuzugang {
+    std::vector<Listenposten> liste;                                 // the entries the list shows
+    std::vector<std::pair<std::uint32_t, Programmknoten>> programme; // category id, tree node
+};
 
-// Longer than .clang-tidy allows until it is split into functions of their own.
-// NOLINTNEXTLINE(readability-function-size)
-void AnsichtsAnhang::aufnehmen(Ansicht &a, const Ansichtsauswahl &auswahl, KatalogDatei &datei)
+// Reads the records from the run's first to the end of the file into `teil`; throws what
+// reading failed with, before the view is touched.
+void restLesen(Teilaufbau &teil, KatalogDatei &datei)
 {
-    const auto erster = static_cast<std::uint32_t>(static_cast<std::uint64_t>(a.stand.groesse) / SatzGroesse);
-    Teilaufbau teil(erster, auswahl.suche ? &*auswahl.suche : nullptr);
-    datei.positionieren(erster);
+    datei.positionieren(teil.erster());
     std::mutex dateisystem;
     teil.lesen(datei, UINT64_MAX, dateisystem);
     if (teil.fehler)
         std::rethrow_exception(teil.fehler);
-    // The records may end in a torn end, kept and judged as the rebuild does: the view shows its
-    // size, and an append writes over exactly these bytes only.
-    std::string fragment = datei.fragmentLesen();
-    teil.erkennung.fragmentAufnehmen(fragment, datei.anzahlSaetze());
-    // A catalogue to which only valid records were added stays one.
-    const bool katalog = a.alsKatalogGeprueft == a.stand && teil.erkennung.katalog();
+}
 
-    const Kollation &k = Kollation::deutsch();
-    std::vector<std::uint32_t> namen(teil.namen.anzahl());
-    for (std::uint32_t id = 0; id < namen.size(); ++id)
-        namen[id] = a.namen.aufnehmen(teil.namen.bytes(id));
-    std::vector<std::uint32_t> kategorien(teil.kategorien.anzahl());
-    for (std::uint32_t id = 0; id < kategorien.size(); ++id)
-        kategorien[id] = a.kategorien.aufnehmen(teil.kategorien.bytes(id));
-    a.knotenZeile.resize(a.kategorien.anzahl(), -1);
-    const std::uint32_t filter = !auswahl.suche && !auswahl.alles && auswahl.kategorieMoeglich
-                                     ? a.kategorien.finden(auswahl.kategorie)
-                                     : Namensverzeichnis::Fehlt;
+// Per id of `teil`, the id of the same text in `ziel`, taken into it if it is new there.
+std::vector<std::uint32_t> idsUebernehmen(Namensverzeichnis &ziel, const Namensverzeichnis &teil)
+{
+    std::vector<std::uint32_t> ids(teil.anzahl());
+    for (std::uint32_t id = 0; id < ids.size(); ++id)
+        ids[id] = ziel.aufnehmen(teil.bytes(id));
+    return ids;
+}
 
-    // The new entries and tree nodes, with each name decoded once.
-    std::unordered_map<std::uint32_t, QString> texte;
-    const auto text = [&](std::uint32_t name) -> const QString & {
-        auto [ort, neu] = texte.try_emplace(name);
-        if (neu)
-            ort->second = a.namen.text(name);
-        return ort->second;
-    };
-    std::vector<Listenposten> liste;
-    std::vector<std::pair<std::uint32_t, Programmknoten>> programme; // category id, node
+// The one category the list shows, or Fehlt when it shows a search's hits or everything.
+std::uint32_t gezeigteKategorie(const Ansicht &a, const Ansichtsauswahl &auswahl)
+{
+    return !auswahl.suche && !auswahl.alles && auswahl.kategorieMoeglich ? a.kategorien.finden(auswahl.kategorie)
+                                                                         : Namensverzeichnis::Fehlt;
+}
+
+// The run's unmarked records as list entries (those `auswahl` shows) and tree nodes, in the
+// order of their records; `namen` and `kategorien` map the run's ids to the view's.
+Neuzugang neuzugangSammeln(const Teilaufbau &teil, const Ansichtsauswahl &auswahl,
+                           const std::vector<std::uint32_t> &namen, const std::vector<std::uint32_t> &kategorien,
+                           std::uint32_t gezeigt)
+{
+    Neuzugang neu;
     for (std::size_t i = 0; i < teil.anzahl(); ++i) {
         const std::uint32_t roh = teil.kategorie[i];
         if (roh == Teilaufbau::Geloescht)
             continue;
         const std::uint32_t kategorie = kategorien[roh & ~Teilaufbau::Treffer];
         const std::uint32_t name = namen[teil.name[i]];
-        const auto index = static_cast<std::uint32_t>(erster + i);
-        const bool tritt = auswahl.suche ? (roh & Teilaufbau::Treffer) != 0 : auswahl.alles || kategorie == filter;
-        if (tritt)
-            liste.push_back({index, name});
+        const auto index = static_cast<std::uint32_t>(teil.erster() + i);
+        const bool gezeigtIn = auswahl.suche ? (roh & Teilaufbau::Treffer) != 0 : auswahl.alles || kategorie == gezeigt;
+        if (gezeigtIn)
+            neu.liste.push_back({index, name});
         if (kategorie != Ansicht::AllesId)
-            programme.push_back({kategorie, {name, index}});
+            neu.programme.push_back({kategorie, {name, index}});
+    }
+    return neu;
+}
+
+// Names of the view compared as the rebuild's ranks decide them, each name decoded at most once.
+class Namensordnung {
+public:
+    explicit Namensordnung(const Namensverzeichnis &namen) : m_namen(namen), m_k(Kollation::deutsch()) {}
+
+    // The list's order, on the file bytes (no text decoded).
+    int liste(std::uint32_t x, std::uint32_t y) const
+    {
+        return x == y ? 0 : m_k.listeVergleichRoh(m_namen.bytes(x), m_namen.bytes(y));
+    }
+    // The tree's order: case decides between names the list holds equal.
+    int baum(std::uint32_t x, std::uint32_t y)
+    {
+        const int v = liste(x, y);
+        return v != 0 || x == y ? v : m_k.namenBaumVergleich(text(x), text(y));
     }
 
-    // Names compared as file bytes, decided as the rebuild's ranks decide (no text decoded);
-    // the tree lets case decide between names the list holds equal.
-    const auto namenVergleich = [&](std::uint32_t x, std::uint32_t y) {
-        return x == y ? 0 : k.listeVergleichRoh(a.namen.bytes(x), a.namen.bytes(y));
-    };
-    const auto baumVergleich = [&](std::uint32_t x, std::uint32_t y) {
-        const int v = namenVergleich(x, y);
-        return v != 0 || x == y ? v : k.namenBaumVergleich(text(x), text(y));
-    };
+private:
+    const QString &text(std::uint32_t name)
+    {
+        auto [ort, neu] = m_texte.try_emplace(name);
+        if (neu)
+            ort->second = m_namen.text(name);
+        return ort->second;
+    }
 
-    // The list: as the rebuild orders it, by name, equal names by their keys as text.
-    const auto listenVergleich = [&](const Listenposten &x, const Listenposten &y) {
-        const int v = namenVergleich(x.name, y.name);
+    const Namensverzeichnis &m_namen;
+    const Kollation &m_k;
+    std::unordered_map<std::uint32_t, QString> m_texte;
+};
+
+// The list: as the rebuild orders it, by name, equal names by their keys as text.
+void listeEinreihen(Ansicht &a, std::vector<Listenposten> &neu, const Namensordnung &ordnung)
+{
+    const auto vor = [&](const Listenposten &x, const Listenposten &y) {
+        const int v = ordnung.liste(x.name, y.name);
         return v != 0 ? v < 0 : Ansicht::schluesselTextRang(x.index) < Ansicht::schluesselTextRang(y.index);
     };
-    std::sort(liste.begin(), liste.end(), listenVergleich);
-    einreihen(a.liste, liste, [&](const Listenposten &p) {
+    std::sort(neu.begin(), neu.end(), vor);
+    einreihen(a.liste, neu, [&](const Listenposten &p) {
         return static_cast<std::size_t>(
-            std::partition_point(a.liste.begin(), a.liste.end(),
-                                 [&](const Listenposten &q) { return listenVergleich(q, p); })
+            std::partition_point(a.liste.begin(), a.liste.end(), [&](const Listenposten &q) { return vor(q, p); })
             - a.liste.begin());
     });
+}
 
-    // The tree: categories new to it become nodes, and items of the selector.
-    std::vector<std::uint32_t> neueKategorien;
-    std::vector<bool> schonNeu(a.kategorien.anzahl(), false);
+// The categories of `programme` that have no tree node yet, each once, in the order they come.
+std::vector<std::uint32_t> kategorienOhneKnoten(const Ansicht &a,
+                                                const std::vector<std::pair<std::uint32_t, Programmknoten>> &programme)
+{
+    std::vector<std::uint32_t> ohne;
+    std::vector<bool> schonGesehen(a.kategorien.anzahl(), false);
     for (const auto &[kategorie, knoten] : programme) {
-        if (a.knotenZeile[kategorie] < 0 && !schonNeu[kategorie])
-            neueKategorien.push_back(kategorie);
-        schonNeu[kategorie] = true;
+        if (a.knotenZeile[kategorie] < 0 && !schonGesehen[kategorie])
+            ohne.push_back(kategorie);
+        schonGesehen[kategorie] = true;
     }
-    if (!neueKategorien.empty()) {
-        std::vector<Kategorieknoten> knoten;
-        knoten.reserve(neueKategorien.size());
-        for (const std::uint32_t kategorie : neueKategorien)
-            knoten.push_back(a.knoten(kategorie));
-        const auto baumText = [&](std::uint32_t id) { return a.kategorien.text(id); };
-        std::sort(knoten.begin(), knoten.end(), [&](const Kategorieknoten &x, const Kategorieknoten &y) {
-            return k.baumKleiner(baumText(x.kategorie), baumText(y.kategorie));
-        });
-        einreihen(a.baum, knoten, [&](const Kategorieknoten &n) { return a.knotenPlatz(n.kategorie); });
-        a.knotenZeilenZaehlen();
-        std::sort(neueKategorien.begin(), neueKategorien.end(), [&](std::uint32_t x, std::uint32_t y) {
-            const QString tx = baumText(x), ty = baumText(y);
-            const int v = k.listeVergleich(tx, ty);
-            return v != 0 ? v < 0 : k.baumKleiner(tx, ty);
-        });
-        einreihen(a.auswahl, neueKategorien, [&](std::uint32_t id) { return a.auswahlPlatz(id); });
-    }
-    // Within a node, by name in the tree's order, equal names in the order of their records.
+    return ohne;
+}
+
+// Categories new to the tree become nodes in its order, and items of the selector in its own.
+void kategorienEinreihen(Ansicht &a, std::vector<std::uint32_t> &neueKategorien)
+{
+    if (neueKategorien.empty())
+        return;
+    const Kollation &k = Kollation::deutsch();
+    std::vector<Kategorieknoten> knoten;
+    knoten.reserve(neueKategorien.size());
+    for (const std::uint32_t kategorie : neueKategorien)
+        knoten.push_back(a.knoten(kategorie));
+    const auto baumText = [&](std::uint32_t id) { return a.kategorien.text(id); };
+    std::sort(knoten.begin(), knoten.end(), [&](const Kategorieknoten &x, const Kategorieknoten &y) {
+        return k.baumKleiner(baumText(x.kategorie), baumText(y.kategorie));
+    });
+    einreihen(a.baum, knoten, [&](const Kategorieknoten &n) { return a.knotenPlatz(n.kategorie); });
+    a.knotenZeilenZaehlen();
+    std::sort(neueKategorien.begin(), neueKategorien.end(), [&](std::uint32_t x, std::uint32_t y) {
+        const QString tx = baumText(x), ty = baumText(y);
+        const int v = k.listeVergleich(tx, ty);
+        return v != 0 ? v < 0 : k.baumKleiner(tx, ty);
+    });
+    einreihen(a.auswahl, neueKategorien, [&](std::uint32_t id) { return a.auswahlPlatz(id); });
+}
+
+// The program nodes into their category's node (which must exist): within a node by name in
+// the tree's order, equal names in the order of their records.
+void programmeEinreihen(Ansicht &a, std::vector<std::pair<std::uint32_t, Programmknoten>> &programme,
+                        Namensordnung &ordnung)
+{
     std::stable_sort(programme.begin(), programme.end(), [&](const auto &x, const auto &y) {
         const long long kx = a.knotenZeile[x.first], ky = a.knotenZeile[y.first];
         if (kx != ky)
             return kx < ky;
-        const int v = baumVergleich(x.second.name, y.second.name);
+        const int v = ordnung.baum(x.second.name, y.second.name);
         return v != 0 ? v < 0 : x.second.index < y.second.index;
     });
+    const auto vor = [&](const Programmknoten &q, const Programmknoten &p) {
+        const int v = ordnung.baum(q.name, p.name);
+        return v != 0 ? v < 0 : q.index < p.index;
+    };
     for (std::size_t anfang = 0; anfang < programme.size();) {
         const std::uint32_t kategorie = programme[anfang].first;
         std::size_t ende = anfang;
@@ -158,10 +201,6 @@ void AnsichtsAnhang::aufnehmen(Ansicht &a, const Ansichtsauswahl &auswahl, Katal
             neu.push_back(programme[ende++].second);
         const auto zeile = static_cast<std::size_t>(a.knotenZeile[kategorie]);
         GrossesFeld<Programmknoten> &dort = a.baum[zeile].programme;
-        const auto vor = [&](const Programmknoten &q, const Programmknoten &p) {
-            const int v = baumVergleich(q.name, p.name);
-            return v != 0 ? v < 0 : q.index < p.index;
-        };
         einreihen(dort, neu, [&](const Programmknoten &p) {
             return static_cast<std::size_t>(
                 std::partition_point(dort.begin(), dort.end(), [&](const Programmknoten &q) { return vor(q, p); })
@@ -169,6 +208,33 @@ void AnsichtsAnhang::aufnehmen(Ansicht &a, const Ansichtsauswahl &auswahl, Katal
         });
         anfang = ende;
     }
+}
+
+} // namespace
+
+void AnsichtsAnhang::aufnehmen(Ansicht &a, const Ansichtsauswahl &auswahl, KatalogDatei &datei)
+{
+    const auto erster = static_cast<std::uint32_t>(static_cast<std::uint64_t>(a.stand.groesse) / SatzGroesse);
+    Teilaufbau teil(erster, auswahl.suche ? &*auswahl.suche : nullptr);
+    restLesen(teil, datei);
+    // The records may end in a torn end, kept and judged as the rebuild does: the view shows its
+    // size, and an append writes over exactly these bytes only.
+    std::string fragment = datei.fragmentLesen();
+    teil.erkennung.fragmentAufnehmen(fragment, datei.anzahlSaetze());
+    // A catalogue to which only valid records were added stays one.
+    const bool katalog = a.alsKatalogGeprueft == a.stand && teil.erkennung.katalog();
+
+    const std::vector<std::uint32_t> namen = idsUebernehmen(a.namen, teil.namen);
+    const std::vector<std::uint32_t> kategorien = idsUebernehmen(a.kategorien, teil.kategorien);
+    a.knotenZeile.resize(a.kategorien.anzahl(), -1);
+    Neuzugang neu = neuzugangSammeln(teil, auswahl, namen, kategorien, gezeigteKategorie(a, auswahl));
+
+    Namensordnung ordnung(a.namen);
+    listeEinreihen(a, neu.liste, ordnung);
+    std::vector<std::uint32_t> neueKategorien = kategorienOhneKnoten(a, neu.programme);
+    kategorienEinreihen(a, neueKategorien);
+    programmeEinreihen(a, neu.programme, ordnung);
+
     a.fragment = std::move(fragment);
     a.stand = datei.stand();
     a.alsKatalogGeprueft = katalog ? datei.stand() : Dateistand{};
