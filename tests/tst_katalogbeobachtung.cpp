@@ -1,3 +1,4 @@
+#include "EigenesHeim.h"
 #include "Fensterelement.h"
 #include "Fensterzugriff.h"
 #include "Katalogbau.h"
@@ -67,6 +68,7 @@ class TestKatalogbeobachtung : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_ordner;
+    EigenesHeim m_heim; // the home whose trash "Löschen" fills
     TestDialoge m_dialoge;
     TestShell m_shell;
     std::unique_ptr<TTLM_Formular> f;

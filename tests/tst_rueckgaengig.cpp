@@ -1,3 +1,4 @@
+#include "EigenesHeim.h"
 #include "Fensterelement.h"
 #include "Fensterzugriff.h"
 #include "Katalogbau.h"
@@ -19,6 +20,7 @@ class TestRueckgaengig : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_ordner;
+    EigenesHeim m_heim; // the home whose trash "Löschen" fills
     TestDialoge m_dialoge;
     TestShell m_shell;
 

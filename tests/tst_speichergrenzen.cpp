@@ -1,4 +1,5 @@
 #include "Befehlslauf.h"
+#include "EigenesHeim.h"
 #include "Katalogbau.h"
 #include "Ordnerabbild.h"
 #include "StoreTestHilfe.h"
@@ -101,6 +102,7 @@ private:
 class TestSpeichergrenzen : public QObject {
     Q_OBJECT
 
+    EigenesHeim m_heim; // the home whose trash "Löschen" fills
     TestDialoge m_dialoge;
     TestShell m_shell;
 
