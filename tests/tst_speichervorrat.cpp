@@ -101,6 +101,34 @@ private slots:
         QVERIFY(vorrat.abgebildet() > gross);
     }
 
+    // A request just beyond every kept block, as after a catalogue grew by more than the room
+    // to spare: the largest kept block of more than half its size moves into the new one, its
+    // pages as written, and is no longer held beside it. A block under half the size stays.
+    void wachsen()
+    {
+        Speichervorrat vorrat;
+        const std::size_t n = 8 * MiB;
+        char *klein = static_cast<char *>(vorrat.nehmen(n / 4));
+        char *erster = static_cast<char *>(vorrat.nehmen(n));
+        std::memset(erster, 'x', n);
+        vorrat.zurueckgeben(erster, n);
+        vorrat.zurueckgeben(klein, n / 4);
+
+        const std::size_t mehr = n + n / 2; // beyond the eighth to spare
+        char *gewachsen = static_cast<char *>(vorrat.nehmen(mehr));
+        QVERIFY(ausgerichtet(gewachsen));
+        QCOMPARE(gewachsen[0], 'x');
+        QCOMPARE(gewachsen[n - 1], 'x');
+        gewachsen[mehr - 1] = 'y';
+        if (gewachsen != erster)
+            QVERIFY(!abgebildet(erster));
+        // Only the small block is kept: the large one went into the new.
+        QVERIFY(vorrat.vorraetig() < n / 2);
+        QVERIFY(vorrat.vorraetig() >= n / 4);
+        vorrat.zurueckgeben(gewachsen, mehr);
+        QCOMPARE(vorrat.vorraetig(), vorrat.abgebildet());
+    }
+
     // What a rebuild took stays for the next; what it did not take goes at its end, and
     // everything when a much smaller catalogue comes; the pool's end unmaps what it still keeps.
     void freigabe()

@@ -76,6 +76,24 @@ void *Speichervorrat::nehmen(std::size_t bytes)
         const std::size_t groesse = mitSpielraum(bytes);
         block = {abbilden(groesse), groesse, 0};
         m_abgebildet += groesse;
+        // A catalogue grown beyond the room kept for it: the largest kept block of at least
+        // half the size moves its pages to the front of the new one, so that only the part
+        // beyond it costs fresh pages, and its room is not held beside the new block.
+        std::size_t kleiner = m_frei.size();
+        for (std::size_t i = 0; i < m_frei.size(); ++i) {
+            const std::size_t g = m_frei[i].groesse;
+            if (g < bytes && g >= bytes / 2 && (kleiner == m_frei.size() || g > m_frei[kleiner].groesse))
+                kleiner = i;
+        }
+        if (kleiner < m_frei.size()) {
+            const Block alt = m_frei[kleiner];
+            if (::mremap(alt.anfang, alt.groesse, alt.groesse, MREMAP_MAYMOVE | MREMAP_FIXED, block.anfang)
+                != MAP_FAILED) {
+                m_abgebildet -= alt.groesse;
+                m_frei[kleiner] = m_frei.back();
+                m_frei.pop_back();
+            }
+        }
     }
     block.aufbau = m_aufbau;
     m_genommen.push_back(block);

@@ -23,7 +23,8 @@ public:
     ~Speichervorrat();
 
     // A block of at least `bytes`, aligned to Seite: a kept one if one fits without wasting
-    // more than it holds, else a new mapping with some room to spare for a grown catalogue.
+    // more than it holds, else a new mapping with some room to spare for a grown catalogue,
+    // into whose front the pages of the largest kept block of more than half its size move.
     void *nehmen(std::size_t bytes);
     // `p`, from nehmen(bytes), is kept for a later request.
     void zurueckgeben(void *p, std::size_t bytes) noexcept;
