@@ -1,8 +1,12 @@
 #include "store/Zeichensatz.h"
 #include "view/AnsichtsAufbau.h"
+#include "view/Auswahlwechsel.h"
 #include "view/Kollation.h"
 
 #include "StoreTestHilfe.h"
+
+#include "store/Dateibefehle.h"
+#include "store/KatalogDatei.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -79,6 +83,38 @@ class TestAnsichtsordnung : public QObject {
             for (const QString &name : knifflig)
                 saetze.append({kategorien[(i + name.size()) % 3], name});
         return saetze;
+    }
+
+    static QString katalogDatei(const QTemporaryDir &ordner)
+    {
+        const QString pfad = ordner.filePath(QStringLiteral("k.tmd"));
+        QFile datei(pfad);
+        if (!datei.open(QIODevice::WriteOnly))
+            qFatal("cannot write fixture %s", qPrintable(pfad));
+        for (const Roh &r : katalog()) {
+            TSatz s{};
+            s.Kategorie.setzen(r.kategorie);
+            s.ProgrammName.setzen(r.name);
+            datei.write(reinterpret_cast<const char *>(&s), sizeof s);
+        }
+        return pfad;
+    }
+
+    static std::shared_ptr<Ansicht> aufgebaut(const QString &pfad, const QString &auswahl, bool suche, bool geteilt)
+    {
+        AnsichtsAufbau aufbau(auswahl, suche);
+        if (geteilt)
+            aufbau.teilenAb(2);
+        aufbau.ausDatei(pfad);
+        return aufbau.ergebnis();
+    }
+
+    static QStringList eintraege(const Ansicht &a)
+    {
+        QStringList e;
+        for (std::size_t z = 0; z < a.liste.size(); ++z)
+            e << a.name(z) + QLatin1Char('#') + QString::number(a.liste[z].index);
+        return e;
     }
 
     static bool schluesselTextKleiner(std::uint32_t a, std::uint32_t b)
@@ -194,6 +230,67 @@ private slots:
         }
         QCOMPARE(baumIst, baumErwartet);
         QVERIFY(a.baumSortiert);
+    }
+
+    // A new choice over the unchanged file takes its list from the view shown: the same list a
+    // rebuild under that choice gives, from any view shown before.
+    void wechsel_data()
+    {
+        QTest::addColumn<QString>("vorher");
+        QTest::addColumn<bool>("vorherSuche");
+        QTest::addColumn<QString>("auswahl");
+        QTest::addColumn<bool>("suche");
+        QTest::addColumn<bool>("geteilt");
+        QTest::newRow("category") << "Alles" << false << "Tools" << false << false;
+        QTest::newRow("category, two halves") << "Alles" << false << "tools" << false << true;
+        QTest::newRow("category with umlaut") << "Spiele" << false << QStringLiteral("Äpfel") << false << false;
+        QTest::newRow("category after search") << "a" << true << "B" << false << true;
+        QTest::newRow("category not in file") << "Alles" << false << "Nichts" << false << false;
+        QTest::newRow("the mark as category") << "Alles" << false << "~L~" << false << false;
+        QTest::newRow("category unstorable") << "Alles" << false << QStringLiteral("\u20ac") << false << false;
+        QTest::newRow("search, duplicates and case") << "Alles" << false << "ss" << true << false;
+        QTest::newRow("search with umlaut, two halves") << "Tools" << false << QStringLiteral("Ä") << true << true;
+        // Records of the category "Alles" have no tree node, but a search finds them.
+        QTest::newRow("search for the category Alles") << "Alles" << false << "Alles" << true << false;
+        QTest::newRow("search without hits") << "Alles" << false << "qqq" << true << false;
+        QTest::newRow("empty search") << "Spiele" << false << "" << true << false;
+    }
+
+    void wechsel()
+    {
+        QFETCH(QString, vorher);
+        QFETCH(bool, vorherSuche);
+        QFETCH(QString, auswahl);
+        QFETCH(bool, suche);
+        QFETCH(bool, geteilt);
+        QTemporaryDir ordner;
+        const QString pfad = katalogDatei(ordner);
+        const std::shared_ptr<Ansicht> ansicht = aufgebaut(pfad, vorher, vorherSuche, geteilt);
+        const std::shared_ptr<Ansicht> neu = aufgebaut(pfad, auswahl, suche, !geteilt);
+
+        const Ansichtsauswahl wahl(auswahl, suche);
+        KatalogDatei datei = KatalogDatei::oeffnen(pfad, KatalogDatei::Zugriff::Lesen);
+        QVERIFY(Auswahlwechsel::moeglich(*ansicht, datei.stand()));
+        const std::optional<GrossesFeld<Listenposten>> liste
+            = suche ? Auswahlwechsel::suche(*ansicht, *wahl.suche, datei)
+                    : std::optional<GrossesFeld<Listenposten>>(Auswahlwechsel::kategorie(*ansicht, wahl));
+        datei.schliessen();
+        QVERIFY(liste);
+        ansicht->liste = *liste;
+        QCOMPARE(eintraege(*ansicht), eintraege(*neu));
+        if (auswahl == QLatin1String("Tools"))
+            QVERIFY(!ansicht->liste.empty());
+
+        // A view changed since it was read, or a file written since, takes no new choice.
+        QFile nachher(pfad);
+        QVERIFY(nachher.open(QIODevice::Append));
+        QCOMPARE(nachher.write(QByteArray(static_cast<int>(SatzGroesse), '\0')), static_cast<qint64>(SatzGroesse));
+        nachher.close();
+        const std::optional<Dateistand> stand = Dateibefehle::standVon(pfad);
+        QVERIFY(stand);
+        QVERIFY(!Auswahlwechsel::moeglich(*ansicht, *stand));
+        ansicht->stand = *stand;
+        QVERIFY(!Auswahlwechsel::moeglich(*ansicht, *stand));
     }
 };
 

@@ -10,6 +10,7 @@
 #include "view/AnsichtsAufbau.h"
 #include "view/AnsichtsNachtrag.h"
 #include "view/AuswahlHalter.h"
+#include "view/Auswahlwechsel.h"
 #include "view/KategorieBaumModell.h"
 #include "view/Listeneintrag.h"
 #include "view/ProgrammListeModell.h"
@@ -121,6 +122,46 @@ void Ansichtsanzeige::aufbauen(const QString &pfad, const QString &auswahl, bool
         throw;
     }
     uebernehmen(aufbau.ergebnis());
+}
+
+bool Ansichtsanzeige::auswahlWechseln(const QString &pfad, const QString &auswahl, bool suche)
+{
+    const Ansichtsauswahl wahl(auswahl, suche);
+    if (!m_ansicht || wahl.alles)
+        return false;
+    std::optional<Wartezeiger> wartezeiger;
+    std::optional<GrossesFeld<Listenposten>> liste;
+    try {
+        // Opened as a rebuild opens it, so that a file it would refuse is refused here as well.
+        KatalogDatei datei = KatalogDatei::oeffnen(pfad);
+        if (Auswahlwechsel::moeglich(*m_ansicht, datei.stand())) {
+            if (datei.groesseInBytes() >= static_cast<std::uint64_t>(GrosseDatei))
+                wartezeiger.emplace(true);
+            liste = wahl.suche ? Auswahlwechsel::suche(*m_ansicht, *wahl.suche, datei)
+                               : std::optional<GrossesFeld<Listenposten>>(Auswahlwechsel::kategorie(*m_ansicht, wahl));
+        }
+        datei.schliessen();
+    } catch (...) {
+        // As a rebuild that fails before it has read a record: an empty view under the new
+        // choice, and the failure told.
+        leeren();
+        m_auswahl = auswahl;
+        m_suche = suche;
+        m_sicht = suche ? QStringLiteral("Suche: %1").arg(auswahl) : auswahl;
+        uebernehmen(std::make_shared<Ansicht>(m_vorrat));
+        throw;
+    }
+    if (!liste)
+        return false;
+    std::shared_ptr<Ansicht> ansicht = m_ansicht;
+    leeren();
+    ansicht->liste = std::move(*liste);
+    ansicht->alles = false;
+    m_auswahl = auswahl;
+    m_suche = suche;
+    m_sicht = suche ? QStringLiteral("Suche: %1").arg(auswahl) : auswahl;
+    uebernehmen(std::move(ansicht));
+    return true;
 }
 
 void Ansichtsanzeige::uebernehmen(std::shared_ptr<Ansicht> ansicht)

@@ -67,6 +67,12 @@ public:
     // `suche`, a search text) and shows it in list, tree and selector, nothing selected, the
     // selector's text empty. On a failure it shows what was read up to it, and throws.
     void aufbauen(const QString &pfad, const QString &auswahl, bool suche);
+    // The same for a category other than "Alles" or a search, as long as the file stands as the
+    // view shown was read from it, untouched since: only the list is made anew, from the view
+    // (a search reads the records once for its hits), and shown as aufbauen() shows it. False,
+    // with nothing changed, when the view cannot take it: then aufbauen(). A failure leaves an
+    // empty view under the new choice, as a rebuild that fails at the open, and is thrown.
+    bool auswahlWechseln(const QString &pfad, const QString &auswahl, bool suche);
     // A store that found the file as the view last saw it, on a view of the whole file: the
     // view takes the one record in place, ending as a rebuild would (nothing selected in list
     // or tree, the tree closed, the selector's text empty), and knows the file as the store

@@ -282,6 +282,23 @@ void TTLM_Formular::BeendenClick()
 
 void TTLM_Formular::AnzeigeAufbauen(const QString &Auswahl, bool Suche)
 {
+    // A new choice over the file as the view shown read it changes only the list.
+    bool gewechselt = false;
+    try {
+        gewechselt = m_anzeige->auswahlWechseln(DateiName, Auswahl, Suche);
+    } catch (...) {
+        ui->PanelOverKategorie->setText(Auswahl);
+        satzKnoepfeNachAuswahl();
+        zaehlerUebernehmen();
+        throw;
+    }
+    if (gewechselt) {
+        ui->PanelOverKategorie->setText(Auswahl);
+        satzKnoepfeNachAuswahl();
+        zaehlerUebernehmen();
+        ansichtFertig();
+        return;
+    }
     ansichtLeeren();
     AnzahlSaetze = 0;
     AnzahlKnoten = 0;

@@ -9,7 +9,8 @@
 #include <utility>
 
 Ansicht::Ansicht(std::shared_ptr<Speichervorrat> speicher)
-    : vorrat(std::move(speicher)), namen(vorrat.get()), liste(GrosseSeiten<Listenposten>(vorrat.get()))
+    : vorrat(std::move(speicher)), namen(vorrat.get()), liste(GrosseSeiten<Listenposten>(vorrat.get())),
+      listenRang(GrosseSeiten<std::uint32_t>(vorrat.get()))
 {
     kategorien.aufnehmen(Zeichensatz::kodieren(Alles));
     auswahl.push_back(AllesId);

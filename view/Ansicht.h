@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,11 @@ public:
     // `stand` when the rebuild read every record and found the file a catalogue (see
     // Katalogerkennung), else empty: a write into the file unchanged since need not check again.
     Dateistand alsKatalogGeprueft;
+    // The list ranks of the names (by name id) as the rebuild took them, and `stand` as it was
+    // then: a new choice of category or search over the file unchanged since takes its list from
+    // these (see Auswahlwechsel). An in-place update moves `stand` away from `raengeStand`.
+    GrossesFeld<std::uint32_t> listenRang;
+    std::optional<Dateistand> raengeStand;
 
     std::size_t anzahlSaetze() const { return liste.size(); }
     // The selector's items, "Alles" included: a category stays in `kategorien` when its last

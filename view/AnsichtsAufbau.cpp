@@ -99,6 +99,7 @@ void AnsichtsAufbau::ausDatei(const QString &pfad, const std::function<void(std:
         ordnen(false);
         throw;
     }
+    m_ganzGelesen = true;
     ordnen(true);
 }
 
@@ -199,7 +200,7 @@ void AnsichtsAufbau::zusammenfuehren()
 void AnsichtsAufbau::ordnen(bool mitBaum)
 {
     zusammenfuehren();
-    const Kollation::Raenge rang
+    Kollation::Raenge rang
         = Kollation::deutsch().raenge(m_ansicht->namen, static_cast<std::size_t>(m_teilenAb), m_vorrat.get());
     // List and tree are independent of each other: with two halves, the tree is filled on a
     // thread of its own, into room made here, so that it takes no memory of its own.
@@ -216,6 +217,11 @@ void AnsichtsAufbau::ordnen(bool mitBaum)
         knotenOrdnen();
     auswahlOrdnen();
     m_ansicht->baumSortiert = mitBaum;
+    // Only a view read whole from a file answers a new choice without reading the file again.
+    if (mitBaum && m_ganzGelesen) {
+        m_ansicht->listenRang = std::move(rang.liste);
+        m_ansicht->raengeStand = m_ansicht->stand;
+    }
     m_teile.clear();
     m_namenZweiter = GrossesFeld<std::uint32_t>(m_namenZweiter.get_allocator());
     m_vorrat->aufbauBeendet();

@@ -66,6 +66,7 @@ private:
     Ansichtsauswahl m_auswahl;
     std::uint32_t m_filter = Namensverzeichnis::Fehlt; // the filter's category id, once merged
     std::uint64_t m_teilenAb = Kollation::ZweiFaedenAb;
+    bool m_ganzGelesen = false;                     // ausDatei() read every record of the file
     std::vector<Teilaufbau> m_teile;                // the first, and the second half if the file was split
     GrossesFeld<std::uint32_t> m_namenZweiter;      // the second half's name ids, merged
     std::vector<std::uint32_t> m_kategorienZweiter; // the second half's category ids, merged

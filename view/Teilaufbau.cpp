@@ -21,17 +21,17 @@ std::string_view feld(const char *satz, std::size_t stelle, std::size_t kapazita
     return {satz + stelle + 1, laenge > kapazitaet ? kapazitaet : laenge};
 }
 
-std::string_view kategorieVon(const char *satz)
+} // namespace
+
+std::string_view Teilaufbau::kategorieVon(const char *satz)
 {
     return feld(satz, offsetof(TSatz, Kategorie), decltype(TSatz::Kategorie)::Kapazitaet);
 }
 
-std::string_view nameVon(const char *satz)
+std::string_view Teilaufbau::nameVon(const char *satz)
 {
     return feld(satz, offsetof(TSatz, ProgrammName), decltype(TSatz::ProgrammName)::Kapazitaet);
 }
-
-} // namespace
 
 Teilaufbau::Teilaufbau(std::uint32_t erster, const Volltextsuche *suche, Speichervorrat *vorrat)
     : namen(vorrat), name(GrosseSeiten<std::uint32_t>(vorrat)), kategorie(GrosseSeiten<std::uint32_t>(vorrat)),

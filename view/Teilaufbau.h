@@ -10,6 +10,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 class KatalogDatei;
@@ -38,6 +39,10 @@ public:
     // first unless reservieren() did. Any failure is kept in `fehler`; the records before the
     // block that failed are taken.
     void lesen(KatalogDatei &datei, std::uint64_t bis, std::mutex &dateisystem);
+
+    // A record's category and name as its bytes in the file hold them.
+    static std::string_view kategorieVon(const char *satz);
+    static std::string_view nameVon(const char *satz);
 
     std::uint32_t erster() const { return m_erster; }
     std::size_t anzahl() const { return kategorie.size(); }
