@@ -157,6 +157,8 @@ QString Ergebnistabelle::text() const
     QString t = QStringLiteral("Plattform: %1. Je Zelle kleinster / mittlerer / größter Lauf, das Verhältnis der "
                                "Mediane (CPU gegen die CPU der Grenze).\n\n")
                     .arg(m_plattform.isEmpty() ? QStringLiteral("unbekannt") : m_plattform);
+    if (m_groessen.empty())
+        return t + startText();
     t += zeile(QStringLiteral("Messung"), kopf);
     t += zeile(QString(TitelBreite, QLatin1Char('-')), strich);
     const QString suche = KatalogGenerator::suchText();

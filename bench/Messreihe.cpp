@@ -86,13 +86,16 @@ int Messreihe::ausfuehren()
                 return 1;
         return 0;
     }
-    QTemporaryDir ordner(oberordner + QStringLiteral("/tlm_bench-XXXXXX"));
-    if (!ordner.isValid()) {
-        std::cerr << "tlm_bench: cannot create a folder in " << oberordner.toStdString() << '\n';
-        return 1;
+    std::optional<QTemporaryDir> ordner;
+    if (!m_auftrag.nurStart) {
+        ordner.emplace(oberordner + QStringLiteral("/tlm_bench-XXXXXX"));
+        if (!ordner->isValid()) {
+            std::cerr << "tlm_bench: cannot create a folder in " << oberordner.toStdString() << '\n';
+            return 1;
+        }
+        if (!genugPlatz(ordner->path()))
+            return 1;
     }
-    if (!genugPlatz(ordner.path()))
-        return 1;
 
     // The children inherit the platform and the display.
     std::optional<EigeneAnzeige> eigene;
@@ -102,6 +105,10 @@ int Messreihe::ausfuehren()
         anzeige = eigene->name();
     }
     Ergebnistabelle tabelle;
+    if (anzeige.isEmpty() && m_auftrag.nurStart) {
+        std::cerr << "tlm_bench: no X server (Xvfb) could be started: the start cannot be measured\n";
+        return 1;
+    }
     if (anzeige.isEmpty()) {
         std::cerr << "tlm_bench: no X server (Xvfb) could be started: measuring offscreen\n";
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -120,11 +127,16 @@ int Messreihe::ausfuehren()
         }
     }
 
+    if (m_auftrag.nurStart) {
+        std::cout << tabelle.text().toStdString() << std::flush;
+        return 0;
+    }
+
     for (const std::size_t n : m_auftrag.groessen) {
         QProcess lauf;
         lauf.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QStringList argumente{QStringLiteral("--lauf"),           QString::number(n),
-                              QStringLiteral("--ordner"),         ordner.path(),
+                              QStringLiteral("--ordner"),         ordner.value().path(),
                               QStringLiteral("--wiederholungen"), QString::number(m_auftrag.wiederholungen)};
         if (m_auftrag.behalten)
             argumente << QStringLiteral("--vorrat") << oberordner;

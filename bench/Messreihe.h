@@ -19,6 +19,7 @@ public:
         bool behalten = false; // the catalogues are kept in `oberordner` for the next run
         QString anzeige;       // an X display to measure on; empty: one of the benchmark's own
         bool nurVorbereiten = false;
+        bool nurStart = false; // only the start, no catalogue
     };
 
     Messreihe(QString programm, Auftrag auftrag);

@@ -3,12 +3,13 @@
 // 10 000 000, asked for) and prints one table. Timings are reported, never judged.
 //
 //   tlm_bench [--saetze 10000,100000,1000000] [--wiederholungen 5] [--ordner DIR]
-//             [--anzeige :N] [--vorbereiten]
+//             [--anzeige :N] [--vorbereiten] [--nur-start]
 //
 // --ordner DIR   the catalogues are made in DIR once and kept there for the next run, which
 //                uses them again once it has checked them; without it, in a temporary folder.
 // --anzeige :N   measure on this X display; without it, on an Xvfb of the benchmark's own.
 // --vorbereiten  only make the catalogues in DIR, measure nothing.
+// --nur-start    only measure the start of the program against the empty window.
 
 #include "bench/Messlauf.h"
 #include "bench/Messreihe.h"
@@ -37,6 +38,10 @@ bool lesen(int argc, char **argv, Aufruf &a)
         const std::string name = argv[i];
         if (name == "--vorbereiten") {
             a.auftrag.nurVorbereiten = true;
+            continue;
+        }
+        if (name == "--nur-start") {
+            a.auftrag.nurStart = true;
             continue;
         }
         if (i + 1 >= argc)
@@ -78,7 +83,7 @@ int main(int argc, char **argv)
     Aufruf aufruf;
     if (!lesen(argc, argv, aufruf)) {
         std::cerr << "usage: tlm_bench [--saetze 10000,100000,1000000] [--wiederholungen 5] [--ordner DIR]"
-                     " [--anzeige :N] [--vorbereiten]\n";
+                     " [--anzeige :N] [--vorbereiten] [--nur-start]\n";
         return 2;
     }
     if (aufruf.lauf == 0) {
