@@ -2,12 +2,12 @@
 #include "app/Hilfeort.h"
 #include "app/Programmstart.h"
 #include "ui/DesktopShell.h"
+#include "ui/Fensteraussehen.h"
 #include "ui/QtDialoge.h"
 #include "ui/TInfoForm.h"
 #include "ui/TTLM_Formular.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QStringList>
 #include <QTimer>
 
@@ -43,9 +43,7 @@ int main(int argc, char *argv[])
     app.setApplicationName(QStringLiteral("Talmiro (TLM)"));
     // Wayland compositors find the menu entry, and with it the icon, by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral(TLM_ID));
-    QIcon symbol(QStringLiteral(":/bilder/programm.png"));
-    symbol.addFile(QStringLiteral(":/bilder/programm@2x.png"));
-    app.setWindowIcon(symbol);
+    app.setWindowIcon(Fensteraussehen::zweifach(QStringLiteral(":/bilder/programm.png")));
     Programmstart::deutscheQtTexte(app);
 
     // Qt has taken its own options (-platform, -style, ...); the rest is the program's. Read

@@ -1,7 +1,6 @@
 #include "ui/Fensteraussehen.h"
 
 #include "ui/Dateiwahl.h"
-#include "ui/Fensterschrift.h"
 #include "ui/Statuspanel.h"
 
 #include <QAbstractButton>
@@ -10,6 +9,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -24,24 +24,33 @@ namespace {
 
 const QString Filter = QStringLiteral("TalmiroDatei TMD (*.tmd)");
 
-// A picture with its version at twice the size, which QIcon picks on a screen at twice the
-// density instead of blurring the small one.
-QIcon zweifach(const QString &pfad)
+// One of the program's own PNG pictures. Named as PNG, not guessed: a reader left to guess asks
+// every image plugin installed whether it reads the file, and loads each to ask. A name ending
+// in "@2x" gives the image twice the density, as any reader does.
+QPixmap pngLesen(const QString &pfad)
 {
-    QIcon bild(pfad);
-    bild.addFile(QString(pfad).replace(QLatin1String(".png"), QLatin1String("@2x.png")));
-    return bild;
+    QImageReader leser(pfad, "png");
+    leser.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(leser.read());
 }
 
 // The two images of a picture that holds them side by side.
 std::pair<QPixmap, QPixmap> haelften(const QString &pfad)
 {
-    const QPixmap beide(pfad);
+    const QPixmap beide = pngLesen(pfad);
     const int breite = beide.width() / 2;
     return {beide.copy(0, 0, breite, beide.height()), beide.copy(breite, 0, breite, beide.height())};
 }
 
 } // namespace
+
+QIcon Fensteraussehen::zweifach(const QString &pfad)
+{
+    QIcon bild;
+    bild.addPixmap(pngLesen(pfad));
+    bild.addPixmap(pngLesen(QString(pfad).replace(QLatin1String(".png"), QLatin1String("@2x.png"))));
+    return bild;
+}
 
 void Fensteraussehen::statusZeileAnlegen(QStatusBar *leiste, Statuspanel *(&panels)[3])
 {
@@ -66,8 +75,6 @@ void Fensteraussehen::statusZeileAnlegen(QStatusBar *leiste, Statuspanel *(&pane
 
 void Fensteraussehen::farbenUndSchriftSetzen(QWidget &fenster, const Flaechen &flaechen)
 {
-    fenster.setFont(fensterSchrift());
-
     auto grund = [](QWidget *w, QPalette::ColorRole rolle, const QColor &farbe) {
         QPalette p = w->palette();
         p.setColor(rolle, farbe);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QString>
 
 class QAbstractButton;
@@ -35,9 +36,13 @@ public:
         Befehl neu, oeffnen, speichern, speichernUnter, loeschen, hilfe, info, beenden;
     };
 
+    // A PNG picture with its version at twice the size ("….png" and "…@2x.png"), which QIcon
+    // picks on a screen at twice the density instead of blurring the small one.
+    static QIcon zweifach(const QString &pfad);
     // Puts three panels at fixed places side by side in `leiste`, the last reaching its end.
     static void statusZeileAnlegen(QStatusBar *leiste, Statuspanel *(&panels)[3]);
-    // Colours follow the desktop's scheme: each ground with the text colour paired with it.
+    // Colours follow the desktop's scheme: each ground with the text colour paired with it. The
+    // window's font is set before its controls are made (fensterSchrift()).
     static void farbenUndSchriftSetzen(QWidget &fenster, const Flaechen &flaechen);
     // The tool strip's and the menu's pictures, at one and at twice the size, and the icon.
     static void bilderSetzen(QWidget &fenster, const Befehle &befehle);

@@ -17,6 +17,7 @@
 #include "ui/Dateiwahl.h"
 #include "ui/Dialoge.h"
 #include "ui/Fensteraussehen.h"
+#include "ui/Fensterschrift.h"
 #include "ui/Fokusrahmen.h"
 #include "ui/Katalogbeobachter.h"
 #include "ui/Satzeditor.h"
@@ -52,6 +53,9 @@ TTLM_Formular::TTLM_Formular(Dialoge &dialoge, Shell &shell, QWidget *eltern)
     m_beobachter = new Katalogbeobachter([this] { sicher([this] { nachfuehren(); }); },
                                          [this] { return !m_wache.offen(); }, this);
     m_wache.beimSchliessen([this] { m_beobachter->wiederErlaubt(); });
+    // The controls are made in the window's font: none lays out its text in Qt's default font
+    // first, and no font is loaded that the window never shows.
+    setFont(fensterSchrift());
     ui->setupUi(this);
     ui->Strich1->setSeparator(true);
     ui->Strich2->setSeparator(true);
