@@ -73,14 +73,14 @@ void Fensteraussehen::statusZeileAnlegen(QStatusBar *leiste, Statuspanel *(&pane
     }
 }
 
-void Fensteraussehen::farbenUndSchriftSetzen(QWidget &fenster, const Flaechen &flaechen)
+void Fensteraussehen::farbenUndSchriftSetzen(const QWidget &fenster, const Flaechen &flaechen)
 {
     auto grund = [](QWidget *w, QPalette::ColorRole rolle, const QColor &farbe) {
         QPalette p = w->palette();
         p.setColor(rolle, farbe);
         w->setPalette(p);
     };
-    const QPalette standard = fenster.palette();
+    const QPalette &standard = fenster.palette();
     const QColor infoGrund = standard.color(QPalette::ToolTipBase);
     // Each ground goes with the text colour the desktop's scheme pairs with it, so that every
     // part stays readable in light and dark schemes alike.
