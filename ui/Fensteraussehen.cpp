@@ -73,7 +73,7 @@ void Fensteraussehen::statusZeileAnlegen(QStatusBar *leiste, Statuspanel *(&pane
     }
 }
 
-void Fensteraussehen::farbenUndSchriftSetzen(const QWidget &fenster, const Flaechen &flaechen)
+void Fensteraussehen::farbenSetzen(const QWidget &fenster, const Flaechen &flaechen)
 {
     auto grund = [](QWidget *w, QPalette::ColorRole rolle, const QColor &farbe) {
         QPalette p = w->palette();

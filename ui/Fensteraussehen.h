@@ -43,7 +43,7 @@ public:
     static void statusZeileAnlegen(QStatusBar *leiste, Statuspanel *(&panels)[3]);
     // Colours follow the desktop's scheme: each ground with the text colour paired with it. The
     // window's font is set before its controls are made (fensterSchrift()).
-    static void farbenUndSchriftSetzen(const QWidget &fenster, const Flaechen &flaechen);
+    static void farbenSetzen(const QWidget &fenster, const Flaechen &flaechen);
     // The tool strip's and the menu's pictures, at one and at twice the size, and the icon.
     static void bilderSetzen(QWidget &fenster, const Befehle &befehle);
     // An open or save dialog for catalogues.

@@ -75,8 +75,8 @@ TTLM_Formular::TTLM_Formular(Dialoge &dialoge, Shell &shell, QWidget *eltern)
     ui->EditSuchText->setMaxLength(std::numeric_limits<int>::max());
 
     Fensteraussehen::statusZeileAnlegen(ui->StatusBar, m_statusPanel);
-    Fensteraussehen::farbenUndSchriftSetzen(*this, {ui->Baum, ui->ListBoxProgrammName, ui->ProgrammName,
-                                                    ui->ComboBoxKategorie, ui->PanelOverKategorie, ui->Kategorie});
+    Fensteraussehen::farbenSetzen(*this, {ui->Baum, ui->ListBoxProgrammName, ui->ProgrammName, ui->ComboBoxKategorie,
+                                          ui->PanelOverKategorie, ui->Kategorie});
     Fensteraussehen::bilderSetzen(*this, {{ui->SpeedButtonNeu, ui->Neu},
                                           {ui->SpeedButtonOeffnen, ui->Oeffnen},
                                           {ui->SpeedButtonSpeichern, ui->Speichern},
