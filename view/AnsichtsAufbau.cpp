@@ -276,16 +276,17 @@ void AnsichtsAufbau::gleicheOrdnen(Listenposten *anfang, Listenposten *ende,
 // Ranks are small numbers without gaps: counting them out orders the list and keeps file order
 // within a rank; only entries of equal names are then put in key order. A million ranks and
 // more would scatter every entry into a random place of a large array: the entries are first
-// counted out by their ranks' high bits into buckets of 2^m_eimerBits ranks, in file order, and
-// then each bucket, a small piece of memory, by the rest of the rank.
+// counted out by their ranks' high bits into buckets of 2^m_eimerBits ranks (at most 2^16), in
+// file order, and then each bucket, a small piece of memory, by the rest of the rank.
 void AnsichtsAufbau::listeOrdnen(const Kollation::Raenge &rang)
 {
-    const unsigned bits = rang.listenAnzahl >> m_eimerBits == 0 ? 32 : m_eimerBits;
-    const std::uint32_t eimer = bits >= 32 ? 1 : ((rang.listenAnzahl - 1) >> bits) + 1;
+    const unsigned bits = std::min(m_eimerBits, 16u);
+    const std::uint32_t maske = (1u << bits) - 1;
+    const std::size_t eimer = (std::size_t{rang.listenAnzahl} >> bits) + 1;
     std::vector<std::size_t> eimerEnde(eimer + 1, 0);
     fuerJedenSatz([&](std::uint32_t, std::uint32_t name, std::uint32_t kategorie) {
         if (trittEin(kategorie))
-            ++eimerEnde[(bits >= 32 ? 0 : rang.liste[name] >> bits) + 1];
+            ++eimerEnde[(rang.liste[name] >> bits) + 1];
     });
     std::partial_sum(eimerEnde.begin(), eimerEnde.end(), eimerEnde.begin());
     const std::size_t anzahl = eimerEnde.back();
@@ -293,39 +294,38 @@ void AnsichtsAufbau::listeOrdnen(const Kollation::Raenge &rang)
     GrossesFeld<Listenposten> geordnet(GrosseSeiten<Listenposten>(m_vorrat.get()));
     geordnet.reserve(Ansicht::mitVorlauf(anzahl));
     geordnet.resize(anzahl);
-    GrossesFeld<std::uint32_t> raenge(anzahl, GrosseSeiten<std::uint32_t>(m_vorrat.get()));
+    // Each entry's rank within its bucket, beside it: the buckets then read no rank at random.
+    GrossesFeld<std::uint16_t> imEimer(anzahl, GrosseSeiten<std::uint16_t>(m_vorrat.get()));
     {
         std::vector<std::size_t> platz(eimerEnde.begin(), eimerEnde.end() - 1);
         fuerJedenSatz([&](std::uint32_t index, std::uint32_t name, std::uint32_t kategorie) {
             if (!trittEin(kategorie))
                 return;
             const std::uint32_t r = rang.liste[name];
-            const std::size_t p = platz[bits >= 32 ? 0 : r >> bits]++;
+            const std::size_t p = platz[r >> bits]++;
             geordnet[p] = {index, name};
-            raenge[p] = r;
+            imEimer[p] = static_cast<std::uint16_t>(r & maske);
         });
     }
 
-    const std::uint32_t maske = bits >= 32 ? UINT32_MAX : (1u << bits) - 1;
-    const std::size_t breite = bits >= 32 ? rang.listenAnzahl : std::size_t{1} << bits;
-    std::vector<std::uint32_t> ende(breite + 1);
+    std::vector<std::uint32_t> ende(std::size_t{maske} + 2);
     std::vector<Listenposten> puffer;
     std::vector<std::pair<std::uint64_t, Listenposten>> gleiche;
-    for (std::uint32_t e = 0; e < eimer; ++e) {
+    for (std::size_t e = 0; e < eimer; ++e) {
         const std::size_t anfang = eimerEnde[e];
         const std::size_t n = eimerEnde[e + 1] - anfang;
         if (n == 0)
             continue;
         std::fill(ende.begin(), ende.end(), 0u);
         for (std::size_t i = anfang; i < anfang + n; ++i)
-            ++ende[(raenge[i] & maske) + 1];
+            ++ende[imEimer[i] + 1u];
         std::partial_sum(ende.begin(), ende.end(), ende.begin());
         puffer.resize(n);
         for (std::size_t i = anfang; i < anfang + n; ++i)
-            puffer[ende[raenge[i] & maske]++] = geordnet[i];
+            puffer[ende[imEimer[i]]++] = geordnet[i];
         std::copy(puffer.begin(), puffer.end(), geordnet.begin() + static_cast<std::ptrdiff_t>(anfang));
         // `ende` now holds where each rank's entries end within the bucket.
-        for (std::size_t r = 0, von = 0; r < breite && von < n; von = ende[r++])
+        for (std::size_t r = 0, von = 0; r <= maske && von < n; von = ende[r++])
             if (ende[r] - von >= 2)
                 gleicheOrdnen(geordnet.data() + anfang + von, geordnet.data() + anfang + ende[r], gleiche);
     }

@@ -44,7 +44,7 @@ public:
     // From this many records on, a file is read in two halves at once; from as many distinct
     // names on, they are ranked on two threads.
     void teilenAb(std::uint64_t saetze) { m_teilenAb = saetze; }
-    // From 2^bits list ranks on, the list is counted out in buckets of 2^bits ranks each.
+    // The list is counted out in buckets of 2^bits list ranks each (bits at most 16).
     void eimerBits(unsigned bits) { m_eimerBits = bits; }
 
 private:
