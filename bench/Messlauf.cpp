@@ -289,27 +289,32 @@ void Messlauf::fensterMessungen(TTLM_Formular &fenster)
         aenderungTippen(*f);
         return klicken(*f, "Satz_Speichern");
     });
-    registrieren("anhang", w, [f] {
-        // Another program appends 1,000 records while the middle record is shown; the next
-        // command finds the file grown and the view takes them in before it runs.
-        static int runde = 0;
-        mitteGezeigt(*f);
-        QByteArray roh;
-        for (int i = 0; i < 1000; ++i) {
-            TSatz satz{};
-            satz.Kategorie.setzen(QStringLiteral("Zugang %1").arg(i % 7));
-            satz.ProgrammName.setzen(QStringLiteral("Zugang %1-%2").arg(++runde).arg(i));
-            roh.append(reinterpret_cast<const char *>(&satz), sizeof satz);
-        }
-        QFile datei(f->dateiName());
-        if (!datei.open(QIODevice::Append) || datei.write(roh) != roh.size())
-            throw std::runtime_error("cannot append to the catalogue");
-        datei.close();
-        return sekunden([f] {
-            element<QAction>(*f, "Info")->trigger();
-            zeichnen();
-        });
-    });
+    registrieren(
+        "anhang", w,
+        [f] {
+            // Another program appends 1,000 records while the middle record is shown; the next
+            // command finds the file grown and the view takes them in before it runs.
+            static int runde = 0;
+            mitteGezeigt(*f);
+            QByteArray roh;
+            for (int i = 0; i < 1000; ++i) {
+                TSatz satz{};
+                satz.Kategorie.setzen(QStringLiteral("Zugang %1").arg(i % 7));
+                satz.ProgrammName.setzen(QStringLiteral("Zugang %1-%2").arg(++runde).arg(i));
+                roh.append(reinterpret_cast<const char *>(&satz), sizeof satz);
+            }
+            QFile datei(f->dateiName());
+            if (!datei.open(QIODevice::Append) || datei.write(roh) != roh.size())
+                throw std::runtime_error("cannot append to the catalogue");
+            datei.close();
+            return sekunden([f] {
+                element<QAction>(*f, "Info")->trigger();
+                zeichnen();
+            });
+        },
+        // Once per repetition: repeated until 0.2 s had passed, the appends grew the
+        // catalogue by tens of thousands of records, and every later measurement met it so.
+        true);
     registrieren("loeschen", w, [f] {
         mitteGezeigt(*f);
         return klicken(*f, "Satz_Loeschen"); // the confirmation is answered Yes

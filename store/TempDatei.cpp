@@ -264,11 +264,8 @@ void TempDatei::schreiben(const char *daten, std::size_t anzahl)
     if (m_fd < 0)
         throw DateiFehler::ausNummer(DateiFehler::NichtGeoeffnet);
     std::size_t geschrieben = 0;
-    const int rc = Dateisystem::aktuell().allesSchreiben(m_fd, daten, anzahl, geschrieben);
-    if (rc == Dateisystem::KeinPlatz)
-        throw DateiFehler::ausNummer(DateiFehler::ZuWenigSpeicher);
-    if (rc < 0)
-        throw DateiFehler::ausSystemfehler(-rc, m_pfad);
+    if (const int rc = Dateisystem::aktuell().allesSchreiben(m_fd, daten, anzahl, geschrieben); rc != 0)
+        throw DateiFehler::ausSchreibfehler(rc, m_pfad);
 }
 
 void TempDatei::abschliessen()

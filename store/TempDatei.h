@@ -12,9 +12,9 @@
 // left behind is removed by the next one made beside the same target. Every failure throws
 // DateiFehler, or Fehler for a target that must not be replaced.
 //
-// While the object lives it holds a shared lock on its file, taken before the first byte is
-// written: that tells a living temporary file from a dead one. Whoever makes one beside the
-// target looks for dead ones, takes the exclusive lock of each it can, and only then removes it;
+// While the object lives it holds an exclusive lock on its file, taken before the first byte
+// is written: that tells a living temporary file from a dead one. Whoever makes one beside the
+// target looks for dead ones, takes the lock of each it can, and only then removes it;
 // a maker that finds its new file locked that way, or its name gone once it holds the lock,
 // leaves it to the remover and takes another name.
 class TempDatei {
@@ -82,7 +82,7 @@ private:
     QString m_pfad;
     QString m_ziel;
     int m_fd = -1;
-    int m_halter = -1;    // a second descriptor that keeps the shared lock until the file is put or gone
+    int m_halter = -1;    // a second descriptor that keeps the lock until the file is put or gone
     Dateistand m_kennung; // the file made here, so that only it is ever removed
     bool m_vorhanden = false;
 };

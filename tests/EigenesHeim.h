@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QString>
 #include <QTemporaryDir>
 #include <QtGlobal>
 
@@ -27,6 +28,9 @@ public:
         else
             qunsetenv("XDG_DATA_HOME");
     }
+    // A path inside the home, such as "Trash/files/k.tmd".
+    QString pfad(const QString &darin) const { return m_ordner.filePath(darin); }
+
     EigenesHeim(const EigenesHeim &) = delete;
     EigenesHeim &operator=(const EigenesHeim &) = delete;
 

@@ -128,13 +128,18 @@ private slots:
         QTest::addColumn<QString>("auswahl");
         QTest::addColumn<bool>("geteilt");
         QTest::addColumn<bool>("ohneFaden");
-        QTest::newRow("all") << "Alles" << false << false;
-        QTest::newRow("one category") << "Tools" << false << false;
+        QTest::addColumn<int>("eimerBits"); // 0: as built
+        QTest::newRow("all") << "Alles" << false << false << 0;
+        QTest::newRow("one category") << "Tools" << false << false << 0;
         // Read from a file in two halves at once: the halves' names and categories merged.
-        QTest::newRow("all, two halves") << "Alles" << true << false;
-        QTest::newRow("one category, two halves") << "Tools" << true << false;
+        QTest::newRow("all, two halves") << "Alles" << true << false << 0;
+        QTest::newRow("one category, two halves") << "Tools" << true << false << 0;
         // The same halves one after the other, where no thread can start.
-        QTest::newRow("all, two halves, no thread") << "Alles" << true << true;
+        QTest::newRow("all, two halves, no thread") << "Alles" << true << true << 0;
+        // The list counted out in buckets of a few ranks, as a catalogue of millions of names is.
+        QTest::newRow("all, buckets of 4 ranks") << "Alles" << false << false << 2;
+        QTest::newRow("one category, buckets of 2 ranks") << "Tools" << false << false << 1;
+        QTest::newRow("all, two halves, buckets of 8 ranks") << "Alles" << true << false << 3;
     }
 
     void ordnung()
@@ -142,6 +147,7 @@ private slots:
         QFETCH(QString, auswahl);
         QFETCH(bool, geteilt);
         QFETCH(bool, ohneFaden);
+        QFETCH(int, eimerBits);
         std::optional<StoreTest::OhneFaeden> ohne;
         if (ohneFaden)
             ohne.emplace();
@@ -149,6 +155,8 @@ private slots:
         const QList<Roh> saetze = katalog();
 
         AnsichtsAufbau aufbau(auswahl, false);
+        if (eimerBits > 0)
+            aufbau.eimerBits(static_cast<unsigned>(eimerBits));
         QTemporaryDir ordner;
         QFile datei(ordner.filePath(QStringLiteral("k.tmd")));
         QVERIFY(datei.open(QIODevice::WriteOnly));

@@ -1,3 +1,4 @@
+#include "EigenesHeim.h"
 #include "FehlerDateisystem.h"
 #include "Fensterelement.h"
 #include "Fensterzugriff.h"
@@ -22,7 +23,7 @@ class TestDateipflege : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_ordner;
-    std::unique_ptr<QTemporaryDir> m_heim; // the home whose trash "Löschen" fills
+    std::unique_ptr<EigenesHeim> m_heim; // the home whose trash "Löschen" fills
     TestDialoge m_dialoge;
     TestShell m_shell;
 
@@ -37,12 +38,12 @@ private slots:
     {
         m_ordner = std::make_unique<QTemporaryDir>();
         m_dialoge = TestDialoge();
-        // The home trash serves a file on the home's file system.
-        m_heim = std::make_unique<QTemporaryDir>();
-        qputenv("HOME", QFile::encodeName(m_heim->path()));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_heim->path()));
+        // The home trash serves a file on the home's file system. The last test's home goes
+        // first, so that the environment it set is undone before the next is made.
+        m_heim.reset();
+        m_heim = std::make_unique<EigenesHeim>();
     }
-    QString imPapierkorb() const { return m_heim->filePath(QStringLiteral("Trash/files/k.tmd")); }
+    QString imPapierkorb() const { return m_heim->pfad(QStringLiteral("Trash/files/k.tmd")); }
 
     void verdichten_data()
     {

@@ -1,4 +1,5 @@
 #include "Befehlslauf.h"
+#include "EigenesHeim.h"
 #include "Fensterelement.h"
 #include "InjektionsDateisystem.h"
 #include "Katalogbau.h"
@@ -43,7 +44,7 @@ class TestFehlerinjektion : public QObject {
     TestDialoge m_dialoge;
     TestShell m_shell;
     std::unique_ptr<QTemporaryDir> m_ordner;
-    std::unique_ptr<QTemporaryDir> m_heim; // whose trash "Löschen" fills
+    std::unique_ptr<EigenesHeim> m_heim; // whose trash "Löschen" fills
     std::unique_ptr<TTLM_Formular> m_fenster;
     int m_fehlerstellen = 0;
     int m_stillschweigend = 0; // folder fsyncs, the look for leftovers, a lock's descriptor: by design not reported
@@ -127,9 +128,7 @@ private slots:
         m_ordner = std::make_unique<QTemporaryDir>();
         QVERIFY(m_ordner->isValid());
         // The home trash serves a file on the home's file system.
-        m_heim = std::make_unique<QTemporaryDir>();
-        qputenv("HOME", QFile::encodeName(m_heim->path()));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_heim->path()));
+        m_heim = std::make_unique<EigenesHeim>();
         m_fenster = std::make_unique<TTLM_Formular>(m_dialoge, m_shell);
         // The file dialogs are made when first needed, and a new one opens descriptors of its
         // own (its file system watcher) on a thread of its own: made here, before any count of

@@ -6,6 +6,7 @@
 #include "store/Verdichtung.h"
 
 #include "BesitzerDateisystem.h"
+#include "EigenesHeim.h"
 #include "FehlerDateisystem.h"
 #include "InjektionsDateisystem.h"
 #include "SicherungsDateisystem.h"
@@ -885,12 +886,7 @@ void TstKatalogPflege::inPapierkorb()
     QFETCH(bool, schreibgeschuetzt);
     QFETCH(int, ergebnis);
     // The home trash serves a file on the home's file system.
-    QTemporaryDir daten;
-    QVERIFY(daten.isValid());
-    const QByteArray heim = qgetenv("HOME");
-    qputenv("HOME", QFile::encodeName(daten.path()));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(daten.path()));
-    const auto zurueck = qScopeGuard([&] { qputenv("HOME", heim); });
+    const EigenesHeim heim;
     QVERIFY(schreibeDatei(pfad(), rohSaetze(2)));
     if (schreibgeschuetzt)
         QVERIFY(::chmod(QFile::encodeName(pfad()).constData(), 0444) == 0);
@@ -905,11 +901,11 @@ void TstKatalogPflege::inPapierkorb()
     QCOMPARE(int(e), ergebnis);
     const bool verschoben = e == KatalogPflege::Papierkorbergebnis::Verschoben;
     QCOMPARE(QFile::exists(pfad()), !verschoben);
-    const QString imPapierkorb = daten.filePath(QStringLiteral("Trash/files/k.tmd"));
+    const QString imPapierkorb = heim.pfad(QStringLiteral("Trash/files/k.tmd"));
     QCOMPARE(QFile::exists(imPapierkorb), verschoben);
     if (verschoben) {
         QCOMPARE(dateiInhalt(imPapierkorb), rohSaetze(2));
-        QVERIFY(QFile::exists(daten.filePath(QStringLiteral("Trash/info/k.tmd.trashinfo"))));
+        QVERIFY(QFile::exists(heim.pfad(QStringLiteral("Trash/info/k.tmd.trashinfo"))));
     }
 }
 

@@ -18,9 +18,11 @@ constexpr std::size_t ZaehlenAb = 256;
 
 // Puts the programs in the order of their ranks, those of equal rank in the order they had:
 // digit by digit from the lowest, each digit counted out, through `puffer` (room for as many).
+// Each program's rank is looked up once, into `schluessel` (room for twice as many), and moves
+// with it: the passes then read no rank from the large rank array at random.
 // A digit has no more values than the node has programs, and at most 2048.
 void nachRangZaehlen(GrossesFeld<Programmknoten> &programme, const GrossesFeld<std::uint32_t> &rang,
-                     std::uint32_t raenge, Programmknoten *puffer)
+                     std::uint32_t raenge, Programmknoten *puffer, std::uint32_t *schluessel)
 {
     constexpr unsigned HoechstensBits = 11;
     const auto breite = [](std::uint64_t x) {
@@ -37,18 +39,26 @@ void nachRangZaehlen(GrossesFeld<Programmknoten> &programme, const GrossesFeld<s
     const std::size_t n = programme.size();
     Programmknoten *von = programme.data();
     Programmknoten *nach = puffer;
+    std::uint32_t *vonSchluessel = schluessel;
+    std::uint32_t *nachSchluessel = schluessel + n;
+    for (std::size_t i = 0; i < n; ++i)
+        vonSchluessel[i] = rang[von[i].name];
     std::uint32_t platz[1u << HoechstensBits];
     for (unsigned d = 0; d < durchlaeufe; ++d) {
         const unsigned schieben = d * ziffer;
         std::fill(platz, platz + maske + 1, 0u);
         for (std::size_t i = 0; i < n; ++i)
-            ++platz[(rang[von[i].name] >> schieben) & maske];
+            ++platz[(vonSchluessel[i] >> schieben) & maske];
         std::uint32_t summe = 0;
         for (std::uint32_t z = 0; z <= maske; ++z)
             summe += std::exchange(platz[z], summe);
-        for (std::size_t i = 0; i < n; ++i)
-            nach[platz[(rang[von[i].name] >> schieben) & maske]++] = von[i];
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint32_t p = platz[(vonSchluessel[i] >> schieben) & maske]++;
+            nach[p] = von[i];
+            nachSchluessel[p] = vonSchluessel[i];
+        }
         std::swap(von, nach);
+        std::swap(vonSchluessel, nachSchluessel);
     }
     if (von != programme.data())
         std::copy(von, von + n, programme.data());
@@ -205,9 +215,10 @@ void AnsichtsAufbau::ordnen(bool mitBaum)
     // List and tree are independent of each other: with two halves, the tree is filled on a
     // thread of its own, into room made here, so that it takes no memory of its own.
     const std::size_t groesster = knotenAnlegen();
-    GrossesFeld<Programmknoten> puffer(mitBaum && groesster >= ZaehlenAb ? groesster : 0,
-                                       GrosseSeiten<Programmknoten>(m_vorrat.get()));
-    const auto baum = [&] { baumFuellen(mitBaum ? &rang : nullptr, puffer.data()); };
+    const std::size_t zaehlen = mitBaum && groesster >= ZaehlenAb ? groesster : 0;
+    GrossesFeld<Programmknoten> puffer(zaehlen, GrosseSeiten<Programmknoten>(m_vorrat.get()));
+    GrossesFeld<std::uint32_t> schluessel(2 * zaehlen, GrosseSeiten<std::uint32_t>(m_vorrat.get()));
+    const auto baum = [&] { baumFuellen(mitBaum ? &rang : nullptr, puffer.data(), schluessel.data()); };
     const auto liste = [&] { listeOrdnen(rang); };
     if (m_teile.size() > 1)
         Doppellauf::zugleich(baum, liste);
@@ -227,38 +238,96 @@ void AnsichtsAufbau::ordnen(bool mitBaum)
     m_vorrat->aufbauBeendet();
 }
 
-// Ranks are small numbers without gaps: counting them out orders the list in one pass, and it
-// keeps file order within a rank. Only entries of equal names are then put in key order.
+namespace {
+
+unsigned stellen(std::uint32_t zahl)
+{
+    unsigned n = 1;
+    for (; zahl >= 10; zahl /= 10)
+        ++n;
+    return n;
+}
+
+} // namespace
+
+// Puts entries of one list rank, given in the order of their records, into the order of their
+// keys as text. Indexes of as many digits order as their texts do, so the entries form a few
+// runs already in key order, one per number of digits, which are merged.
+void AnsichtsAufbau::gleicheOrdnen(Listenposten *anfang, Listenposten *ende,
+                                   std::vector<std::pair<std::uint64_t, Listenposten>> &gleiche)
+{
+    if (ende - anfang < 2 || stellen(anfang[0].index) == stellen(ende[-1].index))
+        return; // one number of digits: already in key order
+    gleiche.clear();
+    for (const Listenposten *p = anfang; p < ende; ++p)
+        gleiche.emplace_back(Ansicht::schluesselTextRang(p->index), *p);
+    const auto kleiner = [](const auto &a, const auto &b) { return a.first < b.first; };
+    auto lauf = gleiche.begin();
+    for (std::uint64_t grenze = 10; lauf != gleiche.end(); grenze *= 10) {
+        const auto naechster
+            = std::partition_point(lauf, gleiche.end(), [grenze](const auto &g) { return g.second.index < grenze; });
+        std::inplace_merge(gleiche.begin(), lauf, naechster, kleiner);
+        lauf = naechster;
+    }
+    for (std::size_t i = 0; i < gleiche.size(); ++i)
+        anfang[i] = gleiche[i].second;
+}
+
+// Ranks are small numbers without gaps: counting them out orders the list and keeps file order
+// within a rank; only entries of equal names are then put in key order. A million ranks and
+// more would scatter every entry into a random place of a large array: the entries are first
+// counted out by their ranks' high bits into buckets of 2^m_eimerBits ranks (at most 2^16), in
+// file order, and then each bucket, a small piece of memory, by the rest of the rank.
 void AnsichtsAufbau::listeOrdnen(const Kollation::Raenge &rang)
 {
-    GrossesFeld<std::uint32_t> ende(rang.listenAnzahl + 1, 0, GrosseSeiten<std::uint32_t>(m_vorrat.get()));
-    std::size_t anzahl = 0;
+    const unsigned bits = std::min(m_eimerBits, 16u);
+    const std::uint32_t maske = (1u << bits) - 1;
+    const std::size_t eimer = (std::size_t{rang.listenAnzahl} >> bits) + 1;
+    std::vector<std::size_t> eimerEnde(eimer + 1, 0);
     fuerJedenSatz([&](std::uint32_t, std::uint32_t name, std::uint32_t kategorie) {
-        if (trittEin(kategorie)) {
-            ++ende[rang.liste[name] + 1];
-            ++anzahl;
-        }
+        if (trittEin(kategorie))
+            ++eimerEnde[(rang.liste[name] >> bits) + 1];
     });
-    std::partial_sum(ende.begin(), ende.end(), ende.begin());
+    std::partial_sum(eimerEnde.begin(), eimerEnde.end(), eimerEnde.begin());
+    const std::size_t anzahl = eimerEnde.back();
     // With room ahead for the records the user stores next (see AnsichtsNachtrag).
     GrossesFeld<Listenposten> geordnet(GrosseSeiten<Listenposten>(m_vorrat.get()));
     geordnet.reserve(Ansicht::mitVorlauf(anzahl));
     geordnet.resize(anzahl);
-    fuerJedenSatz([&](std::uint32_t index, std::uint32_t name, std::uint32_t kategorie) {
-        if (trittEin(kategorie))
-            geordnet[ende[rang.liste[name]]++] = {index, name};
-    });
+    // Each entry's rank within its bucket, beside it: the buckets then read no rank at random.
+    GrossesFeld<std::uint16_t> imEimer(anzahl, GrosseSeiten<std::uint16_t>(m_vorrat.get()));
+    {
+        std::vector<std::size_t> platz(eimerEnde.begin(), eimerEnde.end() - 1);
+        fuerJedenSatz([&](std::uint32_t index, std::uint32_t name, std::uint32_t kategorie) {
+            if (!trittEin(kategorie))
+                return;
+            const std::uint32_t r = rang.liste[name];
+            const std::size_t p = platz[r >> bits]++;
+            geordnet[p] = {index, name};
+            imEimer[p] = static_cast<std::uint16_t>(r & maske);
+        });
+    }
 
+    std::vector<std::uint32_t> ende(std::size_t{maske} + 2);
+    std::vector<Listenposten> puffer;
     std::vector<std::pair<std::uint64_t, Listenposten>> gleiche;
-    for (std::size_t anfang = 0, r = 0; r < rang.listenAnzahl; anfang = ende[r++]) {
-        if (ende[r] - anfang < 2)
+    for (std::size_t e = 0; e < eimer; ++e) {
+        const std::size_t anfang = eimerEnde[e];
+        const std::size_t n = eimerEnde[e + 1] - anfang;
+        if (n == 0)
             continue;
-        gleiche.clear();
-        for (std::size_t i = anfang; i < ende[r]; ++i)
-            gleiche.emplace_back(Ansicht::schluesselTextRang(geordnet[i].index), geordnet[i]);
-        std::sort(gleiche.begin(), gleiche.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-        for (std::size_t i = anfang; i < ende[r]; ++i)
-            geordnet[i] = gleiche[i - anfang].second;
+        std::fill(ende.begin(), ende.end(), 0u);
+        for (std::size_t i = anfang; i < anfang + n; ++i)
+            ++ende[imEimer[i] + 1u];
+        std::partial_sum(ende.begin(), ende.end(), ende.begin());
+        puffer.resize(n);
+        for (std::size_t i = anfang; i < anfang + n; ++i)
+            puffer[ende[imEimer[i]]++] = geordnet[i];
+        std::copy(puffer.begin(), puffer.end(), geordnet.begin() + static_cast<std::ptrdiff_t>(anfang));
+        // `ende` now holds where each rank's entries end within the bucket.
+        for (std::size_t r = 0, von = 0; r <= maske && von < n; von = ende[r++])
+            if (ende[r] - von >= 2)
+                gleicheOrdnen(geordnet.data() + anfang + von, geordnet.data() + anfang + ende[r], gleiche);
     }
     m_ansicht->liste = std::move(geordnet);
 }
@@ -299,8 +368,9 @@ std::size_t AnsichtsAufbau::knotenAnlegen()
 }
 
 // The programs in file order; with ranks then in the tree's order, equal names in the order of
-// their records. Allocates nothing: `puffer` has room for the largest node.
-void AnsichtsAufbau::baumFuellen(const Kollation::Raenge *rang, Programmknoten *puffer)
+// their records. Allocates nothing: `puffer` has room for the largest node, `schluessel` for
+// twice its ranks.
+void AnsichtsAufbau::baumFuellen(const Kollation::Raenge *rang, Programmknoten *puffer, std::uint32_t *schluessel)
 {
     Ansicht &a = *m_ansicht;
     fuerJedenSatz([&](std::uint32_t index, std::uint32_t name, std::uint32_t kategorie) {
@@ -312,7 +382,7 @@ void AnsichtsAufbau::baumFuellen(const Kollation::Raenge *rang, Programmknoten *
     const GrossesFeld<std::uint32_t> &r = rang->baum;
     for (Kategorieknoten &knoten : a.baum) {
         if (knoten.programme.size() >= ZaehlenAb)
-            nachRangZaehlen(knoten.programme, r, rang->baumAnzahl, puffer);
+            nachRangZaehlen(knoten.programme, r, rang->baumAnzahl, puffer, schluessel);
         else
             std::sort(knoten.programme.begin(), knoten.programme.end(),
                       [&](const Programmknoten &x, const Programmknoten &y) {

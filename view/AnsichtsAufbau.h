@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Builds an Ansicht from the records of a catalogue, under a category filter or a full-text
@@ -43,6 +44,8 @@ public:
     // From this many records on, a file is read in two halves at once; from as many distinct
     // names on, they are ranked on two threads.
     void teilenAb(std::uint64_t saetze) { m_teilenAb = saetze; }
+    // The list is counted out in buckets of 2^bits list ranks each (bits at most 16).
+    void eimerBits(unsigned bits) { m_eimerBits = bits; }
 
 private:
     struct Posten {
@@ -56,9 +59,11 @@ private:
     bool trittEin(std::uint32_t kategorie) const;
     void zusammenfuehren();
     void listeOrdnen(const Kollation::Raenge &rang);
+    static void gleicheOrdnen(Listenposten *anfang, Listenposten *ende,
+                              std::vector<std::pair<std::uint64_t, Listenposten>> &gleiche);
     void auswahlOrdnen();
     std::size_t knotenAnlegen();
-    void baumFuellen(const Kollation::Raenge *rang, Programmknoten *puffer);
+    void baumFuellen(const Kollation::Raenge *rang, Programmknoten *puffer, std::uint32_t *schluessel);
     void knotenOrdnen();
 
     std::shared_ptr<Speichervorrat> m_vorrat; // first: it outlives every array below
@@ -66,6 +71,7 @@ private:
     Ansichtsauswahl m_auswahl;
     std::uint32_t m_filter = Namensverzeichnis::Fehlt; // the filter's category id, once merged
     std::uint64_t m_teilenAb = Kollation::ZweiFaedenAb;
+    unsigned m_eimerBits = 12;                      // a bucket's counts fit the first-level cache
     bool m_ganzGelesen = false;                     // ausDatei() read every record of the file
     std::vector<Teilaufbau> m_teile;                // the first, and the second half if the file was split
     GrossesFeld<std::uint32_t> m_namenZweiter;      // the second half's name ids, merged
