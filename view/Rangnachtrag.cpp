@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -77,43 +78,44 @@ void umnummern(Ansicht &a, const Einordnung &e)
 {
     GrossesFeld<std::uint32_t> &rang = a.listenRang;
     GrossesFeld<std::uint32_t> &vertreter = a.rangVertreter;
-    // For several new ranks, per old rank the number of those before it.
-    std::vector<std::uint32_t> hoch;
-    if (e.vor.size() > 1) {
-        hoch.assign(vertreter.size() + 1, 0);
-        for (const std::uint32_t p : e.vor)
-            ++hoch[p];
-        std::partial_sum(hoch.begin(), hoch.end(), hoch.begin());
-    }
-    const auto nachher = [&](std::uint32_t r) {
-        return e.vor.size() == 1 ? r + (r >= e.vor[0] ? 1 : 0) : hoch.empty() ? r : r + hoch[r];
-    };
-    if (e.vor.size() == 1) {
-        // A store's one new name: no table needed.
-        const std::uint32_t p = e.vor[0];
-        for (std::uint32_t &r : rang)
-            r += r >= p ? 1 : 0;
-        vertreter.insert(vertreter.begin() + p, e.vertreter[0]);
-    } else if (!e.vor.empty()) {
-        for (std::uint32_t &r : rang)
-            r += hoch[r];
-        GrossesFeld<std::uint32_t> zusammen(vertreter.get_allocator());
-        zusammen.reserve(Ansicht::mitVorlauf(vertreter.size() + e.vor.size()));
-        std::size_t von = 0;
-        for (std::size_t j = 0; j < e.vor.size(); ++j) {
-            zusammen.insert(zusammen.end(), vertreter.begin() + static_cast<std::ptrdiff_t>(von),
-                            vertreter.begin() + e.vor[j]);
-            von = e.vor[j];
-            zusammen.push_back(e.vertreter[j]);
-        }
-        zusammen.insert(zusammen.end(), vertreter.begin() + static_cast<std::ptrdiff_t>(von), vertreter.end());
-        vertreter = std::move(zusammen);
-    }
+    const std::size_t alt = rang.size();
     rang.resize(a.namen.anzahl());
-    for (std::size_t i = 0; i < e.namen.size(); ++i) {
-        const Rangplatz &p = e.plaetze[i];
-        rang[e.namen[i]] = p.gleich ? nachher(p.platz) : e.vor[p.platz] + p.platz;
+    const auto neueNamen = [&](auto &&nachher) {
+        for (std::size_t i = 0; i < e.namen.size(); ++i) {
+            const Rangplatz &p = e.plaetze[i];
+            rang[e.namen[i]] = p.gleich ? nachher(p.platz) : e.vor[p.platz] + p.platz;
+        }
+    };
+    if (e.vor.empty()) {
+        neueNamen([](std::uint32_t r) { return r; });
+        return;
     }
+    if (e.vor.size() == 1) {
+        // A store's one new name: every rank from its place on moves up by one.
+        const std::uint32_t p = e.vor[0];
+        for (std::size_t id = 0; id < alt; ++id)
+            rang[id] += rang[id] >= p ? 1 : 0;
+        vertreter.insert(vertreter.begin() + p, e.vertreter[0]);
+        neueNamen([p](std::uint32_t r) { return r + (r >= p ? 1 : 0); });
+        return;
+    }
+    // Several: the old ranks' names and the new ones merged in one pass, the old array left
+    // holding each old rank's new one.
+    GrossesFeld<std::uint32_t> zusammen(vertreter.get_allocator());
+    zusammen.reserve(Ansicht::mitVorlauf(vertreter.size() + e.vor.size()));
+    std::size_t von = 0;
+    for (std::size_t j = 0; j <= e.vor.size(); ++j) {
+        for (const std::size_t bis = j < e.vor.size() ? e.vor[j] : vertreter.size(); von < bis; ++von) {
+            zusammen.push_back(vertreter[von]);
+            vertreter[von] = static_cast<std::uint32_t>(zusammen.size() - 1);
+        }
+        if (j < e.vor.size())
+            zusammen.push_back(e.vertreter[j]);
+    }
+    for (std::size_t id = 0; id < alt; ++id)
+        rang[id] = vertreter[rang[id]];
+    neueNamen([&](std::uint32_t r) { return vertreter[r]; });
+    vertreter = std::move(zusammen);
 }
 
 } // namespace
