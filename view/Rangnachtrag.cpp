@@ -51,6 +51,7 @@ Einordnung einordnen(const Ansicht &a, std::uint32_t erster)
     std::sort(e.namen.begin(), e.namen.end(), [&](std::uint32_t x, std::uint32_t y) { return vergleich(x, y) < 0; });
     const GrossesFeld<std::uint32_t> &vertreter = a.rangVertreter;
     e.plaetze.resize(e.namen.size());
+    std::uint32_t ab = 0; // no name later in the order goes before the place of one earlier
     for (std::size_t i = 0; i < e.namen.size(); ++i) {
         const std::uint32_t name = e.namen[i];
         if (i > 0 && vergleich(e.namen[i - 1], name) == 0) {
@@ -58,9 +59,10 @@ Einordnung einordnen(const Ansicht &a, std::uint32_t erster)
             continue;
         }
         const auto p
-            = static_cast<std::uint32_t>(std::partition_point(vertreter.begin(), vertreter.end(),
+            = static_cast<std::uint32_t>(std::partition_point(vertreter.begin() + ab, vertreter.end(),
                                                               [&](std::uint32_t v) { return vergleich(v, name) < 0; })
                                          - vertreter.begin());
+        ab = p;
         if (p < vertreter.size() && vergleich(vertreter[p], name) == 0) {
             e.plaetze[i] = {p, true};
         } else {
