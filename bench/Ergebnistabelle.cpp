@@ -171,6 +171,7 @@ QString Ergebnistabelle::text() const
                messzeile(QStringLiteral("oeffnen.cpu"), QStringLiteral("grenze.cpu")));
     t += zeile(QStringLiteral("Aufbau „Alles“ (ms)"), messzeile(QStringLiteral("aufbau")));
     t += zeile(QStringLiteral("Kategorie „%1“ (ms)").arg(filter), messzeile(QStringLiteral("filter")));
+    t += zeile(QStringLiteral("Kategorie nach dem Speichern (ms)"), messzeile(QStringLiteral("filterNachSpeichern")));
     t += zeile(QStringLiteral("Volltextsuche „%1“ (ms)").arg(suche), messzeile(QStringLiteral("suche"), grenze));
     // The store commands: on a warm view, and the first after an open; each with its CPU time.
     const struct {

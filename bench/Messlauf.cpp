@@ -264,6 +264,17 @@ void Messlauf::fensterMessungen(TTLM_Formular &fenster)
             zeichnen();
         });
     });
+    // A category choice right after a store: each repetition stores one new record under
+    // "Alles" (not timed), then the category is chosen.
+    registrieren("filterNachSpeichern", w, [f] {
+        mitteGezeigt(*f);
+        neuenSatzTippen(*f);
+        (void)klicken(*f, "Satz_Neu");
+        return sekunden([f] {
+            kategorieWaehlen(*f, KatalogGenerator::filterKategorie());
+            zeichnen();
+        });
+    });
     registrieren("suche", w, [f] {
         return sekunden([f] {
             suchenNach(*f, KatalogGenerator::suchText());

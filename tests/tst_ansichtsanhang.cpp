@@ -4,6 +4,7 @@
 #include "store/KatalogDatei.h"
 #include "view/AnsichtsAnhang.h"
 #include "view/AnsichtsAufbau.h"
+#include "view/Auswahlwechsel.h"
 #include "view/Dateiaenderung.h"
 #include "view/Nachfuehrtakt.h"
 
@@ -46,19 +47,53 @@ std::shared_ptr<Ansicht> aufbauen(const QString &pfad, const QString &auswahl, b
 }
 
 // Names and categories the collation orders in ways easy to get wrong: case, umlauts, digits,
-// the empty text, "Alles" as a record's category; "~L~" marks a record deleted.
+// the empty text, names the list holds equal ("ß" and "ss"), "Alles" as a record's category;
+// "~L~" marks a record deleted. Every fourth name has a number after it, so that appended
+// records bring names new to the view, between those there.
 QByteArray zufallsSaetze(std::mt19937 &zufall, int anzahl)
 {
-    static const QStringList namen{"anton", "Anton", "Ärger", "Aerger", "zeta",  "Zeta",
-                                   "b1",    "B1",    "b10",   "",       "Émile", "ab"};
+    static const QStringList namen{"anton", "Anton", "Ärger", "Aerger", "zeta", "Zeta", "b1",
+                                   "B1",    "b10",   "",      "Émile",  "ab",   "ß",    "ss"};
     static const QStringList kategorien{"Tools", "tools", "Spiele", "Alles", "", "Äpfel", "Apfel", "~L~"};
     QByteArray roh;
     for (int i = 0; i < anzahl; ++i) {
-        const TSatz s = testSatz({kategorien[static_cast<int>(zufall() % kategorien.size())],
-                                  namen[static_cast<int>(zufall() % namen.size())]});
+        QString name = namen[static_cast<int>(zufall() % namen.size())];
+        if (zufall() % 4 == 0)
+            name += QString::number(zufall() % 12);
+        const TSatz s = testSatz({kategorien[static_cast<int>(zufall() % kategorien.size())], name});
         roh += bytesVon(s);
     }
     return roh;
+}
+
+QStringList eintraege(const Ansicht &a, const GrossesFeld<Listenposten> &liste)
+{
+    QStringList e;
+    for (const Listenposten &p : liste)
+        e << a.namen.text(p.name) + QLatin1Char('#') + QString::number(p.index);
+    return e;
+}
+
+// Every category of the view and some searches, chosen over the file as the view knows it: the
+// list taken from the view without a rebuild, and the list a rebuild under that choice shows.
+void wechselnWieAufbau(const Ansicht &ansicht, const QString &pfad)
+{
+    QList<QPair<QString, bool>> auswahlen{{"an", true}, {QStringLiteral("Ä"), true}, {"1", true}, {"ss", true}};
+    for (const QString &k : ansicht.auswahlTexte())
+        if (k != Ansicht::Alles)
+            auswahlen.append({k, false});
+    for (const auto &[auswahl, suche] : auswahlen) {
+        const Ansichtsauswahl wahl(auswahl, suche);
+        KatalogDatei datei = KatalogDatei::oeffnen(pfad, KatalogDatei::Zugriff::Lesen);
+        QVERIFY2(Auswahlwechsel::moeglich(ansicht, datei.stand()), qPrintable(auswahl));
+        const std::optional<GrossesFeld<Listenposten>> liste
+            = suche ? Auswahlwechsel::suche(ansicht, *wahl.suche, datei)
+                    : std::optional<GrossesFeld<Listenposten>>(Auswahlwechsel::kategorie(ansicht, wahl));
+        datei.schliessen();
+        QVERIFY2(liste, qPrintable(auswahl));
+        const std::shared_ptr<Ansicht> frisch = aufbauen(pfad, auswahl, suche);
+        QCOMPARE(eintraege(ansicht, *liste), eintraege(*frisch, frisch->liste));
+    }
 }
 
 void anhaengen(const QString &pfad, const QByteArray &roh)
@@ -123,6 +158,21 @@ private slots:
         const std::shared_ptr<Ansicht> frisch = aufbauen(pfad, auswahl, suche);
         QCOMPARE(beschreibung(*ansicht), beschreibung(*frisch));
         QVERIFY(ansicht->stand == frisch->stand);
+        // Its names' ranks, those of the new names too, give the next choice its list.
+        wechselnWieAufbau(*ansicht, pfad);
+        if (QTest::currentTestFailed())
+            return;
+
+        // And again after a second append, onto the ranks the first one left (behind a torn end
+        // an append is no longer one).
+        if (!rest.isEmpty())
+            return;
+        anhaengen(pfad, zufallsSaetze(zufall, dazu));
+        KatalogDatei zweite = KatalogDatei::oeffnen(pfad);
+        AnsichtsAnhang::aufnehmen(*ansicht, Ansichtsauswahl(auswahl, suche), zweite);
+        zweite.schliessen();
+        QCOMPARE(beschreibung(*ansicht), beschreibung(*aufbauen(pfad, auswahl, suche)));
+        wechselnWieAufbau(*ansicht, pfad);
     }
 
     void art_data()

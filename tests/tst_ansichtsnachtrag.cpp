@@ -4,6 +4,7 @@
 #include "TestDialoge.h"
 
 #include "store/Dateibefehle.h"
+#include "store/Dateisystem.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -18,6 +19,19 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <algorithm>
+#include <cerrno>
+
+// Every read of a file fails while it lives: a rebuild cannot read the records.
+class LeseFehler : public Dateisystem {
+public:
+    LeseFehler() { Dateisystem::setzen(this); }
+    LeseFehler(const LeseFehler &) = delete;
+    LeseFehler &operator=(const LeseFehler &) = delete;
+    ~LeseFehler() override { Dateisystem::setzen(nullptr); }
+    long long lesen(int, void *, std::size_t) override { return -EIO; }
+};
+
 // A store changes the view in place. Random sequences of "Neu", "Speichern", "Loeschen",
 // category choices, searches, compactions and appends by another program run on random
 // catalogues; after every step the window must show exactly what a window rebuilt from the file
@@ -31,9 +45,9 @@ class TestAnsichtsnachtrag : public QObject {
     // Few texts, so that names and categories recur, in case variants, with umlauts and blanks.
     static const QStringList &namen()
     {
-        static const QStringList n
-            = {"Editor", "editor", "EDITOR", "Äpfel", "äpfel", "Apfel", "Zip", " Zip", "Zip ",     "Z ip",
-               "ß",      "ss",     "Öl",     "Oel",   "a",     "A",     "10",  "9",    "Büro-Kit", "büro kit"};
+        static const QStringList n = {"Editor", "editor", "EDITOR",   "Äpfel",    "äpfel", "Apfel",  "Zip", " Zip",
+                                      "Zip ",   "Z ip",   "ß",        "ss",       "Öl",    "Oel",    "a",   "A",
+                                      "10",     "9",      "Büro-Kit", "büro kit", "Zip 2", "zip 10", "a9",  "A10"};
         return n;
     }
     static const QStringList &kategorien()
@@ -107,8 +121,19 @@ private slots:
         bool fremd = false;                // another program appended since the view was built
         TTLM_Formular neu(dialoge, shell); // opened anew after every step
 
+        // A name new to the file, stored in place, then a category chosen or a search: the
+        // new choice takes its list from the view the store changed, by the ranks it kept.
+        bool neuerName = false;
+        int wahlNachNeuemNamen = 0;
+        int sucheNachNeuemNamen = 0;
+
         for (int schritt = 0; schritt < 60; ++schritt) {
-            const int art = z.bounded(10);
+            int art = z.bounded(10);
+            if (neuerName && z.bounded(2) == 0)
+                art = 6 + z.bounded(2);
+            wahlNachNeuemNamen += neuerName && art == 6;
+            sucheNachNeuemNamen += neuerName && art == 7;
+            neuerName = false;
             const bool ganzeDatei = !suche && auswahl == Ansicht::Alles && !fremd;
             const qsizetype vorher = neuGefuellt.count();
             const int zeilen = element<QListView>(*f, "ListBoxProgrammName")->model()->rowCount();
@@ -119,10 +144,17 @@ private slots:
                     zeileWaehlen(*f, z);
                 if (art == 4 || z.bounded(2) == 0)
                     element<QLineEdit>(*f, "Kategorie")->setText(eines(z, kategorien()));
+                // Now and then a name with a number, new to the file.
                 if (art == 4 || z.bounded(2) == 0)
-                    element<QLineEdit>(*f, "ProgrammName")->setText(eines(z, namen()));
+                    element<QLineEdit>(*f, "ProgrammName")
+                        ->setText(eines(z, namen()) + (z.bounded(3) == 0 ? QString::number(z.bounded(20)) : QString()));
                 element<QPlainTextEdit>(*f, "Beschreibung")->setPlainText(QStringLiteral("Schritt %1").arg(schritt));
                 const bool anhaengen = art <= 2;
+                const QString name = element<QLineEdit>(*f, "ProgrammName")->text() + QStringLiteral("~~~");
+                const QStringList eintraege = listenEintraege(*f);
+                neuerName = ganzeDatei && std::none_of(eintraege.begin(), eintraege.end(), [&](const QString &e) {
+                                return e.startsWith(name);
+                            });
                 was = anhaengen ? QStringLiteral("Neu") : QStringLiteral("Speichern");
                 (anhaengen ? element<QPushButton>(*f, "Satz_Neu") : element<QPushButton>(*f, "Satz_Speichern"))
                     ->click();
@@ -134,9 +166,11 @@ private slots:
                 gespeichert = true;
             } else if (art == 6) {
                 const int item = z.bounded(element<QComboBox>(*f, "ComboBoxKategorie")->count());
-                was = QStringLiteral("Kategorie ") + element<QComboBox>(*f, "ComboBoxKategorie")->itemText(item);
-                element<QComboBox>(*f, "ComboBoxKategorie")->activated(item);
+                // The item's text as the user sees it: taking in what another program appended
+                // may fill the selector anew.
                 auswahl = element<QComboBox>(*f, "ComboBoxKategorie")->itemText(item);
+                was = QStringLiteral("Kategorie ") + auswahl;
+                element<QComboBox>(*f, "ComboBoxKategorie")->activated(item);
                 suche = false;
                 fremd = false;
             } else if (art == 7) {
@@ -198,8 +232,108 @@ private slots:
                 QCOMPARE(element<QLineEdit>(*f, "ProgrammName")->text(), QStringLiteral("ProgrammName"));
             }
         }
-        // The sequences reach the case they are about.
+        // The sequences reach the cases they are about.
         QVERIFY(anOrt > 0);
+        QVERIFY(wahlNachNeuemNamen > 0 && sucheNachNeuemNamen > 0);
+    }
+
+    void wahlNachSpeichern_data()
+    {
+        QTest::addColumn<QString>("befehl"); // Neu, or Speichern or Loeschen of the first entry
+        QTest::addColumn<QString>("kategorie");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("gewaehlt");
+        QTest::newRow("a name there") << "Neu"
+                                      << "Tools"
+                                      << "Editor"
+                                      << "Tools";
+        QTest::newRow("a name there in other case") << "Neu"
+                                                    << "Tools"
+                                                    << "EDITOR"
+                                                    << "Tools";
+        QTest::newRow("a name the list holds equal") << "Neu"
+                                                     << "Tools"
+                                                     << "ss"
+                                                     << "Tools";
+        QTest::newRow("a new name between two") << "Neu"
+                                                << "Tools" << QStringLiteral("Bär") << "Tools";
+        QTest::newRow("a new name before all") << "Neu"
+                                               << "Tools"
+                                               << " 0"
+                                               << "Tools";
+        QTest::newRow("a new name after all") << "Neu"
+                                              << "Tools"
+                                              << "zzz"
+                                              << "Tools";
+        QTest::newRow("a new name with digits") << "Neu"
+                                                << "Tools"
+                                                << "Zip 10"
+                                                << "Tools";
+        QTest::newRow("a new name with umlaut") << "Neu"
+                                                << "Spiele" << QStringLiteral("Öl") << "Spiele";
+        QTest::newRow("a new name and category") << "Neu"
+                                                 << "Neuland"
+                                                 << "Kit"
+                                                 << "Neuland";
+        QTest::newRow("renamed, the old name gone") << "Speichern"
+                                                    << "Tools" << QStringLiteral("Ärger") << "Tools";
+        QTest::newRow("renamed into another category") << "Speichern"
+                                                       << "Spiele"
+                                                       << "Zip 3"
+                                                       << "Tools";
+        QTest::newRow("deleted") << "Loeschen"
+                                 << ""
+                                 << ""
+                                 << "Spiele";
+    }
+
+    // A category chosen right after a store takes its list from the view the store changed in
+    // place: the file's records can no longer be read, and the list still comes, the list of a
+    // window opened on the file afterwards.
+    void wahlNachSpeichern()
+    {
+        QFETCH(QString, befehl);
+        QFETCH(QString, kategorie);
+        QFETCH(QString, name);
+        QFETCH(QString, gewaehlt);
+        TestDialoge dialoge;
+        TestShell shell;
+        const QString pfad = m_ordner.filePath(QStringLiteral("wahl.tmd"));
+        auto f = fensterMitKatalog(dialoge, shell, pfad,
+                                   {{"Tools", "Editor"},
+                                    {"Tools", QStringLiteral("ß")},
+                                    {"Spiele", "Apfel"},
+                                    {"Tools", "Zip 9"},
+                                    {"Tools", "Zip 2"},
+                                    {"Tools", "Oel"},
+                                    {"Spiele", "Zip"},
+                                    {"Alles", "Anton"},
+                                    {"Tools", "Zip"}},
+                                   false);
+        if (befehl != QLatin1String("Neu"))
+            element<QListView>(*f, "ListBoxProgrammName")
+                ->selectionModel()
+                ->setCurrentIndex(element<QListView>(*f, "ListBoxProgrammName")->model()->index(0, 0),
+                                  QItemSelectionModel::ClearAndSelect);
+        if (befehl != QLatin1String("Loeschen")) {
+            element<QLineEdit>(*f, "Kategorie")->setText(kategorie);
+            element<QLineEdit>(*f, "ProgrammName")->setText(name);
+        }
+        element<QPushButton>(*f, "Satz_" + befehl.toLatin1())->click();
+        QVERIFY2(dialoge.stopps.isEmpty(), qPrintable(dialoge.stopps.value(0)));
+        {
+            LeseFehler fehler;
+            kategorieWaehlen(*f, gewaehlt);
+        }
+        QVERIFY2(dialoge.stopps.isEmpty(), qPrintable(dialoge.stopps.value(0)));
+
+        TTLM_Formular neu(dialoge, shell);
+        neu.katalogOeffnen(pfad);
+        kategorieWaehlen(neu, gewaehlt);
+        QCOMPARE(listenEintraege(*f), listenEintraege(neu));
+        QCOMPARE(baumText(*f), baumText(neu));
+        QCOMPARE(auswahlPunkte(*f), auswahlPunkte(neu));
+        QVERIFY(!listenEintraege(*f).isEmpty());
     }
 };
 

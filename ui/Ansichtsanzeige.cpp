@@ -205,7 +205,7 @@ bool Ansichtsanzeige::nachtragen(const Schreibfolge &folge, std::uint64_t index,
     m_suche = false;
     // A catalogue with one record of the editor's written into it, under the lock, stays one.
     const bool katalog = m_ansicht->alsKatalogGeprueft == m_ansicht->stand && Katalogerkennung::gueltig(neu);
-    m_ansicht->stand = folge.nachher;
+    m_ansicht->standNachtragen(folge.nachher);
     m_ansicht->alsKatalogGeprueft = katalog ? folge.nachher : Dateistand{};
     // An append wrote over the fragment; a record stored in place left it as it was.
     if (folge.nachher.groesse % static_cast<std::int64_t>(SatzGroesse) == 0)

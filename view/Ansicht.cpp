@@ -10,7 +10,7 @@
 
 Ansicht::Ansicht(std::shared_ptr<Speichervorrat> speicher)
     : vorrat(std::move(speicher)), namen(vorrat.get()), liste(GrosseSeiten<Listenposten>(vorrat.get())),
-      listenRang(GrosseSeiten<std::uint32_t>(vorrat.get()))
+      listenRang(GrosseSeiten<std::uint32_t>(vorrat.get())), rangVertreter(GrosseSeiten<std::uint32_t>(vorrat.get()))
 {
     kategorien.aufnehmen(Zeichensatz::kodieren(Alles));
     auswahl.push_back(AllesId);
@@ -108,6 +108,13 @@ std::size_t Ansicht::auswahlPlatz(std::uint32_t kategorie) const
 Kategorieknoten Ansicht::knoten(std::uint32_t kategorie) const
 {
     return {kategorie, GrossesFeld<Programmknoten>(GrosseSeiten<Programmknoten>(vorrat.get()))};
+}
+
+void Ansicht::standNachtragen(const Dateistand &nachher)
+{
+    if (raengeStand && *raengeStand == stand)
+        raengeStand = nachher;
+    stand = nachher;
 }
 
 void Ansicht::knotenZeilenZaehlen()

@@ -63,11 +63,15 @@ public:
     // `stand` when the rebuild read every record and found the file a catalogue (see
     // Katalogerkennung), else empty: a write into the file unchanged since need not check again.
     Dateistand alsKatalogGeprueft;
-    // The list ranks of the names (by name id) as the rebuild took them, and `stand` as it was
-    // then: a new choice of category or search over the file unchanged since takes its list from
-    // these (see Auswahlwechsel). An in-place update moves `stand` away from `raengeStand`.
+    // The list ranks of the names (by name id) as a rebuild from the file would give them, and
+    // the file's stand they belong to: a new choice of category or search over the file
+    // unchanged since takes its list from these (see Auswahlwechsel). An in-place update keeps
+    // them the file's (see Rangnachtrag) and moves both stands on (standNachtragen).
     GrossesFeld<std::uint32_t> listenRang;
     std::optional<Dateistand> raengeStand;
+    // One name per list rank, made from `listenRang` when the first name joins the view after a
+    // rebuild, and kept with the ranks from then on (see Rangnachtrag).
+    GrossesFeld<std::uint32_t> rangVertreter;
 
     std::size_t anzahlSaetze() const { return liste.size(); }
     // The selector's items, "Alles" included: a category stays in `kategorien` when its last
@@ -93,6 +97,9 @@ public:
     // Room for an array of `n` entries that grow one at a time: some ahead, an eighth more, so
     // that the first records stored after a rebuild move no array to new memory.
     static std::size_t mitVorlauf(std::size_t n) { return n + n / 8 + 16; }
+    // The file stands at `nachher` after a change this view took in place, names and their
+    // ranks included: the ranks go along when they were the file's before.
+    void standNachtragen(const Dateistand &nachher);
     // Recounts `knotenZeile` from the tree.
     void knotenZeilenZaehlen();
 

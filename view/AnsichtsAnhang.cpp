@@ -2,6 +2,7 @@
 
 #include "store/KatalogDatei.h"
 #include "view/Kollation.h"
+#include "view/Rangnachtrag.h"
 #include "view/Teilaufbau.h"
 
 #include <algorithm>
@@ -225,6 +226,7 @@ void AnsichtsAnhang::aufnehmen(Ansicht &a, const Ansichtsauswahl &auswahl, Katal
     const bool katalog = a.alsKatalogGeprueft == a.stand && teil.erkennung.katalog();
 
     const std::vector<std::uint32_t> namen = idsUebernehmen(a.namen, teil.namen);
+    Rangnachtrag::nachfuehren(a);
     const std::vector<std::uint32_t> kategorien = idsUebernehmen(a.kategorien, teil.kategorien);
     a.knotenZeile.resize(a.kategorien.anzahl(), -1);
     Neuzugang neu = neuzugangSammeln(teil, auswahl, namen, kategorien, gezeigteKategorie(a, auswahl));
@@ -236,6 +238,6 @@ void AnsichtsAnhang::aufnehmen(Ansicht &a, const Ansichtsauswahl &auswahl, Katal
     programmeEinreihen(a, neu.programme, ordnung);
 
     a.fragment = std::move(fragment);
-    a.stand = datei.stand();
+    a.standNachtragen(datei.stand());
     a.alsKatalogGeprueft = katalog ? datei.stand() : Dateistand{};
 }

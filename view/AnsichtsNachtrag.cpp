@@ -2,6 +2,7 @@
 
 #include "view/KategorieBaumModell.h"
 #include "view/ProgrammListeModell.h"
+#include "view/Rangnachtrag.h"
 
 #include <algorithm>
 
@@ -67,6 +68,7 @@ void AnsichtsNachtrag::einfuegen(std::uint32_t index, const TSatz &satz)
 {
     Ansicht &a = m_ansicht;
     const std::uint32_t name = a.namen.aufnehmen(satz.ProgrammName.bytes());
+    Rangnachtrag::nachfuehren(a);
     const std::uint32_t kategorie = a.kategorien.aufnehmen(satz.Kategorie.bytes());
     if (kategorie >= a.knotenZeile.size())
         a.knotenZeile.resize(kategorie + 1, -1);

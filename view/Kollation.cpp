@@ -2,6 +2,7 @@
 
 #include "store/Doppellauf.h"
 #include "store/Zeichensatz.h"
+#include "view/Ansicht.h"
 #include "view/GrosseSeiten.h"
 #include "view/Namensverzeichnis.h"
 
@@ -409,8 +410,11 @@ void laufEinordnen(Eintrag *anfang, Eintrag *ende, const Kollation &kollation, K
 Kollation::Raenge raengeVergeben(Eintraege &sortiert, const Kollation &kollation, Speichervorrat *vorrat)
 {
     const std::size_t n = sortiert.size();
-    Kollation::Raenge r{GrossesFeld<std::uint32_t>(n, GrosseSeiten<std::uint32_t>(vorrat)), 0,
+    Kollation::Raenge r{GrossesFeld<std::uint32_t>(GrosseSeiten<std::uint32_t>(vorrat)), 0,
                         GrossesFeld<std::uint32_t>(n, GrosseSeiten<std::uint32_t>(vorrat)), 0};
+    // The view keeps the list ranks: room ahead for the names that join it in place.
+    r.liste.reserve(Ansicht::mitVorlauf(n));
+    r.liste.resize(n);
     for (std::size_t anfang = 0, ende = 0; anfang < n; anfang = ende) {
         ende = laufEnde(sortiert, anfang, kollation);
         laufEinordnen(sortiert.data() + anfang, sortiert.data() + ende, kollation, r);
