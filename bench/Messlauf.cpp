@@ -265,16 +265,20 @@ void Messlauf::fensterMessungen(TTLM_Formular &fenster)
         });
     });
     // A category choice right after a store: each repetition stores one new record under
-    // "Alles" (not timed), then the category is chosen.
-    registrieren("filterNachSpeichern", w, [f] {
-        mitteGezeigt(*f);
-        neuenSatzTippen(*f);
-        (void)klicken(*f, "Satz_Neu");
-        return sekunden([f] {
-            kategorieWaehlen(*f, KatalogGenerator::filterKategorie());
-            zeichnen();
-        });
-    });
+    // "Alles" (not timed), then the category is chosen. Once per repetition: going back to
+    // "Alles" first rebuilds the view.
+    registrieren(
+        "filterNachSpeichern", w,
+        [f] {
+            mitteGezeigt(*f);
+            neuenSatzTippen(*f);
+            (void)klicken(*f, "Satz_Neu");
+            return sekunden([f] {
+                kategorieWaehlen(*f, KatalogGenerator::filterKategorie());
+                zeichnen();
+            });
+        },
+        true);
     registrieren("suche", w, [f] {
         return sekunden([f] {
             suchenNach(*f, KatalogGenerator::suchText());
