@@ -69,8 +69,7 @@ public:
     // them the file's (see Rangnachtrag) and moves both stands on (standNachtragen).
     GrossesFeld<std::uint32_t> listenRang;
     std::optional<Dateistand> raengeStand;
-    // One name per list rank, made from `listenRang` when the first name joins the view after a
-    // rebuild, and kept with the ranks from then on (see Rangnachtrag).
+    // One name per list rank, kept with the ranks (see Rangnachtrag).
     GrossesFeld<std::uint32_t> rangVertreter;
 
     std::size_t anzahlSaetze() const { return liste.size(); }

@@ -231,6 +231,7 @@ void AnsichtsAufbau::ordnen(bool mitBaum)
     // Only a view read whole from a file answers a new choice without reading the file again.
     if (mitBaum && m_ganzGelesen) {
         m_ansicht->listenRang = std::move(rang.liste);
+        m_ansicht->rangVertreter = std::move(rang.vertreter);
         m_ansicht->raengeStand = m_ansicht->stand;
     }
     m_teile.clear();

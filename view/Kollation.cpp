@@ -402,6 +402,7 @@ void laufEinordnen(Eintrag *anfang, Eintrag *ende, const Kollation &kollation, K
         r.liste[i->id] = r.listenAnzahl;
         r.baum[i->id] = r.baumAnzahl;
     }
+    r.vertreter.push_back(anfang->id);
     ++r.listenAnzahl;
     ++r.baumAnzahl;
 }
@@ -411,10 +412,13 @@ Kollation::Raenge raengeVergeben(Eintraege &sortiert, const Kollation &kollation
 {
     const std::size_t n = sortiert.size();
     Kollation::Raenge r{GrossesFeld<std::uint32_t>(GrosseSeiten<std::uint32_t>(vorrat)), 0,
-                        GrossesFeld<std::uint32_t>(n, GrosseSeiten<std::uint32_t>(vorrat)), 0};
-    // The view keeps the list ranks: room ahead for the names that join it in place.
+                        GrossesFeld<std::uint32_t>(n, GrosseSeiten<std::uint32_t>(vorrat)), 0,
+                        GrossesFeld<std::uint32_t>(GrosseSeiten<std::uint32_t>(vorrat))};
+    // The view keeps the list ranks and a name per rank: room ahead for the names that join it
+    // in place.
     r.liste.reserve(Ansicht::mitVorlauf(n));
     r.liste.resize(n);
+    r.vertreter.reserve(Ansicht::mitVorlauf(n));
     for (std::size_t anfang = 0, ende = 0; anfang < n; anfang = ende) {
         ende = laufEnde(sortiert, anfang, kollation);
         laufEinordnen(sortiert.data() + anfang, sortiert.data() + ende, kollation, r);

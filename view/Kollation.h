@@ -38,6 +38,7 @@ public:
         std::uint32_t listenAnzahl = 0;
         GrossesFeld<std::uint32_t> baum;
         std::uint32_t baumAnzahl = 0;
+        GrossesFeld<std::uint32_t> vertreter; // one text per list rank
     };
     // The tree's order only refines the list's, so the texts are sorted once, in the list's
     // order, and then only each run of texts the list holds equal is sorted again for the tree.

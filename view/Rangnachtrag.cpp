@@ -24,20 +24,6 @@ struct Einordnung {
     std::vector<std::uint32_t> vertreter;
 };
 
-// One name per rank: the ranks of a rebuild are 0 to n - 1 without gaps, and so they are after
-// every step here.
-void vertreterBilden(Ansicht &a)
-{
-    const GrossesFeld<std::uint32_t> &rang = a.listenRang;
-    std::uint32_t raenge = 0;
-    for (const std::uint32_t r : rang)
-        raenge = std::max(raenge, r + 1);
-    a.rangVertreter.reserve(Ansicht::mitVorlauf(raenge));
-    a.rangVertreter.assign(raenge, Namensverzeichnis::Fehlt);
-    for (std::uint32_t id = 0; id < rang.size(); ++id)
-        a.rangVertreter[rang[id]] = id;
-}
-
 // The names from `erster` on sorted in the list's order first, so that their places among the
 // old ranks only grow and names equal among themselves stand side by side.
 Einordnung einordnen(const Ansicht &a, std::uint32_t erster)
@@ -127,7 +113,5 @@ void Rangnachtrag::nachfuehren(Ansicht &a)
     const std::size_t erster = a.listenRang.size();
     if (!a.raengeStand || *a.raengeStand != a.stand || erster >= a.namen.anzahl())
         return;
-    if (a.rangVertreter.empty())
-        vertreterBilden(a);
     umnummern(a, einordnen(a, static_cast<std::uint32_t>(erster)));
 }
