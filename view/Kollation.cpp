@@ -346,16 +346,29 @@ void gruppenSortieren(Ablage &ablage, std::size_t von, std::size_t bis, Eintrag 
 }
 
 // What gruppenweiseSortieren does at the first character, its groups already in place: the
-// known groups each sorted by itself, those before about the middle text on a thread of its own
-// with a collator of its own, then the rest merged in.
-void zweifaedigSortieren(Ablage &ablage, Eintrag *puffer, const Kollation &kollation)
+// known groups each sorted by itself, in four runs of about a quarter of the texts each, three
+// of them on threads of their own with collators of their own; then the rest merged in.
+void vierfaedigSortieren(Ablage &ablage, Eintrag *puffer, const Kollation &kollation)
 {
     const std::size_t n = ablage.eintraege.size();
-    std::size_t mitte = 0;
-    while (mitte + 1 < Klassen - 1 && ablage.gruppenEnde[mitte + 1] < n / 2)
-        ++mitte;
-    Doppellauf::zugleich([&] { gruppenSortieren(ablage, 0, mitte, puffer, Kollation::deutsch()); },
-                         [&] { gruppenSortieren(ablage, mitte, Klassen - 1, puffer, kollation); });
+    std::array<std::size_t, 5> grenze{0, 0, 0, 0, Klassen - 1};
+    for (std::size_t v = 1; v < 4; ++v) {
+        grenze[v] = grenze[v - 1];
+        while (grenze[v] + 1 < Klassen - 1 && ablage.gruppenEnde[grenze[v] + 1] < n * v / 4)
+            ++grenze[v];
+    }
+    // Each run takes the collators of the thread it runs on, asked for there.
+    const auto viertel = [&](std::size_t v) {
+        return [&ablage, &grenze, puffer, v] {
+            gruppenSortieren(ablage, grenze[v], grenze[v + 1], puffer, Kollation::deutsch());
+        };
+    };
+    Doppellauf::zugleich([&] { Doppellauf::zugleich(viertel(0), viertel(1)); },
+                         [&] {
+                             Doppellauf::zugleich(viertel(2), [&] {
+                                 gruppenSortieren(ablage, grenze[3], grenze[4], puffer, kollation);
+                             });
+                         });
     Eintrag *const anfang = ablage.eintraege.data();
     Eintrag *const rest = anfang + ablage.gruppenEnde[Klassen - 1];
     if (rest == anfang + n)
@@ -368,7 +381,7 @@ void listenordnungSortieren(Ablage &ablage, bool zwei, const Kollation &kollatio
 {
     Eintraege puffer(ablage.eintraege.size(), GrosseSeiten<Eintrag>(vorrat));
     if (zwei)
-        zweifaedigSortieren(ablage, puffer.data(), kollation);
+        vierfaedigSortieren(ablage, puffer.data(), kollation);
     else
         gruppenweiseSortieren(ablage.eintraege.data(), ablage.eintraege.data() + ablage.eintraege.size(), 0,
                               puffer.data(), ListenVergleich(kollation));
