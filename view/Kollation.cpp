@@ -347,7 +347,8 @@ void gruppenSortieren(Ablage &ablage, std::size_t von, std::size_t bis, Eintrag 
 
 // What gruppenweiseSortieren does at the first character, its groups already in place: the
 // known groups each sorted by itself, in four runs of about a quarter of the texts each, three
-// of them on threads of their own with collators of their own; then the rest merged in.
+// of them on threads of their own, each with the collators of its thread; then the rest merged
+// in, with `kollation`.
 void vierfaedigSortieren(Ablage &ablage, Eintrag *puffer, const Kollation &kollation)
 {
     const std::size_t n = ablage.eintraege.size();
@@ -364,11 +365,7 @@ void vierfaedigSortieren(Ablage &ablage, Eintrag *puffer, const Kollation &kolla
         };
     };
     Doppellauf::zugleich([&] { Doppellauf::zugleich(viertel(0), viertel(1)); },
-                         [&] {
-                             Doppellauf::zugleich(viertel(2), [&] {
-                                 gruppenSortieren(ablage, grenze[3], grenze[4], puffer, kollation);
-                             });
-                         });
+                         [&] { Doppellauf::zugleich(viertel(2), viertel(3)); });
     Eintrag *const anfang = ablage.eintraege.data();
     Eintrag *const rest = anfang + ablage.gruppenEnde[Klassen - 1];
     if (rest == anfang + n)
