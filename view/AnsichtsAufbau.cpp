@@ -195,8 +195,10 @@ void AnsichtsAufbau::zusammenfuehren()
         m_kategorienZweiter.resize(hinten.kategorien.anzahl());
         for (std::uint32_t id = 0; id < hinten.kategorien.anzahl(); ++id)
             m_kategorienZweiter[id] = vorn.kategorien.aufnehmen(hinten.kategorien.bytes(id));
-        // Only the ids are needed from here on.
-        m_teile[1].namen = Namensverzeichnis(m_vorrat.get());
+        // Only the ids are needed from here on. Swapped out, not assigned over: assigning an
+        // empty table would keep the bytes' buffer, a tenth of the names, through the rest.
+        Namensverzeichnis leer(m_vorrat.get());
+        std::swap(m_teile[1].namen, leer);
     }
     Ansicht &a = *m_ansicht;
     a.namen = std::move(vorn.namen);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
+#include <stdexcept>
 
 Kollation::Kollation()
     : m_ohneGrossKlein(QLocale(QLocale::German, QLocale::Germany)),
@@ -59,20 +60,36 @@ int Kollation::namenBaumVergleich(QStringView a, QStringView b) const
 
 namespace {
 
-// A text's place in the search for its rank: where its file bytes lie and which text it is.
-// The collator gets the text decoded only when it is asked.
+// A text's place in the search for its rank: where its file bytes lie in the ranking's copy
+// of them (see Ablage) and which text it is. Eight bytes: sorting millions of them moves half
+// as much memory as a pointer and a length would. The collator gets the text decoded only when
+// it is asked.
 struct Eintrag {
-    const char *zeichen;
-    std::uint32_t laenge;
+    std::uint32_t ort;
     std::uint32_t id;
+};
+
+// The texts of the entries: each text's bytes lie at its `ort` in one block, behind a byte that
+// holds their number (a record's field holds at most 255).
+class Texte {
+public:
+    explicit Texte(const char *block) : m_block(block) {}
+    std::string_view operator()(const Eintrag &e) const
+    {
+        const char *text = m_block + e.ort;
+        return {text, static_cast<unsigned char>(text[-1])};
+    }
+
+private:
+    const char *m_block;
 };
 
 // A text decoded for the collator, on the stack for any name a record can hold.
 class Dekodiert {
 public:
-    explicit Dekodiert(const Eintrag &e) : m_zeichen(static_cast<qsizetype>(e.laenge))
+    explicit Dekodiert(std::string_view roh) : m_zeichen(static_cast<qsizetype>(roh.size()))
     {
-        Zeichensatz::dekodierenNach(std::string_view(e.zeichen, e.laenge), m_zeichen.data());
+        Zeichensatz::dekodierenNach(roh, m_zeichen.data());
     }
     QStringView text() const { return QStringView(m_zeichen.data(), m_zeichen.size()); }
 
@@ -125,9 +142,9 @@ inline int zeichenKlasse(char byte)
 }
 
 // Where a class's texts go within a range: the known classes in their order, class 0 last.
-std::size_t gruppe(const Eintrag &e, std::size_t stelle)
+std::size_t gruppe(std::string_view text, std::size_t stelle)
 {
-    const int k = stelle < e.laenge ? zeichenKlasse(e.zeichen[stelle]) : 0;
+    const int k = stelle < text.size() ? zeichenKlasse(text[stelle]) : 0;
     return k == 0 ? Klassen - 1 : static_cast<std::size_t>(k - 1);
 }
 
@@ -136,23 +153,23 @@ std::size_t gruppe(const Eintrag &e, std::size_t stelle)
 // known classes, the first class that differs decides, and a text that ends where the other
 // goes on with a known class comes first. Negative or positive then; 0 when only the collator
 // can tell (an unknown class on the way, or the same classes to the end).
-int nachKlassen(const Eintrag &a, const Eintrag &b)
+int nachKlassen(std::string_view a, std::string_view b)
 {
-    const std::size_t n = std::min(a.laenge, b.laenge);
-    std::size_t i = static_cast<std::size_t>(std::mismatch(a.zeichen, a.zeichen + n, b.zeichen).first - a.zeichen);
+    const std::size_t n = std::min(a.size(), b.size());
+    std::size_t i = static_cast<std::size_t>(std::mismatch(a.begin(), a.begin() + n, b.begin()).first - a.begin());
     for (; i < n; ++i) {
-        const int ka = zeichenKlasse(a.zeichen[i]);
-        const int kb = zeichenKlasse(b.zeichen[i]);
+        const int ka = zeichenKlasse(a[i]);
+        const int kb = zeichenKlasse(b[i]);
         if (ka == 0 || kb == 0)
             return 0;
         if (ka != kb)
             return ka < kb ? -1 : 1;
     }
-    if (a.laenge == b.laenge)
+    if (a.size() == b.size())
         return 0;
-    if (a.laenge > b.laenge)
-        return zeichenKlasse(a.zeichen[n]) == 0 ? 0 : 1;
-    return zeichenKlasse(b.zeichen[n]) == 0 ? 0 : -1;
+    if (a.size() > b.size())
+        return zeichenKlasse(a[n]) == 0 ? 0 : 1;
+    return zeichenKlasse(b[n]) == 0 ? 0 : -1;
 }
 
 // The first place in [von, bis) whose text the list does not order before `text`, sought from
@@ -211,6 +228,7 @@ void einfuegendSortieren(Eintrag *anfang, Eintrag *ende, Kleiner kleiner)
 template <typename Kleiner>
 void gruppenweiseSortieren(Eintrag *anfang, Eintrag *ende, std::size_t stelle, Eintrag *puffer, Kleiner kleiner)
 {
+    const Texte &texte = kleiner.texte();
     const auto n = static_cast<std::size_t>(ende - anfang);
     if (n < KleinsteGruppe) {
         einfuegendSortieren(anfang, ende, kleiner);
@@ -218,12 +236,12 @@ void gruppenweiseSortieren(Eintrag *anfang, Eintrag *ende, std::size_t stelle, E
     }
     std::array<std::size_t, Klassen + 1> grenze{};
     for (const Eintrag *e = anfang; e < ende; ++e)
-        ++grenze[gruppe(*e, stelle) + 1];
+        ++grenze[gruppe(texte(*e), stelle) + 1];
     std::partial_sum(grenze.begin(), grenze.end(), grenze.begin());
     std::array<std::size_t, Klassen> platz;
     std::copy(grenze.begin(), grenze.end() - 1, platz.begin());
     for (const Eintrag *e = anfang; e < ende; ++e)
-        puffer[platz[gruppe(*e, stelle)]++] = *e;
+        puffer[platz[gruppe(texte(*e), stelle)]++] = *e;
     std::copy(puffer, puffer + n, anfang);
 
     for (std::size_t g = 0; g + 1 < Klassen; ++g)
@@ -239,14 +257,18 @@ void gruppenweiseSortieren(Eintrag *anfang, Eintrag *ende, std::size_t stelle, E
 // `kollation`, which no other thread uses meanwhile.
 class ListenVergleich {
 public:
-    explicit ListenVergleich(const Kollation &kollation) : m_kollation(kollation) {}
+    ListenVergleich(const Texte &texte, const Kollation &kollation) : m_texte(texte), m_kollation(kollation) {}
     bool operator()(const Eintrag &a, const Eintrag &b) const
     {
-        const int klassen = nachKlassen(a, b);
-        return klassen != 0 ? klassen < 0 : m_kollation.listeKleiner(Dekodiert(a).text(), Dekodiert(b).text());
+        const std::string_view x = m_texte(a);
+        const std::string_view y = m_texte(b);
+        const int klassen = nachKlassen(x, y);
+        return klassen != 0 ? klassen < 0 : m_kollation.listeKleiner(Dekodiert(x).text(), Dekodiert(y).text());
     }
+    const Texte &texte() const { return m_texte; }
 
 private:
+    Texte m_texte;
     const Kollation &m_kollation;
 };
 
@@ -254,13 +276,15 @@ using Eintraege = std::vector<Eintrag, GrosseSeiten<Eintrag>>;
 using Gruppengrenzen = std::array<std::size_t, Klassen + 1>;
 
 // The texts laid out by the group of their first character, the groups in their order, and
-// within a group by id: their bytes next to each other, so that sorting a group stays within a
-// small piece of memory.
+// within a group by id: their bytes next to each other, each behind its length, so that sorting
+// a group stays within a small piece of memory.
 struct Ablage {
     explicit Ablage(Speichervorrat *vorrat)
         : zeichen(GrosseSeiten<char>(vorrat)), eintraege(GrosseSeiten<Eintrag>(vorrat))
     {
     }
+    Texte texte() const { return Texte(zeichen.data()); }
+
     std::vector<char, GrosseSeiten<char>> zeichen;
     Eintraege eintraege;
     Gruppengrenzen gruppenEnde{}; // where each group begins; the last, where the texts end
@@ -278,10 +302,11 @@ void gruppenZaehlen(const Namensverzeichnis &texte, std::uint32_t von, std::uint
 {
     for (std::uint32_t i = von; i < bis; ++i) {
         const std::string_view roh = texte.bytes(i);
-        const Eintrag probe{roh.data(), roh.empty() ? 0u : 1u, i};
-        ersteGruppe[i] = static_cast<std::uint8_t>(gruppe(probe, 0));
+        if (roh.size() > UINT8_MAX)
+            throw std::length_error("text longer than a record's field");
+        ersteGruppe[i] = static_cast<std::uint8_t>(gruppe(roh, 0));
         ++zahl.texte[ersteGruppe[i] + 1];
-        zahl.zeichen[ersteGruppe[i] + 1] += roh.size();
+        zahl.zeichen[ersteGruppe[i] + 1] += 1 + roh.size();
     }
 }
 
@@ -297,10 +322,11 @@ void gruppenAblegen(const Namensverzeichnis &texte, std::uint32_t von, std::uint
     }
     for (std::uint32_t i = von; i < bis; ++i) {
         const std::string_view roh = texte.bytes(i);
-        char *ziel = ablage.zeichen.data() + zeichenPlatz[ersteGruppe[i]];
-        std::copy(roh.begin(), roh.end(), ziel);
-        zeichenPlatz[ersteGruppe[i]] += roh.size();
-        ablage.eintraege[platz[ersteGruppe[i]]++] = {ziel, static_cast<std::uint32_t>(roh.size()), i};
+        std::size_t &ort = zeichenPlatz[ersteGruppe[i]];
+        ablage.zeichen[ort] = static_cast<char>(roh.size());
+        std::copy(roh.begin(), roh.end(), ablage.zeichen.begin() + static_cast<std::ptrdiff_t>(ort + 1));
+        ablage.eintraege[platz[ersteGruppe[i]]++] = {static_cast<std::uint32_t>(ort + 1), i};
+        ort += 1 + roh.size();
     }
 }
 
@@ -326,6 +352,8 @@ void ablegen(const Namensverzeichnis &texte, bool zwei, Ablage &ablage)
     }
     std::partial_sum(ablage.gruppenEnde.begin(), ablage.gruppenEnde.end(), ablage.gruppenEnde.begin());
     std::partial_sum(zeichenEnde.begin(), zeichenEnde.end(), zeichenEnde.begin());
+    if (zeichenEnde[Klassen] > UINT32_MAX)
+        throw std::length_error("texts beyond 4 GiB");
     ablage.zeichen.resize(zeichenEnde[Klassen]);
     ablage.eintraege.resize(n);
     if (zwei)
@@ -342,7 +370,7 @@ void gruppenSortieren(Ablage &ablage, std::size_t von, std::size_t bis, Eintrag 
     Eintrag *const e = ablage.eintraege.data();
     for (std::size_t g = von; g < bis; ++g)
         gruppenweiseSortieren(e + ablage.gruppenEnde[g], e + ablage.gruppenEnde[g + 1], 1,
-                              puffer + ablage.gruppenEnde[g], ListenVergleich(kollation));
+                              puffer + ablage.gruppenEnde[g], ListenVergleich(ablage.texte(), kollation));
 }
 
 // What gruppenweiseSortieren does at the first character, its groups already in place: the
@@ -370,8 +398,9 @@ void vierfaedigSortieren(Ablage &ablage, Eintrag *puffer, const Kollation &kolla
     Eintrag *const rest = anfang + ablage.gruppenEnde[Klassen - 1];
     if (rest == anfang + n)
         return;
-    std::stable_sort(rest, anfang + n, ListenVergleich(kollation));
-    einmischen(anfang, rest, anfang + n, puffer, ListenVergleich(kollation));
+    const ListenVergleich vergleich(ablage.texte(), kollation);
+    std::stable_sort(rest, anfang + n, vergleich);
+    einmischen(anfang, rest, anfang + n, puffer, vergleich);
 }
 
 void listenordnungSortieren(Ablage &ablage, bool zwei, const Kollation &kollation, Speichervorrat *vorrat)
@@ -381,33 +410,34 @@ void listenordnungSortieren(Ablage &ablage, bool zwei, const Kollation &kollatio
         vierfaedigSortieren(ablage, puffer.data(), kollation);
     else
         gruppenweiseSortieren(ablage.eintraege.data(), ablage.eintraege.data() + ablage.eintraege.size(), 0,
-                              puffer.data(), ListenVergleich(kollation));
+                              puffer.data(), ListenVergleich(ablage.texte(), kollation));
 }
 
-bool listeGleich(const Eintrag &a, const Eintrag &b, const Kollation &kollation)
+bool listeGleich(std::string_view a, std::string_view b, const Kollation &kollation)
 {
     return nachKlassen(a, b) == 0 && kollation.listeVergleich(Dekodiert(a).text(), Dekodiert(b).text()) == 0;
 }
 
 // Where the run of texts the list holds equal that begins at `anfang` ends.
-std::size_t laufEnde(const Eintraege &sortiert, std::size_t anfang, const Kollation &kollation)
+std::size_t laufEnde(const Eintraege &sortiert, const Texte &texte, std::size_t anfang, const Kollation &kollation)
 {
     std::size_t ende = anfang + 1;
-    while (ende < sortiert.size() && listeGleich(sortiert[ende - 1], sortiert[ende], kollation))
+    while (ende < sortiert.size() && listeGleich(texte(sortiert[ende - 1]), texte(sortiert[ende]), kollation))
         ++ende;
     return ende;
 }
 
 // Puts a run the list holds equal in the tree's order and gives its texts their ranks: one list
 // rank for all of them, a tree rank for each text the tree tells apart from the one before.
-void laufEinordnen(Eintrag *anfang, Eintrag *ende, const Kollation &kollation, Kollation::Raenge &r)
+void laufEinordnen(Eintrag *anfang, Eintrag *ende, const Texte &texte, const Kollation &kollation,
+                   Kollation::Raenge &r)
 {
     if (ende - anfang > 1)
-        std::stable_sort(anfang, ende, [&kollation](const Eintrag &a, const Eintrag &b) {
-            return kollation.baumKleiner(Dekodiert(a).text(), Dekodiert(b).text());
+        std::stable_sort(anfang, ende, [&](const Eintrag &a, const Eintrag &b) {
+            return kollation.baumKleiner(Dekodiert(texte(a)).text(), Dekodiert(texte(b)).text());
         });
     for (Eintrag *i = anfang; i < ende; ++i) {
-        if (i > anfang && kollation.baumVergleich(Dekodiert(i[-1]).text(), Dekodiert(*i).text()) != 0)
+        if (i > anfang && kollation.baumVergleich(Dekodiert(texte(i[-1])).text(), Dekodiert(texte(*i)).text()) != 0)
             ++r.baumAnzahl;
         r.liste[i->id] = r.listenAnzahl;
         r.baum[i->id] = r.baumAnzahl;
@@ -418,8 +448,10 @@ void laufEinordnen(Eintrag *anfang, Eintrag *ende, const Kollation &kollation, K
 }
 
 // Runs of texts the list holds equal share a list rank; within a run, the tree's order.
-Kollation::Raenge raengeVergeben(Eintraege &sortiert, const Kollation &kollation, Speichervorrat *vorrat)
+Kollation::Raenge raengeVergeben(Ablage &ablage, const Kollation &kollation, Speichervorrat *vorrat)
 {
+    Eintraege &sortiert = ablage.eintraege;
+    const Texte texte = ablage.texte();
     const std::size_t n = sortiert.size();
     Kollation::Raenge r{GrossesFeld<std::uint32_t>(GrosseSeiten<std::uint32_t>(vorrat)), 0,
                         GrossesFeld<std::uint32_t>(n, GrosseSeiten<std::uint32_t>(vorrat)), 0,
@@ -430,8 +462,8 @@ Kollation::Raenge raengeVergeben(Eintraege &sortiert, const Kollation &kollation
     r.liste.resize(n);
     r.vertreter.reserve(Ansicht::mitVorlauf(n));
     for (std::size_t anfang = 0, ende = 0; anfang < n; anfang = ende) {
-        ende = laufEnde(sortiert, anfang, kollation);
-        laufEinordnen(sortiert.data() + anfang, sortiert.data() + ende, kollation, r);
+        ende = laufEnde(sortiert, texte, anfang, kollation);
+        laufEinordnen(sortiert.data() + anfang, sortiert.data() + ende, texte, kollation, r);
     }
     return r;
 }
@@ -442,11 +474,9 @@ int Kollation::listeVergleichRoh(std::string_view a, std::string_view b) const
 {
     if (a == b)
         return 0;
-    const Eintrag x{a.data(), static_cast<std::uint32_t>(a.size()), 0};
-    const Eintrag y{b.data(), static_cast<std::uint32_t>(b.size()), 0};
-    if (const int klassen = nachKlassen(x, y); klassen != 0)
+    if (const int klassen = nachKlassen(a, b); klassen != 0)
         return klassen;
-    return m_ohneGrossKlein.compare(Dekodiert(x).text(), Dekodiert(y).text());
+    return m_ohneGrossKlein.compare(Dekodiert(a).text(), Dekodiert(b).text());
 }
 
 Kollation::Raenge Kollation::raenge(const Namensverzeichnis &texte, std::size_t zweiFaedenAb,
@@ -456,5 +486,5 @@ Kollation::Raenge Kollation::raenge(const Namensverzeichnis &texte, std::size_t 
     Ablage ablage(vorrat);
     ablegen(texte, zwei, ablage);
     listenordnungSortieren(ablage, zwei, *this, vorrat);
-    return raengeVergeben(ablage.eintraege, *this, vorrat);
+    return raengeVergeben(ablage, *this, vorrat);
 }
