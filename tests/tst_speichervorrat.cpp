@@ -86,19 +86,52 @@ private slots:
         QCOMPARE(vorrat.vorraetig(), vorrat.abgebildet());
 
         char *zweiter = static_cast<char *>(vorrat.nehmen(n + n / 16)); // a catalogue grown a little
-        QCOMPARE(zweiter, erster);
+        QCOMPARE(static_cast<void *>(zweiter), static_cast<void *>(erster));
         QCOMPARE(zweiter[0], 'x');
         QCOMPARE(zweiter[n - 1], 'x');
         QCOMPARE(vorrat.vorraetig(), std::size_t{0});
 
         vorrat.zurueckgeben(zweiter, n + n / 16);
-        const std::size_t gross = vorrat.abgebildet();
-        char *klein = static_cast<char *>(vorrat.nehmen(n / 4)); // not the large block's room
-        QVERIFY(klein != erster);
-        QCOMPARE(vorrat.vorraetig(), gross);
-        vorrat.zurueckgeben(klein, n / 4);
         QCOMPARE(vorrat.vorraetig(), vorrat.abgebildet());
-        QVERIFY(vorrat.abgebildet() > gross);
+    }
+
+    // A request far smaller than every kept block takes the front of one, in whole huge pages,
+    // and leaves the rest kept; the pieces, given back in either order, are the block again,
+    // its pages as written, and nothing new was mapped meanwhile.
+    void teilen_data()
+    {
+        QTest::addColumn<bool>("vornZuerst");
+        QTest::newRow("front piece back first") << true;
+        QTest::newRow("back piece back first") << false;
+    }
+
+    void teilen()
+    {
+        QFETCH(bool, vornZuerst);
+        Speichervorrat vorrat;
+        const std::size_t n = 16 * MiB;
+        char *block = static_cast<char *>(vorrat.nehmen(n));
+        std::memset(block, 'x', n);
+        vorrat.zurueckgeben(block, n);
+        const std::size_t gross = vorrat.abgebildet();
+
+        const std::size_t klein = 3 * MiB; // two huge pages
+        char *vorn = static_cast<char *>(vorrat.nehmen(klein));
+        char *hinten = static_cast<char *>(vorrat.nehmen(klein));
+        QCOMPARE(static_cast<void *>(vorn), static_cast<void *>(block));
+        QCOMPARE(static_cast<void *>(hinten), static_cast<void *>(block + 2 * Speichervorrat::Seite));
+        QCOMPARE(hinten[klein - 1], 'x');
+        QCOMPARE(vorrat.abgebildet(), gross);
+        QCOMPARE(vorrat.vorraetig(), gross - 4 * Speichervorrat::Seite);
+
+        vorrat.zurueckgeben(vornZuerst ? vorn : hinten, klein);
+        vorrat.zurueckgeben(vornZuerst ? hinten : vorn, klein);
+        QCOMPARE(vorrat.vorraetig(), gross);
+        char *ganz = static_cast<char *>(vorrat.nehmen(n));
+        QCOMPARE(static_cast<void *>(ganz), static_cast<void *>(block));
+        QCOMPARE(ganz[n - 1], 'x');
+        QCOMPARE(vorrat.abgebildet(), gross);
+        vorrat.zurueckgeben(ganz, n);
     }
 
     // A request just beyond every kept block, as after a catalogue grew by more than the room
@@ -199,10 +232,19 @@ private slots:
         QCOMPARE(vorrat.vorraetig(), std::size_t{0}); // small arrays come from the heap
     }
 
-    // The window's rebuilds of one catalogue, the view before still shown while the next is
-    // built: from the third on, a rebuild maps nothing new, its arrays all in kept room.
+    // Rebuilds of one catalogue, the view before let go first (as the window does) or still
+    // held while the next is built: from the third on, a rebuild maps nothing new, its arrays
+    // all in kept room.
+    void wiederholterAufbau_data()
+    {
+        QTest::addColumn<bool>("vorherGehalten");
+        QTest::newRow("view before let go") << false;
+        QTest::newRow("view before held") << true;
+    }
+
     void wiederholterAufbau()
     {
+        QFETCH(bool, vorherGehalten);
         if (!TLM_GROSSE_SEITEN)
             QSKIP("under AddressSanitizer large arrays come from the checked heap");
         constexpr std::uint32_t Saetze = 120000; // names of 24 bytes: beyond a huge page of text
@@ -210,6 +252,8 @@ private slots:
         std::shared_ptr<Ansicht> gezeigt;
         std::size_t nachZweitem = 0;
         for (int aufbau = 1; aufbau <= 4; ++aufbau) {
+            if (!vorherGehalten)
+                gezeigt.reset();
             AnsichtsAufbau a(QStringLiteral("Alles"), false, vorrat);
             for (std::uint32_t i = 0; i < Saetze; ++i) {
                 TSatz satz{};

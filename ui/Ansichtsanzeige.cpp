@@ -110,6 +110,9 @@ void Ansichtsanzeige::aufbauen(const QString &pfad, const QString &auswahl, bool
     std::optional<Wartezeiger> wartezeiger;
     m_auswahl = auswahl;
     m_suche = suche;
+    // A rebuild ends in a new view, whether it succeeds or fails: the old one goes first, and
+    // its memory serves the rebuild instead of lying beside it.
+    leeren();
     AnsichtsAufbau aufbau(auswahl, suche, m_vorrat);
     m_sicht = suche ? QStringLiteral("Suche: %1").arg(auswahl) : auswahl;
     try {

@@ -429,8 +429,7 @@ std::size_t laufEnde(const Eintraege &sortiert, const Texte &texte, std::size_t 
 
 // Puts a run the list holds equal in the tree's order and gives its texts their ranks: one list
 // rank for all of them, a tree rank for each text the tree tells apart from the one before.
-void laufEinordnen(Eintrag *anfang, Eintrag *ende, const Texte &texte, const Kollation &kollation,
-                   Kollation::Raenge &r)
+void laufEinordnen(Eintrag *anfang, Eintrag *ende, const Texte &texte, const Kollation &kollation, Kollation::Raenge &r)
 {
     if (ende - anfang > 1)
         std::stable_sort(anfang, ende, [&](const Eintrag &a, const Eintrag &b) {

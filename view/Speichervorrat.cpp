@@ -21,6 +21,11 @@ std::size_t mitSpielraum(std::size_t bytes)
     return aufKacheln(bytes + bytes / 8);
 }
 
+std::size_t aufSeiten(std::size_t bytes)
+{
+    return (bytes + Speichervorrat::Seite - 1) / Speichervorrat::Seite * Speichervorrat::Seite;
+}
+
 } // namespace
 
 Speichervorrat::~Speichervorrat()
@@ -56,22 +61,80 @@ void Speichervorrat::freigeben(void *p, std::size_t bytes) noexcept
     ::munmap(p, aufKacheln(bytes));
 }
 
-void *Speichervorrat::nehmen(std::size_t bytes)
+// The smallest kept block that fits, if it is less than twice as large as asked for: a small
+// request takes a whole block only where it does not take the room a large one needs.
+std::size_t Speichervorrat::passender(std::size_t bytes) const
 {
-    const std::lock_guard<std::mutex> sperre(m_sperre);
-    // The smallest kept block that fits, if it is less than twice as large as asked for: a
-    // small request must not take the room a large one of the next rebuild needs.
     std::size_t beste = m_frei.size();
     for (std::size_t i = 0; i < m_frei.size(); ++i) {
         const std::size_t g = m_frei[i].groesse;
         if (g >= bytes && g / 2 <= bytes && (beste == m_frei.size() || g < m_frei[beste].groesse))
             beste = i;
     }
+    return beste;
+}
+
+// The smallest kept block with room for `bytes` and at least a huge page beyond.
+std::size_t Speichervorrat::teilbarer(std::size_t bytes) const
+{
+    const std::size_t stueck = aufSeiten(bytes);
+    std::size_t beste = m_frei.size();
+    for (std::size_t i = 0; i < m_frei.size(); ++i) {
+        const std::size_t g = m_frei[i].groesse;
+        if (g >= stueck + Seite && (beste == m_frei.size() || g < m_frei[beste].groesse))
+            beste = i;
+    }
+    return beste;
+}
+
+// The front of kept block `stelle`, whole huge pages for `bytes`; the rest stays kept, aligned
+// as before. The pages a rebuild wrote serve its later arrays instead of lying beside fresh
+// ones, and the pieces join again as they come back (see zusammenlegen).
+Speichervorrat::Block Speichervorrat::abteilen(std::size_t stelle, std::size_t bytes)
+{
+    Block &rest = m_frei[stelle];
+    const std::size_t stueck = aufSeiten(bytes);
+    const Block vorn{rest.anfang, stueck, rest.aufbau};
+    rest.anfang = static_cast<char *>(rest.anfang) + stueck;
+    rest.groesse -= stueck;
+    return vorn;
+}
+
+// Joins kept block `stelle` with the kept blocks right before and behind it: pieces of one
+// block become that block again, so that the next rebuild finds it whole.
+void Speichervorrat::zusammenlegen(std::size_t stelle) noexcept
+{
+    for (std::size_t i = 0; i < m_frei.size();) {
+        Block &b = m_frei[stelle];
+        const Block &n = m_frei[i];
+        const bool davor = static_cast<char *>(n.anfang) + n.groesse == b.anfang;
+        const bool dahinter = static_cast<char *>(b.anfang) + b.groesse == n.anfang;
+        if (i == stelle || (!davor && !dahinter)) {
+            ++i;
+            continue;
+        }
+        if (davor)
+            b.anfang = n.anfang;
+        b.groesse += n.groesse;
+        b.aufbau = std::max(b.aufbau, n.aufbau);
+        m_frei[i] = m_frei.back();
+        if (stelle == m_frei.size() - 1)
+            stelle = i;
+        m_frei.pop_back();
+        i = 0;
+    }
+}
+
+void *Speichervorrat::nehmen(std::size_t bytes)
+{
+    const std::lock_guard<std::mutex> sperre(m_sperre);
     m_genommen.reserve(m_genommen.size() + 1);
     Block block{};
-    if (beste < m_frei.size()) {
+    if (const std::size_t beste = passender(bytes); beste < m_frei.size()) {
         block = m_frei[beste];
         m_frei.erase(m_frei.begin() + static_cast<std::ptrdiff_t>(beste));
+    } else if (const std::size_t teilbar = teilbarer(bytes); teilbar < m_frei.size()) {
+        block = abteilen(teilbar, bytes);
     } else {
         const std::size_t groesse = mitSpielraum(bytes);
         block = {abbilden(groesse), groesse, 0};
@@ -116,7 +179,9 @@ void Speichervorrat::zurueckgeben(void *p, std::size_t bytes) noexcept
     } catch (...) {
         m_abgebildet -= block.groesse;
         freigeben(block.anfang, block.groesse);
+        return;
     }
+    zusammenlegen(m_frei.size() - 1);
 }
 
 void Speichervorrat::loslassen(std::size_t stelle) noexcept

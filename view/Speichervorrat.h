@@ -9,9 +9,10 @@
 // being given back to the kernel: a rebuild of the same catalogue then writes into pages it
 // has written before, and the kernel neither maps nor zeroes a fresh page. Each block is mapped
 // on its own, aligned to 2 MiB, its whole 2 MiB pieces offered for transparent huge pages.
-// A block given back waits here until a later request fits it; what a rebuild did not take is
-// unmapped at its end, and everything kept when a much smaller catalogue is read. (The view a
-// rebuild replaces gives its memory back only after the rebuild: it stays for the next one.)
+// A block given back waits here until a later request fits it or a piece of it; what a rebuild
+// did not take is unmapped at its end, and everything kept when a much smaller catalogue is
+// read. The window lets go of the view a rebuild replaces before the rebuild begins, so that
+// its memory serves the new one.
 // One pool per window: it lives as long as the last view that holds memory from it.
 class Speichervorrat {
 public:
@@ -23,10 +24,12 @@ public:
     ~Speichervorrat();
 
     // A block of at least `bytes`, aligned to Seite: a kept one if one fits without wasting
-    // more than it holds, else a new mapping with some room to spare for a grown catalogue,
-    // into whose front the pages of the largest kept block of more than half its size move.
+    // more than it holds, else the front of a larger kept one, else a new mapping with some
+    // room to spare for a grown catalogue, into whose front the pages of the largest kept
+    // block of more than half its size move.
     void *nehmen(std::size_t bytes);
-    // `p`, from nehmen(bytes), is kept for a later request.
+    // `p`, from nehmen(bytes), is kept for a later request, joined with the kept blocks it
+    // borders on.
     void zurueckgeben(void *p, std::size_t bytes) noexcept;
 
     // A rebuild begins; it reads a catalogue of `dateiBytes`: when that is much smaller than
@@ -50,6 +53,10 @@ private:
         std::size_t groesse;  // as mapped
         std::uint64_t aufbau; // the rebuild that last took it
     };
+    std::size_t passender(std::size_t bytes) const;
+    std::size_t teilbarer(std::size_t bytes) const;
+    Block abteilen(std::size_t stelle, std::size_t bytes);
+    void zusammenlegen(std::size_t stelle) noexcept;
     void loslassen(std::size_t stelle) noexcept;
 
     mutable std::mutex m_sperre;
