@@ -14,9 +14,10 @@
 
 namespace {
 
-// Puts `neu` (in its order) among `alt`: `platz(x)` is the first old element
-// that does not come before x, non-decreasing along `neu`. One pass; the result has room ahead
-// for the records stored next, as after a rebuild.
+// Puts `neu` (in its order) among `alt`: `platz(x)` is the first old element that does not
+// come before x, non-decreasing along `neu`. One pass from the back, in the room ahead that a
+// rebuild leaves: no second array beside one of millions of entries. Only when that room is
+// used up does `alt` move into a larger one, with room ahead again.
 template <typename Alt, typename Neu, typename Platz>
 void einreihen(Alt &alt, Neu &neu, Platz &&platz)
 {
@@ -25,17 +26,19 @@ void einreihen(Alt &alt, Neu &neu, Platz &&platz)
     std::vector<std::size_t> plaetze(neu.size());
     for (std::size_t i = 0; i < neu.size(); ++i)
         plaetze[i] = platz(neu[i]);
-    Alt zusammen(alt.get_allocator());
-    zusammen.reserve(Ansicht::mitVorlauf(alt.size() + neu.size()));
-    std::size_t von = 0;
-    for (std::size_t i = 0; i < neu.size(); ++i) {
-        std::move(alt.begin() + static_cast<std::ptrdiff_t>(von), alt.begin() + static_cast<std::ptrdiff_t>(plaetze[i]),
-                  std::back_inserter(zusammen));
-        von = plaetze[i];
-        zusammen.push_back(std::move(neu[i]));
+    const std::size_t bisher = alt.size();
+    if (alt.capacity() < bisher + neu.size())
+        alt.reserve(Ansicht::mitVorlauf(bisher + neu.size()));
+    alt.resize(bisher + neu.size());
+    // Old elements [0, bis) are still in place; the result is complete from `ende` on.
+    auto bis = alt.begin() + static_cast<std::ptrdiff_t>(bisher);
+    auto ende = alt.end();
+    for (std::size_t i = neu.size(); i-- > 0;) {
+        const auto dort = alt.begin() + static_cast<std::ptrdiff_t>(plaetze[i]);
+        ende = std::move_backward(dort, bis, ende);
+        *--ende = std::move(neu[i]);
+        bis = dort;
     }
-    std::move(alt.begin() + static_cast<std::ptrdiff_t>(von), alt.end(), std::back_inserter(zusammen));
-    alt = std::move(zusammen);
 }
 
 // The records of a run that the view takes, their ids already the view's.
