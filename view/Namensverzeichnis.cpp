@@ -13,7 +13,7 @@ constexpr std::size_t AnfangsPlaetze = 64;
 
 Namensverzeichnis::Namensverzeichnis(Speichervorrat *vorrat)
     : m_zeichen(GrosseSeiten<char>(vorrat)), m_anfang(1, 0, GrosseSeiten<std::uint32_t>(vorrat)),
-      m_plaetze(GrosseSeiten<Platz>(vorrat))
+      m_plaetze(GrosseSeiten<std::uint32_t>(vorrat))
 {
 }
 
@@ -37,26 +37,31 @@ std::uint32_t Namensverzeichnis::streuwert(std::string_view roh)
 
 std::size_t Namensverzeichnis::platzVon(std::string_view roh, std::uint32_t wert) const
 {
-    const std::size_t maske = m_plaetze.size() - 1;
+    const std::uint32_t maske = idMaske();
+    const std::uint32_t marke = wert & ~maske;
     for (std::size_t p = wert & maske;; p = (p + 1) & maske) {
-        const Platz &platz = m_plaetze[p];
-        if (platz.id == Fehlt || (platz.streuwert == wert && bytes(platz.id) == roh))
+        const std::uint32_t platz = m_plaetze[p];
+        if (platz == Frei || ((platz & ~maske) == marke && bytes(platz & maske) == roh))
             return p;
     }
 }
 
+// The slots do not keep the whole hash, so every text's is computed again from its bytes; this
+// happens only when the table doubles, once per text on the way to its size. The old slots go
+// before the new ones are taken, so that growing never holds both.
 void Namensverzeichnis::umbauen(std::size_t plaetze)
 {
-    GrossesFeld<Platz> alt = std::move(m_plaetze);
-    m_plaetze = GrossesFeld<Platz>(plaetze, Platz{0, Fehlt}, alt.get_allocator());
-    const std::size_t maske = m_plaetze.size() - 1;
-    for (const Platz &platz : alt) {
-        if (platz.id == Fehlt)
-            continue;
-        std::size_t p = platz.streuwert & maske;
-        while (m_plaetze[p].id != Fehlt)
+    const auto zuteiler = m_plaetze.get_allocator();
+    m_plaetze = GrossesFeld<std::uint32_t>(zuteiler);
+    m_plaetze.assign(plaetze, Frei);
+    const std::uint32_t maske = idMaske();
+    const auto texte = static_cast<std::uint32_t>(anzahl());
+    for (std::uint32_t id = 0; id < texte; ++id) {
+        const std::uint32_t wert = streuwert(bytes(id));
+        std::size_t p = wert & maske;
+        while (m_plaetze[p] != Frei)
             p = (p + 1) & maske;
-        m_plaetze[p] = platz;
+        m_plaetze[p] = (wert & ~maske) | id;
     }
 }
 
@@ -72,13 +77,14 @@ std::uint32_t Namensverzeichnis::aufnehmen(std::string_view roh, std::uint32_t w
 {
     if (4 * (anzahl() + 1) > 3 * m_plaetze.size())
         umbauen(m_plaetze.empty() ? AnfangsPlaetze : 2 * m_plaetze.size());
-    Platz &platz = m_plaetze[platzVon(roh, wert)];
-    if (platz.id != Fehlt)
-        return platz.id;
+    const std::uint32_t maske = idMaske();
+    std::uint32_t &platz = m_plaetze[platzVon(roh, wert)];
+    if (platz != Frei)
+        return platz & maske;
     const auto id = static_cast<std::uint32_t>(anzahl());
     m_zeichen.append(roh);
     m_anfang.push_back(static_cast<std::uint32_t>(m_zeichen.size()));
-    platz = {wert, id};
+    platz = (wert & ~maske) | id;
     return id;
 }
 
@@ -97,7 +103,8 @@ std::uint32_t Namensverzeichnis::finden(std::string_view roh) const
 {
     if (m_plaetze.empty())
         return Fehlt;
-    return m_plaetze[platzVon(roh, streuwert(roh))].id;
+    const std::uint32_t platz = m_plaetze[platzVon(roh, streuwert(roh))];
+    return platz == Frei ? Fehlt : platz & idMaske();
 }
 
 QString Namensverzeichnis::text(std::uint32_t id) const

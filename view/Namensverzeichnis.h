@@ -42,14 +42,20 @@ public:
     void reservieren(std::size_t anzahl, std::size_t zeichen = 0);
 
 private:
-    struct Platz {
-        std::uint32_t streuwert;
-        std::uint32_t id; // Fehlt: free
-    };
+    // A free slot: all ones, which no taken slot holds, its id part never being all ones (see
+    // m_plaetze); so that telling a free slot is one comparison whatever the table's size, and
+    // clearing the table a fill of bytes.
+    static constexpr std::uint32_t Frei = UINT32_MAX;
+    // The low bits of a slot that hold its id: as many as choose a slot.
+    std::uint32_t idMaske() const { return static_cast<std::uint32_t>(m_plaetze.size() - 1); }
     std::size_t platzVon(std::string_view roh, std::uint32_t streuwert) const;
     void umbauen(std::size_t plaetze);
 
     std::basic_string<char, std::char_traits<char>, GrosseSeiten<char>> m_zeichen;
     GrossesFeld<std::uint32_t> m_anfang; // id -> start in m_zeichen; one more for the end
-    GrossesFeld<Platz> m_plaetze;        // a power of two, at most three quarters full
+    // 2^s slots, at most three quarters full, each 4 bytes: a text's id in the low s bits (ids
+    // stay below 3/4 * 2^s, so all ones never occurs there), and in the high 32 - s bits the
+    // same bits of its hash, whose low s bits chose the slot. A probe compares those first and
+    // looks at the text's bytes only where they agree. Frei: a free slot.
+    GrossesFeld<std::uint32_t> m_plaetze;
 };
