@@ -25,6 +25,11 @@ bool abgebildet(const void *p)
     return errno != ENOMEM;
 }
 
+std::size_t aufSeiten(std::size_t bytes)
+{
+    return (bytes + Speichervorrat::Seite - 1) / Speichervorrat::Seite * Speichervorrat::Seite;
+}
+
 bool ausgerichtet(const void *p)
 {
     return reinterpret_cast<std::uintptr_t>(p) % Speichervorrat::Seite == 0;
@@ -95,18 +100,24 @@ private slots:
         QCOMPARE(vorrat.vorraetig(), vorrat.abgebildet());
     }
 
-    // A request far smaller than every kept block takes the front of one, in whole huge pages,
-    // and leaves the rest kept; the pieces, given back in either order, are the block again,
-    // its pages as written, and nothing new was mapped meanwhile.
+    // A request a kept block holds only loosely takes the front of it, in whole huge pages, and
+    // leaves the rest kept for the next request, even where the block is under twice its size;
+    // the pieces, given back in either order, are the block again, its pages as written, and
+    // nothing new was mapped meanwhile.
     void teilen_data()
     {
+        QTest::addColumn<std::size_t>("erster");
+        QTest::addColumn<std::size_t>("zweiter");
         QTest::addColumn<bool>("vornZuerst");
-        QTest::newRow("front piece back first") << true;
-        QTest::newRow("back piece back first") << false;
+        QTest::newRow("small pieces, front back first") << 3 * MiB << 3 * MiB << true;
+        QTest::newRow("small pieces, back back first") << 3 * MiB << 3 * MiB << false;
+        QTest::newRow("more than half the block") << 10 * MiB << 6 * MiB << true;
     }
 
     void teilen()
     {
+        QFETCH(std::size_t, erster);
+        QFETCH(std::size_t, zweiter);
         QFETCH(bool, vornZuerst);
         Speichervorrat vorrat;
         const std::size_t n = 16 * MiB;
@@ -115,17 +126,16 @@ private slots:
         vorrat.zurueckgeben(block, n);
         const std::size_t gross = vorrat.abgebildet();
 
-        const std::size_t klein = 3 * MiB; // two huge pages
-        char *vorn = static_cast<char *>(vorrat.nehmen(klein));
-        char *hinten = static_cast<char *>(vorrat.nehmen(klein));
+        char *vorn = static_cast<char *>(vorrat.nehmen(erster));
+        char *hinten = static_cast<char *>(vorrat.nehmen(zweiter));
         QCOMPARE(static_cast<void *>(vorn), static_cast<void *>(block));
-        QCOMPARE(static_cast<void *>(hinten), static_cast<void *>(block + 2 * Speichervorrat::Seite));
-        QCOMPARE(hinten[klein - 1], 'x');
+        QCOMPARE(static_cast<void *>(hinten), static_cast<void *>(block + aufSeiten(erster)));
+        QCOMPARE(hinten[zweiter - 1], 'x');
         QCOMPARE(vorrat.abgebildet(), gross);
-        QCOMPARE(vorrat.vorraetig(), gross - 4 * Speichervorrat::Seite);
+        QCOMPARE(vorrat.vorraetig(), gross - aufSeiten(erster) - aufSeiten(zweiter));
 
-        vorrat.zurueckgeben(vornZuerst ? vorn : hinten, klein);
-        vorrat.zurueckgeben(vornZuerst ? hinten : vorn, klein);
+        vorrat.zurueckgeben(vornZuerst ? vorn : hinten, vornZuerst ? erster : zweiter);
+        vorrat.zurueckgeben(vornZuerst ? hinten : vorn, vornZuerst ? zweiter : erster);
         QCOMPARE(vorrat.vorraetig(), gross);
         char *ganz = static_cast<char *>(vorrat.nehmen(n));
         QCOMPARE(static_cast<void *>(ganz), static_cast<void *>(block));

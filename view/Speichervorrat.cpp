@@ -61,14 +61,13 @@ void Speichervorrat::freigeben(void *p, std::size_t bytes) noexcept
     ::munmap(p, aufKacheln(bytes));
 }
 
-// The smallest kept block that fits, if it is less than twice as large as asked for: a small
-// request takes a whole block only where it does not take the room a large one needs.
-std::size_t Speichervorrat::passender(std::size_t bytes) const
+// The smallest kept block of `bytes` up to `hoechstens`.
+std::size_t Speichervorrat::passender(std::size_t bytes, std::size_t hoechstens) const
 {
     std::size_t beste = m_frei.size();
     for (std::size_t i = 0; i < m_frei.size(); ++i) {
         const std::size_t g = m_frei[i].groesse;
-        if (g >= bytes && g / 2 <= bytes && (beste == m_frei.size() || g < m_frei[beste].groesse))
+        if (g >= bytes && g <= hoechstens && (beste == m_frei.size() || g < m_frei[beste].groesse))
             beste = i;
     }
     return beste;
@@ -129,12 +128,23 @@ void *Speichervorrat::nehmen(std::size_t bytes)
 {
     const std::lock_guard<std::mutex> sperre(m_sperre);
     m_genommen.reserve(m_genommen.size() + 1);
+    // A kept block that fits closely (its room to spare, or a huge page); else the front of a
+    // larger one, so that a small request leaves the rest to the next; else one up to twice the
+    // size, whole, the rest then unused.
+    const std::size_t keiner = m_frei.size();
+    std::size_t ganz = passender(bytes, std::max(aufSeiten(bytes), bytes + bytes / 4));
+    std::size_t teil = keiner;
+    if (ganz == keiner) {
+        teil = teilbarer(bytes);
+        if (teil == keiner)
+            ganz = passender(bytes, 2 * bytes);
+    }
     Block block{};
-    if (const std::size_t beste = passender(bytes); beste < m_frei.size()) {
-        block = m_frei[beste];
-        m_frei.erase(m_frei.begin() + static_cast<std::ptrdiff_t>(beste));
-    } else if (const std::size_t teilbar = teilbarer(bytes); teilbar < m_frei.size()) {
-        block = abteilen(teilbar, bytes);
+    if (teil < keiner) {
+        block = abteilen(teil, bytes);
+    } else if (ganz < keiner) {
+        block = m_frei[ganz];
+        m_frei.erase(m_frei.begin() + static_cast<std::ptrdiff_t>(ganz));
     } else {
         const std::size_t groesse = mitSpielraum(bytes);
         block = {abbilden(groesse), groesse, 0};

@@ -23,9 +23,9 @@ public:
     Speichervorrat &operator=(const Speichervorrat &) = delete;
     ~Speichervorrat();
 
-    // A block of at least `bytes`, aligned to Seite: a kept one if one fits without wasting
-    // more than it holds, else the front of a larger kept one, else a new mapping with some
-    // room to spare for a grown catalogue, into whose front the pages of the largest kept
+    // A block of at least `bytes`, aligned to Seite: a kept one if one fits closely, else the
+    // front of a larger kept one, else a kept one up to twice the size, else a new mapping with
+    // some room to spare for a grown catalogue, into whose front the pages of the largest kept
     // block of more than half its size move.
     void *nehmen(std::size_t bytes);
     // `p`, from nehmen(bytes), is kept for a later request, joined with the kept blocks it
@@ -53,7 +53,7 @@ private:
         std::size_t groesse;  // as mapped
         std::uint64_t aufbau; // the rebuild that last took it
     };
-    std::size_t passender(std::size_t bytes) const;
+    std::size_t passender(std::size_t bytes, std::size_t hoechstens) const;
     std::size_t teilbarer(std::size_t bytes) const;
     Block abteilen(std::size_t stelle, std::size_t bytes);
     void zusammenlegen(std::size_t stelle) noexcept;
