@@ -100,7 +100,9 @@ Speichervorrat::Block Speichervorrat::abteilen(std::size_t stelle, std::size_t b
 }
 
 // Joins kept block `stelle` with the kept blocks right before and behind it: pieces of one
-// block become that block again, so that the next rebuild finds it whole.
+// block become that block again, so that the next rebuild finds it whole. Neighbours from two
+// mappings join as well: the range is mapped throughout, and unmapping it works across them
+// (moving it with mremap does not, and is then left undone, as any failed move is).
 void Speichervorrat::zusammenlegen(std::size_t stelle) noexcept
 {
     for (std::size_t i = 0; i < m_frei.size();) {
