@@ -1,6 +1,7 @@
 #include "view/Speichervorrat.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 
 #include <sys/mman.h>
@@ -9,9 +10,19 @@ namespace {
 
 constexpr std::size_t Kachel = 4096;
 
+std::size_t aufgerundet(std::size_t bytes, std::size_t einheit)
+{
+    return (bytes + einheit - 1) / einheit * einheit;
+}
+
 std::size_t aufKacheln(std::size_t bytes)
 {
-    return (bytes + Kachel - 1) / Kachel * Kachel;
+    return aufgerundet(bytes, Kachel);
+}
+
+std::size_t aufSeiten(std::size_t bytes)
+{
+    return aufgerundet(bytes, Speichervorrat::Seite);
 }
 
 // A new block has an eighth more room than asked for: the next rebuild of a catalogue grown a
@@ -19,11 +30,6 @@ std::size_t aufKacheln(std::size_t bytes)
 std::size_t mitSpielraum(std::size_t bytes)
 {
     return aufKacheln(bytes + bytes / 8);
-}
-
-std::size_t aufSeiten(std::size_t bytes)
-{
-    return (bytes + Speichervorrat::Seite - 1) / Speichervorrat::Seite * Speichervorrat::Seite;
 }
 
 } // namespace
@@ -61,26 +67,13 @@ void Speichervorrat::freigeben(void *p, std::size_t bytes) noexcept
     ::munmap(p, aufKacheln(bytes));
 }
 
-// The smallest kept block of `bytes` up to `hoechstens`.
-std::size_t Speichervorrat::passender(std::size_t bytes, std::size_t hoechstens) const
+// The smallest kept block of `mindestens` up to `hoechstens` bytes; m_frei.size() if none.
+std::size_t Speichervorrat::passender(std::size_t mindestens, std::size_t hoechstens) const
 {
     std::size_t beste = m_frei.size();
     for (std::size_t i = 0; i < m_frei.size(); ++i) {
         const std::size_t g = m_frei[i].groesse;
-        if (g >= bytes && g <= hoechstens && (beste == m_frei.size() || g < m_frei[beste].groesse))
-            beste = i;
-    }
-    return beste;
-}
-
-// The smallest kept block with room for `bytes` and at least a huge page beyond.
-std::size_t Speichervorrat::teilbarer(std::size_t bytes) const
-{
-    const std::size_t stueck = aufSeiten(bytes);
-    std::size_t beste = m_frei.size();
-    for (std::size_t i = 0; i < m_frei.size(); ++i) {
-        const std::size_t g = m_frei[i].groesse;
-        if (g >= stueck + Seite && (beste == m_frei.size() || g < m_frei[beste].groesse))
+        if (g >= mindestens && g <= hoechstens && (beste == m_frei.size() || g < m_frei[beste].groesse))
             beste = i;
     }
     return beste;
@@ -137,7 +130,7 @@ void *Speichervorrat::nehmen(std::size_t bytes)
     std::size_t ganz = passender(bytes, std::max(aufSeiten(bytes), bytes + bytes / 4));
     std::size_t teil = keiner;
     if (ganz == keiner) {
-        teil = teilbarer(bytes);
+        teil = passender(aufSeiten(bytes) + Seite, SIZE_MAX); // room for a huge page beyond
         if (teil == keiner)
             ganz = passender(bytes, 2 * bytes);
     }

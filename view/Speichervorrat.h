@@ -53,8 +53,7 @@ private:
         std::size_t groesse;  // as mapped
         std::uint64_t aufbau; // the rebuild that last took it
     };
-    std::size_t passender(std::size_t bytes, std::size_t hoechstens) const;
-    std::size_t teilbarer(std::size_t bytes) const;
+    std::size_t passender(std::size_t mindestens, std::size_t hoechstens) const;
     Block abteilen(std::size_t stelle, std::size_t bytes);
     void zusammenlegen(std::size_t stelle) noexcept;
     void loslassen(std::size_t stelle) noexcept;
