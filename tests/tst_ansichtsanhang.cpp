@@ -29,7 +29,7 @@ QStringList beschreibung(const Ansicht &a)
     for (const Kategorieknoten &k : a.baum) {
         QStringList programme;
         for (const Programmknoten &p : k.programme)
-            programme << a.namen.text(p.name) + QLatin1Char('#') + QString::number(p.index);
+            programme << a.namen.text(a.nameVon(p.index)) + QLatin1Char('#') + QString::number(p.index);
         zeilen << a.kategorien.text(k.kategorie) + QLatin1Char('(') + programme.join(QLatin1Char(','))
                       + QLatin1Char(')');
     }
@@ -70,7 +70,7 @@ QStringList eintraege(const Ansicht &a, const GrossesFeld<Listenposten> &liste)
 {
     QStringList e;
     for (const Listenposten &p : liste)
-        e << a.namen.text(p.name) + QLatin1Char('#') + QString::number(p.index);
+        e << a.namen.text(a.nameVon(p.index)) + QLatin1Char('#') + QString::number(p.index);
     return e;
 }
 
@@ -120,9 +120,10 @@ private slots:
         // The beginning of a valid record, and bytes no record begins with.
         const QByteArray rest[]
             = {QByteArray(), bytesVon(testSatz({"Tools", "Anton"})).left(100), QByteArray(5, '\xff')};
-        for (unsigned saat = 1; saat <= 12; ++saat) {
+        // The last two: a single record appended, as another window stores one.
+        for (unsigned saat = 1; saat <= 14; ++saat) {
             const int vorher = saat % 4 == 0 ? 0 : static_cast<int>(saat * 37 % 300);
-            const int dazu = static_cast<int>(1 + saat * 53 % 200);
+            const int dazu = saat > 12 ? 1 : static_cast<int>(1 + saat * 53 % 200);
             const QByteArray &r = rest[saat % 3];
             QTest::addRow("Alles %u", saat) << saat << vorher << dazu << QStringLiteral("Alles") << false << r;
             QTest::addRow("Kategorie %u", saat) << saat << vorher << dazu << QStringLiteral("Tools") << false << r;

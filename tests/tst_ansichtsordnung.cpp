@@ -232,7 +232,7 @@ private slots:
         for (const Kategorieknoten &knoten : a.baum) {
             QStringList namen;
             for (const Programmknoten &p : knoten.programme)
-                namen << a.namen.text(p.name) + QLatin1Char('#') + QString::number(p.index);
+                namen << a.namen.text(a.nameVon(p.index)) + QLatin1Char('#') + QString::number(p.index);
             baumIst << a.kategorien.text(knoten.kategorie) + QLatin1Char('(') + namen.join(QLatin1Char('|'))
                            + QLatin1Char(')');
         }

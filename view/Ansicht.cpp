@@ -10,7 +10,8 @@
 
 Ansicht::Ansicht(std::shared_ptr<Speichervorrat> speicher)
     : vorrat(std::move(speicher)), namen(vorrat.get()), liste(GrosseSeiten<Listenposten>(vorrat.get())),
-      listenRang(GrosseSeiten<std::uint32_t>(vorrat.get())), rangVertreter(GrosseSeiten<std::uint32_t>(vorrat.get()))
+      satzNamen(GrosseSeiten<std::uint32_t>(vorrat.get())), listenRang(GrosseSeiten<std::uint32_t>(vorrat.get())),
+      rangVertreter(GrosseSeiten<std::uint32_t>(vorrat.get()))
 {
     kategorien.aufnehmen(Zeichensatz::kodieren(Alles));
     auswahl.push_back(AllesId);
@@ -58,13 +59,24 @@ std::uint64_t Ansicht::schluesselTextRang(std::uint32_t index)
     return rang;
 }
 
+void Ansicht::nameSetzen(std::uint32_t index, std::uint32_t name)
+{
+    if (index >= satzNamen.size()) {
+        if (index >= satzNamen.capacity())
+            satzNamen.reserve(mitVorlauf(std::size_t{index} + 1));
+        satzNamen.resize(std::size_t{index} + 1, 0);
+    }
+    satzNamen[index] = name;
+}
+
 std::size_t Ansicht::listenPlatz(std::uint32_t name, std::uint32_t index) const
 {
     const Kollation &k = Kollation::deutsch();
     const QString text = namen.text(name);
     const std::uint64_t schluessel = schluesselTextRang(index);
     const auto platz = std::partition_point(liste.begin(), liste.end(), [&](const Listenposten &p) {
-        const int v = p.name == name ? 0 : k.listeVergleich(namen.text(p.name), text);
+        const std::uint32_t dort = nameVon(p.index);
+        const int v = dort == name ? 0 : k.listeVergleich(namen.text(dort), text);
         return v != 0 ? v < 0 : schluesselTextRang(p.index) < schluessel;
     });
     return static_cast<std::size_t>(platz - liste.begin());
@@ -77,7 +89,8 @@ std::size_t Ansicht::programmPlatz(std::size_t knoten, std::uint32_t name, std::
     const QString text = namen.text(name);
     const GrossesFeld<Programmknoten> &programme = baum[knoten].programme;
     const auto platz = std::partition_point(programme.begin(), programme.end(), [&](const Programmknoten &p) {
-        const int v = p.name == name ? 0 : k.namenBaumVergleich(namen.text(p.name), text);
+        const std::uint32_t dort = nameVon(p.index);
+        const int v = dort == name ? 0 : k.namenBaumVergleich(namen.text(dort), text);
         return v != 0 ? v < 0 : p.index < index;
     });
     return static_cast<std::size_t>(platz - programme.begin());

@@ -14,15 +14,14 @@
 #include <string>
 #include <vector>
 
-// One entry of the program-name list: which record, under which name.
+// One entry of the program-name list: which record. Its name is the record's (Ansicht::nameVon):
+// four bytes an entry, for lists of millions.
 struct Listenposten {
     std::uint32_t index; // the record's position in the file
-    std::uint32_t name;  // in Ansicht::namen
 };
 
-// A program node of the category tree: the record it stands for, under its name.
+// A program node of the category tree: the record it stands for, under the record's name.
 struct Programmknoten {
-    std::uint32_t name;  // in Ansicht::namen
     std::uint32_t index; // the record's position in the file
 };
 
@@ -49,6 +48,8 @@ public:
     Namensverzeichnis kategorien; // id 0 is "Alles"
     GrossesFeld<Listenposten> liste;
     std::vector<Kategorieknoten> baum;
+    // Per record of the file, its name's id (any for a marked record): what list and tree show.
+    GrossesFeld<std::uint32_t> satzNamen;
     std::vector<std::uint32_t> auswahl; // the selector's items as category ids, in their order
     std::vector<long long> knotenZeile; // category id -> its row in `baum`, -1 for none
     bool baumSortiert = false;          // also: the rebuild read the whole file
@@ -79,7 +80,11 @@ public:
     std::size_t anzahlKnoten() const;
 
     QString eintrag(std::size_t zeile) const;
-    QString name(std::size_t zeile) const { return namen.text(liste[zeile].name); }
+    QString name(std::size_t zeile) const { return namen.text(nameVon(liste[zeile].index)); }
+    std::uint32_t nameVon(std::uint32_t index) const { return satzNamen[index]; }
+    // Record `index` holds name `name` now; a record beyond the last ones known grows them, with
+    // room ahead.
+    void nameSetzen(std::uint32_t index, std::uint32_t name);
     QStringList auswahlTexte() const;
 
     // The row that shows record `index`, or -1.

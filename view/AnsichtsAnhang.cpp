@@ -74,11 +74,18 @@ std::uint32_t gezeigteKategorie(const Ansicht &a, const Ansichtsauswahl &auswahl
                                                                          : Namensverzeichnis::Fehlt;
 }
 
+// The names of the run's unmarked records, as the view's ids (`namen` maps the run's to them).
+void namenEintragen(Ansicht &a, const Teilaufbau &teil, const std::vector<std::uint32_t> &namen)
+{
+    for (std::size_t i = 0; i < teil.anzahl(); ++i)
+        if (teil.kategorie[i] != Teilaufbau::Geloescht)
+            a.nameSetzen(static_cast<std::uint32_t>(teil.erster() + i), namen[teil.name[i]]);
+}
+
 // The run's unmarked records as list entries (those `auswahl` shows) and tree nodes, in the
-// order of their records; `namen` and `kategorien` map the run's ids to the view's.
+// order of their records; `kategorien` maps the run's ids to the view's.
 Neuzugang neuzugangSammeln(const Teilaufbau &teil, const Ansichtsauswahl &auswahl,
-                           const std::vector<std::uint32_t> &namen, const std::vector<std::uint32_t> &kategorien,
-                           std::uint32_t gezeigt)
+                           const std::vector<std::uint32_t> &kategorien, std::uint32_t gezeigt)
 {
     Neuzugang neu;
     for (std::size_t i = 0; i < teil.anzahl(); ++i) {
@@ -86,13 +93,12 @@ Neuzugang neuzugangSammeln(const Teilaufbau &teil, const Ansichtsauswahl &auswah
         if (roh == Teilaufbau::Geloescht)
             continue;
         const std::uint32_t kategorie = kategorien[roh & ~Teilaufbau::Treffer];
-        const std::uint32_t name = namen[teil.name[i]];
         const auto index = static_cast<std::uint32_t>(teil.erster() + i);
         const bool gezeigtIn = auswahl.suche ? (roh & Teilaufbau::Treffer) != 0 : auswahl.alles || kategorie == gezeigt;
         if (gezeigtIn)
-            neu.liste.push_back({index, name});
+            neu.liste.push_back({index});
         if (kategorie != Ansicht::AllesId)
-            neu.programme.push_back({kategorie, {name, index}});
+            neu.programme.push_back({kategorie, {index}});
     }
     return neu;
 }
@@ -132,7 +138,7 @@ private:
 void listeEinreihen(Ansicht &a, std::vector<Listenposten> &neu, const Namensordnung &ordnung)
 {
     const auto vor = [&](const Listenposten &x, const Listenposten &y) {
-        const int v = ordnung.liste(x.name, y.name);
+        const int v = ordnung.liste(a.nameVon(x.index), a.nameVon(y.index));
         return v != 0 ? v < 0 : Ansicht::schluesselTextRang(x.index) < Ansicht::schluesselTextRang(y.index);
     };
     std::sort(neu.begin(), neu.end(), vor);
@@ -190,11 +196,11 @@ void programmeEinreihen(Ansicht &a, std::vector<std::pair<std::uint32_t, Program
         const long long kx = a.knotenZeile[x.first], ky = a.knotenZeile[y.first];
         if (kx != ky)
             return kx < ky;
-        const int v = ordnung.baum(x.second.name, y.second.name);
+        const int v = ordnung.baum(a.nameVon(x.second.index), a.nameVon(y.second.index));
         return v != 0 ? v < 0 : x.second.index < y.second.index;
     });
     const auto vor = [&](const Programmknoten &q, const Programmknoten &p) {
-        const int v = ordnung.baum(q.name, p.name);
+        const int v = ordnung.baum(a.nameVon(q.index), a.nameVon(p.index));
         return v != 0 ? v < 0 : q.index < p.index;
     };
     for (std::size_t anfang = 0; anfang < programme.size();) {
@@ -232,7 +238,8 @@ void AnsichtsAnhang::aufnehmen(Ansicht &a, const Ansichtsauswahl &auswahl, Katal
     Rangnachtrag::nachfuehren(a);
     const std::vector<std::uint32_t> kategorien = idsUebernehmen(a.kategorien, teil.kategorien);
     a.knotenZeile.resize(a.kategorien.anzahl(), -1);
-    Neuzugang neu = neuzugangSammeln(teil, auswahl, namen, kategorien, gezeigteKategorie(a, auswahl));
+    namenEintragen(a, teil, namen);
+    Neuzugang neu = neuzugangSammeln(teil, auswahl, kategorien, gezeigteKategorie(a, auswahl));
 
     Namensordnung ordnung(a.namen);
     listeEinreihen(a, neu.liste, ordnung);

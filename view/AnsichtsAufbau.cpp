@@ -16,13 +16,14 @@ namespace {
 // would cost more.
 constexpr std::size_t ZaehlenAb = 256;
 
-// Puts the programs in the order of their ranks, those of equal rank in the order they had:
-// digit by digit from the lowest, each digit counted out, through `puffer` (room for as many).
-// Each program's rank is looked up once, into `schluessel` (room for twice as many), and moves
-// with it: the passes then read no rank from the large rank array at random.
-// A digit has no more values than the node has programs, and at most 2048.
-void nachRangZaehlen(GrossesFeld<Programmknoten> &programme, const GrossesFeld<std::uint32_t> &rang,
-                     std::uint32_t raenge, Programmknoten *puffer, std::uint32_t *schluessel)
+// Puts the programs in the order of their names' ranks (`namen`: per record, its name), those of
+// equal rank in the order they had: digit by digit from the lowest, each digit counted out,
+// through `puffer` (room for as many). Each program's rank is looked up once, into `schluessel`
+// (room for twice as many), and moves with it: the passes then read no rank from the large rank
+// array at random. A digit has no more values than the node has programs, and at most 2048.
+void nachRangZaehlen(GrossesFeld<Programmknoten> &programme, const GrossesFeld<std::uint32_t> &namen,
+                     const GrossesFeld<std::uint32_t> &rang, std::uint32_t raenge, Programmknoten *puffer,
+                     std::uint32_t *schluessel)
 {
     constexpr unsigned HoechstensBits = 11;
     const auto breite = [](std::uint64_t x) {
@@ -42,7 +43,7 @@ void nachRangZaehlen(GrossesFeld<Programmknoten> &programme, const GrossesFeld<s
     std::uint32_t *vonSchluessel = schluessel;
     std::uint32_t *nachSchluessel = schluessel + n;
     for (std::size_t i = 0; i < n; ++i)
-        vonSchluessel[i] = rang[von[i].name];
+        vonSchluessel[i] = rang[namen[von[i].index]];
     std::uint32_t platz[1u << HoechstensBits];
     for (unsigned d = 0; d < durchlaeufe; ++d) {
         const unsigned schieben = d * ziffer;
@@ -68,8 +69,7 @@ void nachRangZaehlen(GrossesFeld<Programmknoten> &programme, const GrossesFeld<s
 
 AnsichtsAufbau::AnsichtsAufbau(const QString &auswahl, bool suche, std::shared_ptr<Speichervorrat> vorrat)
     : m_vorrat(vorrat ? std::move(vorrat) : std::make_shared<Speichervorrat>()),
-      m_ansicht(std::make_shared<Ansicht>(m_vorrat)), m_auswahl(auswahl, suche),
-      m_namenZweiter(GrosseSeiten<std::uint32_t>(m_vorrat.get()))
+      m_ansicht(std::make_shared<Ansicht>(m_vorrat)), m_auswahl(auswahl, suche)
 {
     m_vorrat->neuerAufbau();
     m_ansicht->alles = m_auswahl.alles;
@@ -81,6 +81,9 @@ void AnsichtsAufbau::ausDatei(const QString &pfad, const std::function<void(std:
     try {
         KatalogDatei datei = KatalogDatei::oeffnen(pfad);
         m_ansicht->stand = datei.stand();
+        // The first run's name ids become the view's names per record, the second run's after
+        // them: room for all, and for the records stored next.
+        m_teile[0].name.reserve(Ansicht::mitVorlauf(static_cast<std::size_t>(datei.anzahlSaetze())));
         m_vorrat->dateiGroesse(datei.groesseInBytes());
         if (geoeffnet)
             geoeffnet(datei.groesseInBytes());
@@ -146,22 +149,22 @@ void AnsichtsAufbau::satzAufnehmen(const TSatz &satz, std::uint32_t index)
     m_teile.back().aufnehmen(satz, index);
 }
 
-// Calls tun(index, name, kategorie) for every live record in file order, with the merged ids.
+// Calls tun(index, name, kategorie) for every live record in file order, with the merged ids:
+// once the runs are merged.
 template <typename Tun>
 void AnsichtsAufbau::fuerJedenSatz(Tun &&tun) const
 {
+    const GrossesFeld<std::uint32_t> &namen = m_ansicht->satzNamen;
     for (std::size_t t = 0; t < m_teile.size(); ++t) {
         const Teilaufbau &teil = m_teile[t];
         for (std::size_t i = 0; i < teil.anzahl(); ++i) {
             std::uint32_t kategorie = teil.kategorie[i];
             if (kategorie == Teilaufbau::Geloescht)
                 continue;
-            std::uint32_t name = teil.name[i];
-            if (t > 0) {
-                name = m_namenZweiter[name];
+            if (t > 0)
                 kategorie = m_kategorienZweiter[kategorie & ~Teilaufbau::Treffer] | (kategorie & Teilaufbau::Treffer);
-            }
-            tun(static_cast<std::uint32_t>(teil.erster() + i), name, kategorie);
+            const auto index = static_cast<std::uint32_t>(teil.erster() + i);
+            tun(index, namen[index], kategorie);
         }
     }
 }
@@ -178,19 +181,20 @@ bool AnsichtsAufbau::trittEin(std::uint32_t kategorie) const
 void AnsichtsAufbau::zusammenfuehren()
 {
     Teilaufbau &vorn = m_teile[0];
+    GrossesFeld<std::uint32_t> namenZweiter(GrosseSeiten<std::uint32_t>(m_vorrat.get())); // the second run's ids
     if (m_teile.size() > 1) {
         const Teilaufbau &hinten = m_teile[1];
         // By groups, the slots of a group asked for first, as when reading.
         constexpr std::uint32_t Gruppe = 16;
         std::uint32_t streuwert[Gruppe];
         const auto namen = static_cast<std::uint32_t>(hinten.namen.anzahl());
-        m_namenZweiter.resize(namen);
+        namenZweiter.resize(namen);
         for (std::uint32_t anfang = 0; anfang < namen; anfang += Gruppe) {
             const std::uint32_t n = std::min(Gruppe, namen - anfang);
             for (std::uint32_t i = 0; i < n; ++i)
                 streuwert[i] = vorn.namen.vormerken(hinten.namen.bytes(anfang + i));
             for (std::uint32_t i = 0; i < n; ++i)
-                m_namenZweiter[anfang + i] = vorn.namen.aufnehmen(hinten.namen.bytes(anfang + i), streuwert[i]);
+                namenZweiter[anfang + i] = vorn.namen.aufnehmen(hinten.namen.bytes(anfang + i), streuwert[i]);
         }
         m_kategorienZweiter.resize(hinten.kategorien.anzahl());
         for (std::uint32_t id = 0; id < hinten.kategorien.anzahl(); ++id)
@@ -200,6 +204,7 @@ void AnsichtsAufbau::zusammenfuehren()
         Namensverzeichnis leer(m_vorrat.get());
         std::swap(m_teile[1].namen, leer);
     }
+    satzNamenSammeln(namenZweiter);
     Ansicht &a = *m_ansicht;
     a.namen = std::move(vorn.namen);
     a.kategorien = std::move(vorn.kategorien);
@@ -207,6 +212,23 @@ void AnsichtsAufbau::zusammenfuehren()
     std::iota(a.auswahl.begin(), a.auswahl.end(), 0u);
     if (!m_auswahl.suche && !m_auswahl.alles && m_auswahl.kategorieMoeglich)
         m_filter = a.kategorien.finden(m_auswahl.kategorie);
+}
+
+// Each record's name id, the view's from here on: the first run's array, which has room for
+// all, and the second run's ids after it, as merged; that run's array is then let go.
+void AnsichtsAufbau::satzNamenSammeln(const GrossesFeld<std::uint32_t> &namenZweiter)
+{
+    GrossesFeld<std::uint32_t> &namen = m_ansicht->satzNamen;
+    namen = std::move(m_teile[0].name);
+    if (m_teile.size() < 2)
+        return;
+    Teilaufbau &hinten = m_teile[1];
+    // By the run's own first index: a first run that ended early leaves a gap no entry refers to.
+    const std::size_t ab = hinten.erster();
+    namen.resize(ab + hinten.anzahl(), 0);
+    for (std::size_t i = 0; i < hinten.anzahl(); ++i)
+        namen[ab + i] = hinten.kategorie[i] == Teilaufbau::Geloescht ? 0 : namenZweiter[hinten.name[i]];
+    hinten.name = GrossesFeld<std::uint32_t>(hinten.name.get_allocator());
 }
 
 void AnsichtsAufbau::ordnen(bool mitBaum)
@@ -237,7 +259,6 @@ void AnsichtsAufbau::ordnen(bool mitBaum)
         m_ansicht->raengeStand = m_ansicht->stand;
     }
     m_teile.clear();
-    m_namenZweiter = GrossesFeld<std::uint32_t>(m_namenZweiter.get_allocator());
     m_vorrat->aufbauBeendet();
 }
 
@@ -306,7 +327,7 @@ void AnsichtsAufbau::listeOrdnen(const Kollation::Raenge &rang)
                 return;
             const std::uint32_t r = rang.liste[name];
             const std::size_t p = platz[r >> bits]++;
-            geordnet[p] = {index, name};
+            geordnet[p] = {index};
             imEimer[p] = static_cast<std::uint16_t>(r & maske);
         });
     }
@@ -376,20 +397,21 @@ std::size_t AnsichtsAufbau::knotenAnlegen()
 void AnsichtsAufbau::baumFuellen(const Kollation::Raenge *rang, Programmknoten *puffer, std::uint32_t *schluessel)
 {
     Ansicht &a = *m_ansicht;
-    fuerJedenSatz([&](std::uint32_t index, std::uint32_t name, std::uint32_t kategorie) {
+    fuerJedenSatz([&](std::uint32_t index, std::uint32_t, std::uint32_t kategorie) {
         if (const long long k = a.knotenZeile[kategorie & ~Teilaufbau::Treffer]; k >= 0)
-            a.baum[static_cast<std::size_t>(k)].programme.push_back({name, index});
+            a.baum[static_cast<std::size_t>(k)].programme.push_back({index});
     });
     if (!rang)
         return;
     const GrossesFeld<std::uint32_t> &r = rang->baum;
     for (Kategorieknoten &knoten : a.baum) {
         if (knoten.programme.size() >= ZaehlenAb)
-            nachRangZaehlen(knoten.programme, r, rang->baumAnzahl, puffer, schluessel);
+            nachRangZaehlen(knoten.programme, a.satzNamen, r, rang->baumAnzahl, puffer, schluessel);
         else
             std::sort(knoten.programme.begin(), knoten.programme.end(),
                       [&](const Programmknoten &x, const Programmknoten &y) {
-                          return r[x.name] != r[y.name] ? r[x.name] < r[y.name] : x.index < y.index;
+                          const std::uint32_t rx = r[a.satzNamen[x.index]], ry = r[a.satzNamen[y.index]];
+                          return rx != ry ? rx < ry : x.index < y.index;
                       });
     }
 }

@@ -48,16 +48,12 @@ public:
     void eimerBits(unsigned bits) { m_eimerBits = bits; }
 
 private:
-    struct Posten {
-        std::uint32_t index;
-        std::uint32_t name;
-        std::uint32_t kategorie; // as in Teilaufbau
-    };
     void lesen(KatalogDatei &datei, std::optional<KatalogDatei> &zweite);
     template <typename Tun>
     void fuerJedenSatz(Tun &&tun) const;
     bool trittEin(std::uint32_t kategorie) const;
     void zusammenfuehren();
+    void satzNamenSammeln(const GrossesFeld<std::uint32_t> &namenZweiter);
     void listeOrdnen(const Kollation::Raenge &rang);
     static void gleicheOrdnen(Listenposten *anfang, Listenposten *ende,
                               std::vector<std::pair<std::uint64_t, Listenposten>> &gleiche);
@@ -74,6 +70,5 @@ private:
     unsigned m_eimerBits = 12;                      // a bucket's counts fit the first-level cache
     bool m_ganzGelesen = false;                     // ausDatei() read every record of the file
     std::vector<Teilaufbau> m_teile;                // the first, and the second half if the file was split
-    GrossesFeld<std::uint32_t> m_namenZweiter;      // the second half's name ids, merged
     std::vector<std::uint32_t> m_kategorienZweiter; // the second half's category ids, merged
 };

@@ -33,7 +33,7 @@ bool AnsichtsNachtrag::finden(std::uint32_t index, const TSatz &satz, Fundort &o
     if (name == Namensverzeichnis::Fehlt || kategorie == Namensverzeichnis::Fehlt)
         return false;
     ort.zeile = a.listenPlatz(name, index);
-    if (ort.zeile >= a.liste.size() || a.liste[ort.zeile].index != index || a.liste[ort.zeile].name != name)
+    if (ort.zeile >= a.liste.size() || a.liste[ort.zeile].index != index || a.nameVon(index) != name)
         return false;
     if (kategorie == Ansicht::AllesId)
         return true;
@@ -69,10 +69,11 @@ void AnsichtsNachtrag::einfuegen(std::uint32_t index, const TSatz &satz)
     Ansicht &a = m_ansicht;
     const std::uint32_t name = a.namen.aufnehmen(satz.ProgrammName.bytes());
     Rangnachtrag::nachfuehren(a);
+    a.nameSetzen(index, name);
     const std::uint32_t kategorie = a.kategorien.aufnehmen(satz.Kategorie.bytes());
     if (kategorie >= a.knotenZeile.size())
         a.knotenZeile.resize(kategorie + 1, -1);
-    m_liste.eintragEinfuegen(a, a.listenPlatz(name, index), {index, name});
+    m_liste.eintragEinfuegen(a, a.listenPlatz(name, index), {index});
     if (kategorie == Ansicht::AllesId)
         return;
     if (a.knotenZeile[kategorie] < 0) {
@@ -82,5 +83,5 @@ void AnsichtsNachtrag::einfuegen(std::uint32_t index, const TSatz &satz)
         m_schritte.push_back({true, zeile, a.kategorien.text(kategorie)});
     }
     const auto knoten = static_cast<std::size_t>(a.knotenZeile[kategorie]);
-    m_baum.programmEinfuegen(a, knoten, a.programmPlatz(knoten, name, index), {name, index});
+    m_baum.programmEinfuegen(a, knoten, a.programmPlatz(knoten, name, index), {index});
 }

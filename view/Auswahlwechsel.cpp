@@ -34,13 +34,14 @@ GrossesFeld<Listenposten> Auswahlwechsel::kategorie(const Ansicht &ansicht, cons
     const GrossesFeld<Programmknoten> &programme = ansicht.baum[static_cast<std::size_t>(zeile)].programme;
     liste.reserve(Ansicht::mitVorlauf(programme.size()));
     for (const Programmknoten &p : programme)
-        liste.push_back({p.index, p.name});
+        liste.push_back({p.index});
     ordnen(ansicht, liste);
     return liste;
 }
 
-// As a rebuild reads them: a marked record is never a hit; every live record's name is one of
-// the view's, the file being unchanged: a name that is not tells of a change the stand missed.
+// As a rebuild reads them: a marked record is never a hit; every live record's name is the one
+// the view holds for it, the file being unchanged: a name that is not tells of a change the
+// stand missed.
 std::optional<GrossesFeld<Listenposten>> Auswahlwechsel::suche(const Ansicht &ansicht, const Volltextsuche &suche,
                                                                KatalogDatei &datei)
 {
@@ -56,10 +57,12 @@ std::optional<GrossesFeld<Listenposten>> Auswahlwechsel::suche(const Ansicht &an
             const char *satz = block.get() + i * SatzGroesse;
             if (Teilaufbau::kategorieVon(satz) == TSatz::Loeschmarke || !suche.trifft(satz))
                 continue;
+            const auto satzIndex = static_cast<std::uint32_t>(index + i);
             const std::uint32_t name = ansicht.namen.finden(Teilaufbau::nameVon(satz));
-            if (name == Namensverzeichnis::Fehlt)
+            if (name == Namensverzeichnis::Fehlt || satzIndex >= ansicht.satzNamen.size()
+                || ansicht.nameVon(satzIndex) != name)
                 return std::nullopt;
-            liste.push_back({static_cast<std::uint32_t>(index + i), name});
+            liste.push_back({satzIndex});
         }
         index += saetze;
     }
@@ -80,7 +83,7 @@ void Auswahlwechsel::ordnen(const Ansicht &ansicht, GrossesFeld<Listenposten> &l
     std::vector<Posten> posten;
     posten.reserve(liste.size());
     for (const Listenposten &p : liste)
-        posten.push_back({ansicht.listenRang[p.name], Ansicht::schluesselTextRang(p.index), p});
+        posten.push_back({ansicht.listenRang[ansicht.nameVon(p.index)], Ansicht::schluesselTextRang(p.index), p});
     std::sort(posten.begin(), posten.end(), [](const Posten &a, const Posten &b) {
         return a.rang != b.rang ? a.rang < b.rang : a.schluessel < b.schluessel;
     });

@@ -71,7 +71,7 @@ QVariant KategorieBaumModell::data(const QModelIndex &index, int role) const
                     : QVariant();
     const Programmknoten &p = m_ansicht->baum[knotenVon(index)].programme[static_cast<std::size_t>(index.row())];
     if (text)
-        return m_ansicht->namen.text(p.name);
+        return m_ansicht->namen.text(m_ansicht->nameVon(p.index));
     if (role == SatzRolle)
         return QVariant::fromValue(p.index);
     return {};
