@@ -60,40 +60,20 @@ int Kollation::namenBaumVergleich(QStringView a, QStringView b) const
 
 namespace {
 
-// A text in the search for its rank: which text it is, and `ort`. While the text's group is
-// sorted, `ort` is where its bytes lie in the group's copy of them (see Gruppentexte); once the
-// group is in order, the marks below. Eight bytes: sorting millions of them moves half as much
-// memory as a pointer and a length would. The collator gets the text decoded only when it is
-// asked.
+// A text's place in the search for its rank: where its file bytes lie in the ranking's copy
+// of them (see Ablage) and which text it is. Eight bytes: sorting millions of them moves half
+// as much memory as a pointer and a length would. The collator gets the text decoded only when
+// it is asked.
 struct Eintrag {
     std::uint32_t ort;
     std::uint32_t id;
 };
 
-// The marks a text of a known group gets once its group is in order: whether it begins a list
-// rank of its own and a tree rank of its own, against the text before it in the group. A text
-// of the rest (a first character of no known class) is marked as such from the start and
-// compared with its neighbours only when all are merged.
-constexpr std::uint32_t NeuerListenrang = 1;
-constexpr std::uint32_t NeuerBaumrang = 2;
-constexpr std::uint32_t ImRest = 4;
-
-// The texts of the entries, in the name table: for the rest, which meets texts of every group.
-class Namenstexte {
+// The texts of the entries: each text's bytes lie at its `ort` in one block, behind a byte that
+// holds their number (a record's field holds at most 255).
+class Texte {
 public:
-    explicit Namenstexte(const Namensverzeichnis &texte) : m_texte(texte) {}
-    std::string_view operator()(const Eintrag &e) const { return m_texte.bytes(e.id); }
-
-private:
-    const Namensverzeichnis &m_texte;
-};
-
-// The texts of one group's entries, copied next to each other while the group is put in order,
-// so that sorting it stays within a small piece of memory: each text's bytes lie at its `ort`
-// in one block, behind a byte that holds their number (a record's field holds at most 255).
-class Gruppentexte {
-public:
-    explicit Gruppentexte(const char *block) : m_block(block) {}
+    explicit Texte(const char *block) : m_block(block) {}
     std::string_view operator()(const Eintrag &e) const
     {
         const char *text = m_block + e.ort;
@@ -248,7 +228,7 @@ void einfuegendSortieren(Eintrag *anfang, Eintrag *ende, Kleiner kleiner)
 template <typename Kleiner>
 void gruppenweiseSortieren(Eintrag *anfang, Eintrag *ende, std::size_t stelle, Eintrag *puffer, Kleiner kleiner)
 {
-    const auto &texte = kleiner.texte();
+    const Texte &texte = kleiner.texte();
     const auto n = static_cast<std::size_t>(ende - anfang);
     if (n < KleinsteGruppe) {
         einfuegendSortieren(anfang, ende, kleiner);
@@ -275,7 +255,6 @@ void gruppenweiseSortieren(Eintrag *anfang, Eintrag *ende, std::size_t stelle, E
 
 // The list's order of two entries: by their classes where they tell, else by the collator of
 // `kollation`, which no other thread uses meanwhile.
-template <typename Texte>
 class ListenVergleich {
 public:
     ListenVergleich(const Texte &texte, const Kollation &kollation) : m_texte(texte), m_kollation(kollation) {}
@@ -296,14 +275,19 @@ private:
 using Eintraege = std::vector<Eintrag, GrosseSeiten<Eintrag>>;
 using Gruppengrenzen = std::array<std::size_t, Klassen + 1>;
 
-// The texts' entries by the group of their first character, the groups in their order, and
-// within a group by id.
+// The texts laid out by the group of their first character, the groups in their order, and
+// within a group by id: their bytes next to each other, each behind its length, so that sorting
+// a group stays within a small piece of memory.
 struct Ablage {
-    explicit Ablage(Speichervorrat *vorrat) : eintraege(GrosseSeiten<Eintrag>(vorrat)) {}
+    explicit Ablage(Speichervorrat *vorrat)
+        : zeichen(GrosseSeiten<char>(vorrat)), eintraege(GrosseSeiten<Eintrag>(vorrat))
+    {
+    }
+    Texte texte() const { return Texte(zeichen.data()); }
 
+    std::vector<char, GrosseSeiten<char>> zeichen;
     Eintraege eintraege;
-    Gruppengrenzen gruppenEnde{};               // where each group begins; the last, where the texts end
-    std::array<std::size_t, Klassen> zeichen{}; // the bytes of each group's copy
+    Gruppengrenzen gruppenEnde{}; // where each group begins; the last, where the texts end
 };
 
 // The texts and their bytes of each group in a piece of the ids, group g's at g + 1.
@@ -326,17 +310,23 @@ void gruppenZaehlen(const Namensverzeichnis &texte, std::uint32_t von, std::uint
     }
 }
 
-// Puts the entries of the texts [von, bis) in their groups' places, behind those counted in
-// `davor`.
-void gruppenAblegen(std::uint32_t von, std::uint32_t bis, const std::uint8_t *ersteGruppe, const Gruppenzahl *davor,
+// Copies the texts [von, bis) to their groups' places, behind those counted in `davor`.
+void gruppenAblegen(const Namensverzeichnis &texte, std::uint32_t von, std::uint32_t bis,
+                    const std::uint8_t *ersteGruppe, const Gruppenzahl *davor, const Gruppengrenzen &zeichenEnde,
                     Ablage &ablage)
 {
-    std::array<std::size_t, Klassen> platz;
-    for (std::size_t g = 0; g < Klassen; ++g)
+    std::array<std::size_t, Klassen> platz, zeichenPlatz;
+    for (std::size_t g = 0; g < Klassen; ++g) {
         platz[g] = ablage.gruppenEnde[g] + (davor ? davor->texte[g + 1] : 0);
+        zeichenPlatz[g] = zeichenEnde[g] + (davor ? davor->zeichen[g + 1] : 0);
+    }
     for (std::uint32_t i = von; i < bis; ++i) {
-        const std::uint8_t g = ersteGruppe[i];
-        ablage.eintraege[platz[g]++] = {g == Klassen - 1 ? ImRest : 0, i};
+        const std::string_view roh = texte.bytes(i);
+        std::size_t &ort = zeichenPlatz[ersteGruppe[i]];
+        ablage.zeichen[ort] = static_cast<char>(roh.size());
+        std::copy(roh.begin(), roh.end(), ablage.zeichen.begin() + static_cast<std::ptrdiff_t>(ort + 1));
+        ablage.eintraege[platz[ersteGruppe[i]]++] = {static_cast<std::uint32_t>(ort + 1), i};
+        ort += 1 + roh.size();
     }
 }
 
@@ -354,102 +344,40 @@ void ablegen(const Namensverzeichnis &texte, bool zwei, Ablage &ablage)
                              [&] { gruppenZaehlen(texte, haelfte, alle, ersteGruppe.data(), zahl[1]); });
     else
         gruppenZaehlen(texte, 0, alle, ersteGruppe.data(), zahl[0]);
+
+    Gruppengrenzen zeichenEnde{};
     for (std::size_t g = 0; g <= Klassen; ++g) {
         ablage.gruppenEnde[g] = zahl[0].texte[g] + zahl[1].texte[g];
-        if (g > 0)
-            ablage.zeichen[g - 1] = zahl[0].zeichen[g] + zahl[1].zeichen[g];
+        zeichenEnde[g] = zahl[0].zeichen[g] + zahl[1].zeichen[g];
     }
     std::partial_sum(ablage.gruppenEnde.begin(), ablage.gruppenEnde.end(), ablage.gruppenEnde.begin());
+    std::partial_sum(zeichenEnde.begin(), zeichenEnde.end(), zeichenEnde.begin());
+    if (zeichenEnde[Klassen] > UINT32_MAX)
+        throw std::length_error("texts beyond 4 GiB");
+    ablage.zeichen.resize(zeichenEnde[Klassen]);
     ablage.eintraege.resize(n);
     if (zwei)
-        Doppellauf::zugleich([&] { gruppenAblegen(0, haelfte, ersteGruppe.data(), nullptr, ablage); },
-                             [&] { gruppenAblegen(haelfte, alle, ersteGruppe.data(), &zahl[0], ablage); });
+        Doppellauf::zugleich(
+            [&] { gruppenAblegen(texte, 0, haelfte, ersteGruppe.data(), nullptr, zeichenEnde, ablage); },
+            [&] { gruppenAblegen(texte, haelfte, alle, ersteGruppe.data(), &zahl[0], zeichenEnde, ablage); });
     else
-        gruppenAblegen(0, alle, ersteGruppe.data(), nullptr, ablage);
+        gruppenAblegen(texte, 0, alle, ersteGruppe.data(), nullptr, zeichenEnde, ablage);
 }
 
-bool listeGleich(std::string_view a, std::string_view b, const Kollation &kollation)
-{
-    return nachKlassen(a, b) == 0 && kollation.listeVergleich(Dekodiert(a).text(), Dekodiert(b).text()) == 0;
-}
-
-template <typename Texte>
-bool baumKleiner(const Texte &texte, const Eintrag &a, const Eintrag &b, const Kollation &kollation)
-{
-    return kollation.baumKleiner(Dekodiert(texte(a)).text(), Dekodiert(texte(b)).text());
-}
-
-template <typename Texte>
-bool baumGleich(const Texte &texte, const Eintrag &a, const Eintrag &b, const Kollation &kollation)
-{
-    return kollation.baumVergleich(Dekodiert(texte(a)).text(), Dekodiert(texte(b)).text()) == 0;
-}
-
-// Copies the texts of the entries [anfang, ende) into `block`, each behind its length, and
-// notes where in the entries.
-void gruppeKopieren(const Namensverzeichnis &texte, Eintrag *anfang, Eintrag *ende, char *block)
-{
-    std::uint32_t ort = 0;
-    for (Eintrag *e = anfang; e < ende; ++e) {
-        const std::string_view roh = texte.bytes(e->id);
-        block[ort] = static_cast<char>(roh.size());
-        std::copy(roh.begin(), roh.end(), block + ort + 1);
-        e->ort = ort + 1;
-        ort += static_cast<std::uint32_t>(1 + roh.size());
-    }
-}
-
-// A known group in order, through a copy of its texts in `block`: sorted in the list's order
-// from the second character on, each run of texts the list holds equal then in the tree's
-// order, and each text marked against the one before it. A run's marks are set from its end,
-// once the next run's beginning is found: each comparison still finds both texts in the copy.
-void gruppeOrdnen(const Namensverzeichnis &texte, Eintrag *anfang, Eintrag *ende, Eintrag *puffer, char *block,
-                  const Kollation &kollation)
-{
-    gruppeKopieren(texte, anfang, ende, block);
-    const Gruppentexte kopie(block);
-    gruppenweiseSortieren(anfang, ende, 1, puffer, ListenVergleich<Gruppentexte>(kopie, kollation));
-    for (Eintrag *lauf = anfang; lauf < ende;) {
-        Eintrag *laufEnde = lauf + 1;
-        while (laufEnde < ende && listeGleich(kopie(laufEnde[-1]), kopie(*laufEnde), kollation))
-            ++laufEnde;
-        if (laufEnde - lauf > 1)
-            std::stable_sort(lauf, laufEnde,
-                             [&](const Eintrag &a, const Eintrag &b) { return baumKleiner(kopie, a, b, kollation); });
-        for (Eintrag *i = laufEnde - 1; i > lauf; --i)
-            i->ort = baumGleich(kopie, i[-1], *i, kollation) ? 0 : NeuerBaumrang;
-        lauf->ort = NeuerListenrang | NeuerBaumrang;
-        lauf = laufEnde;
-    }
-}
-
-// The known groups [von, bis), each put in order by itself in `block`, room for the largest.
-void gruppenOrdnen(const Namensverzeichnis &texte, Ablage &ablage, std::size_t von, std::size_t bis, Eintrag *puffer,
-                   char *block, const Kollation &kollation)
+// The known groups [von, bis), each sorted by itself from the second character on.
+void gruppenSortieren(Ablage &ablage, std::size_t von, std::size_t bis, Eintrag *puffer, const Kollation &kollation)
 {
     Eintrag *const e = ablage.eintraege.data();
     for (std::size_t g = von; g < bis; ++g)
-        gruppeOrdnen(texte, e + ablage.gruppenEnde[g], e + ablage.gruppenEnde[g + 1], puffer + ablage.gruppenEnde[g],
-                     block, kollation);
+        gruppenweiseSortieren(e + ablage.gruppenEnde[g], e + ablage.gruppenEnde[g + 1], 1,
+                              puffer + ablage.gruppenEnde[g], ListenVergleich(ablage.texte(), kollation));
 }
 
-using Block = std::vector<char, GrosseSeiten<char>>;
-
-// Room for the largest copy of the groups [von, bis).
-Block blockFuer(const Ablage &ablage, std::size_t von, std::size_t bis, Speichervorrat *vorrat)
-{
-    std::size_t groesste = 0;
-    for (std::size_t g = von; g < bis; ++g)
-        groesste = std::max(groesste, ablage.zeichen[g]);
-    if (groesste > UINT32_MAX)
-        throw std::length_error("a group's texts beyond 4 GiB");
-    return Block(groesste, GrosseSeiten<char>(vorrat));
-}
-
-// The known groups in four runs of about a quarter of the texts each, three of them on threads
-// of their own, each with the collators of its thread and a block of its own. The blocks are
-// made here: memory a short-lived thread takes would stay with that thread.
-void vierfaedigOrdnen(const Namensverzeichnis &texte, Ablage &ablage, Eintrag *puffer, Speichervorrat *vorrat)
+// What gruppenweiseSortieren does at the first character, its groups already in place: the
+// known groups each sorted by itself, in four runs of about a quarter of the texts each, three
+// of them on threads of their own, each with the collators of its thread; then the rest merged
+// in, with `kollation`.
+void vierfaedigSortieren(Ablage &ablage, Eintrag *puffer, const Kollation &kollation)
 {
     const std::size_t n = ablage.eintraege.size();
     std::array<std::size_t, 5> grenze{0, 0, 0, 0, Klassen - 1};
@@ -458,65 +386,57 @@ void vierfaedigOrdnen(const Namensverzeichnis &texte, Ablage &ablage, Eintrag *p
         while (grenze[v] + 1 < Klassen - 1 && ablage.gruppenEnde[grenze[v] + 1] < n * v / 4)
             ++grenze[v];
     }
-    std::array<Block, 4> block{
-        blockFuer(ablage, grenze[0], grenze[1], vorrat), blockFuer(ablage, grenze[1], grenze[2], vorrat),
-        blockFuer(ablage, grenze[2], grenze[3], vorrat), blockFuer(ablage, grenze[3], grenze[4], vorrat)};
     // Each run takes the collators of the thread it runs on, asked for there.
     const auto viertel = [&](std::size_t v) {
-        return [&texte, &ablage, &grenze, &block, puffer, v] {
-            gruppenOrdnen(texte, ablage, grenze[v], grenze[v + 1], puffer, block[v].data(), Kollation::deutsch());
+        return [&ablage, &grenze, puffer, v] {
+            gruppenSortieren(ablage, grenze[v], grenze[v + 1], puffer, Kollation::deutsch());
         };
     };
     Doppellauf::zugleich([&] { Doppellauf::zugleich(viertel(0), viertel(1)); },
                          [&] { Doppellauf::zugleich(viertel(2), viertel(3)); });
-}
-
-// All texts in the list's order, runs the list holds equal in the tree's order as far as the
-// marks tell: what gruppenweiseSortieren does at the first character, its groups already in
-// place, each known group by itself (with `zwei` on four threads), then the rest merged in,
-// with `kollation`.
-Eintraege listenordnung(const Namensverzeichnis &texte, bool zwei, const Kollation &kollation, Speichervorrat *vorrat)
-{
-    Ablage ablage(vorrat);
-    ablegen(texte, zwei, ablage);
-    Eintraege puffer(ablage.eintraege.size(), GrosseSeiten<Eintrag>(vorrat));
-    if (zwei) {
-        vierfaedigOrdnen(texte, ablage, puffer.data(), vorrat);
-    } else {
-        Block block = blockFuer(ablage, 0, Klassen - 1, vorrat);
-        gruppenOrdnen(texte, ablage, 0, Klassen - 1, puffer.data(), block.data(), kollation);
-    }
     Eintrag *const anfang = ablage.eintraege.data();
-    Eintrag *const ende = anfang + ablage.eintraege.size();
     Eintrag *const rest = anfang + ablage.gruppenEnde[Klassen - 1];
-    if (rest != ende) {
-        const ListenVergleich<Namenstexte> vergleich(Namenstexte(texte), kollation);
-        std::stable_sort(rest, ende, vergleich);
-        einmischen(anfang, rest, ende, puffer.data(), vergleich);
-    }
-    return std::move(ablage.eintraege);
+    if (rest == anfang + n)
+        return;
+    const ListenVergleich vergleich(ablage.texte(), kollation);
+    std::stable_sort(rest, anfang + n, vergleich);
+    einmischen(anfang, rest, anfang + n, puffer, vergleich);
 }
 
-// Whether the list holds entry i equal to the one before it: as its group's marks tell, where
-// both are of one group; by their texts where one of them is of the rest.
-bool gleichDemVorigen(const Eintraege &sortiert, std::size_t i, const Namenstexte &texte, const Kollation &kollation)
+void listenordnungSortieren(Ablage &ablage, bool zwei, const Kollation &kollation, Speichervorrat *vorrat)
 {
-    if (((sortiert[i - 1].ort | sortiert[i].ort) & ImRest) == 0)
-        return (sortiert[i].ort & NeuerListenrang) == 0;
-    return listeGleich(texte(sortiert[i - 1]), texte(sortiert[i]), kollation);
+    Eintraege puffer(ablage.eintraege.size(), GrosseSeiten<Eintrag>(vorrat));
+    if (zwei)
+        vierfaedigSortieren(ablage, puffer.data(), kollation);
+    else
+        gruppenweiseSortieren(ablage.eintraege.data(), ablage.eintraege.data() + ablage.eintraege.size(), 0,
+                              puffer.data(), ListenVergleich(ablage.texte(), kollation));
 }
 
-// Gives a run of texts the list holds equal its ranks: one list rank for all of them, a tree
-// rank for each text the tree tells apart from the one before. A run that holds a text of the
-// rest is put in the tree's order here, by its texts; any other is in it already, and marked.
-void laufEinordnen(Eintrag *anfang, Eintrag *ende, bool mitRest, const Namenstexte &texte, const Kollation &kollation,
-                   Kollation::Raenge &r)
+bool listeGleich(std::string_view a, std::string_view b, const Kollation &kollation)
 {
-    if (mitRest)
-        std::stable_sort(anfang, ende,
-                         [&](const Eintrag &a, const Eintrag &b) { return baumKleiner(texte, a, b, kollation); });
+    return nachKlassen(a, b) == 0 && kollation.listeVergleich(Dekodiert(a).text(), Dekodiert(b).text()) == 0;
+}
+
+// Where the run of texts the list holds equal that begins at `anfang` ends.
+std::size_t laufEnde(const Eintraege &sortiert, const Texte &texte, std::size_t anfang, const Kollation &kollation)
+{
+    std::size_t ende = anfang + 1;
+    while (ende < sortiert.size() && listeGleich(texte(sortiert[ende - 1]), texte(sortiert[ende]), kollation))
+        ++ende;
+    return ende;
+}
+
+// Puts a run the list holds equal in the tree's order and gives its texts their ranks: one list
+// rank for all of them, a tree rank for each text the tree tells apart from the one before.
+void laufEinordnen(Eintrag *anfang, Eintrag *ende, const Texte &texte, const Kollation &kollation, Kollation::Raenge &r)
+{
+    if (ende - anfang > 1)
+        std::stable_sort(anfang, ende, [&](const Eintrag &a, const Eintrag &b) {
+            return kollation.baumKleiner(Dekodiert(texte(a)).text(), Dekodiert(texte(b)).text());
+        });
     for (Eintrag *i = anfang; i < ende; ++i) {
-        if (i > anfang && (mitRest ? !baumGleich(texte, i[-1], *i, kollation) : (i->ort & NeuerBaumrang) != 0))
+        if (i > anfang && kollation.baumVergleich(Dekodiert(texte(i[-1])).text(), Dekodiert(texte(*i)).text()) != 0)
             ++r.baumAnzahl;
         r.liste[i->id] = r.listenAnzahl;
         r.baum[i->id] = r.baumAnzahl;
@@ -527,9 +447,10 @@ void laufEinordnen(Eintrag *anfang, Eintrag *ende, bool mitRest, const Namenstex
 }
 
 // Runs of texts the list holds equal share a list rank; within a run, the tree's order.
-Kollation::Raenge raengeVergeben(Eintraege &sortiert, const Namenstexte &texte, const Kollation &kollation,
-                                 Speichervorrat *vorrat)
+Kollation::Raenge raengeVergeben(Ablage &ablage, const Kollation &kollation, Speichervorrat *vorrat)
 {
+    Eintraege &sortiert = ablage.eintraege;
+    const Texte texte = ablage.texte();
     const std::size_t n = sortiert.size();
     Kollation::Raenge r{GrossesFeld<std::uint32_t>(GrosseSeiten<std::uint32_t>(vorrat)), 0,
                         GrossesFeld<std::uint32_t>(n, GrosseSeiten<std::uint32_t>(vorrat)), 0,
@@ -540,10 +461,8 @@ Kollation::Raenge raengeVergeben(Eintraege &sortiert, const Namenstexte &texte, 
     r.liste.resize(n);
     r.vertreter.reserve(Ansicht::mitVorlauf(n));
     for (std::size_t anfang = 0, ende = 0; anfang < n; anfang = ende) {
-        bool mitRest = (sortiert[anfang].ort & ImRest) != 0;
-        for (ende = anfang + 1; ende < n && gleichDemVorigen(sortiert, ende, texte, kollation); ++ende)
-            mitRest = mitRest || (sortiert[ende].ort & ImRest) != 0;
-        laufEinordnen(sortiert.data() + anfang, sortiert.data() + ende, mitRest, texte, kollation, r);
+        ende = laufEnde(sortiert, texte, anfang, kollation);
+        laufEinordnen(sortiert.data() + anfang, sortiert.data() + ende, texte, kollation, r);
     }
     return r;
 }
@@ -563,6 +482,8 @@ Kollation::Raenge Kollation::raenge(const Namensverzeichnis &texte, std::size_t 
                                     Speichervorrat *vorrat) const
 {
     const bool zwei = texte.anzahl() >= std::max<std::size_t>(zweiFaedenAb, 2);
-    Eintraege sortiert = listenordnung(texte, zwei, *this, vorrat);
-    return raengeVergeben(sortiert, Namenstexte(texte), *this, vorrat);
+    Ablage ablage(vorrat);
+    ablegen(texte, zwei, ablage);
+    listenordnungSortieren(ablage, zwei, *this, vorrat);
+    return raengeVergeben(ablage, *this, vorrat);
 }
