@@ -60,10 +60,10 @@ int Kollation::namenBaumVergleich(QStringView a, QStringView b) const
 
 namespace {
 
-// A text's place in the search for its rank: where its file bytes lie in the ranking's copy
-// of them (see Ablage) and which text it is. Eight bytes: sorting millions of them moves half
-// as much memory as a pointer and a length would. The collator gets the text decoded only when
-// it is asked.
+// A text in the search for its rank: which text it is, and in `ort` where its file bytes lie
+// in the ranking's copy of them (see Ablage), once its run is in order its marks instead (see
+// laeufeMarkieren). Eight bytes: sorting millions of them moves half as much memory as a
+// pointer and a length would. The collator gets the text decoded only when it is asked.
 struct Eintrag {
     std::uint32_t ort;
     std::uint32_t id;
@@ -418,36 +418,88 @@ bool listeGleich(std::string_view a, std::string_view b, const Kollation &kollat
     return nachKlassen(a, b) == 0 && kollation.listeVergleich(Dekodiert(a).text(), Dekodiert(b).text()) == 0;
 }
 
-// Where the run of texts the list holds equal that begins at `anfang` ends.
-std::size_t laufEnde(const Eintraege &sortiert, const Texte &texte, std::size_t anfang, const Kollation &kollation)
-{
-    std::size_t ende = anfang + 1;
-    while (ende < sortiert.size() && listeGleich(texte(sortiert[ende - 1]), texte(sortiert[ende]), kollation))
-        ++ende;
-    return ende;
-}
+// What a piece of the sorted texts tells of itself once its runs are marked: how many list and
+// tree ranks it holds.
+struct Stueckzahl {
+    std::uint32_t listen = 0;
+    std::uint32_t baum = 0;
+};
 
-// Puts a run the list holds equal in the tree's order and gives its texts their ranks: one list
-// rank for all of them, a tree rank for each text the tree tells apart from the one before.
-void laufEinordnen(Eintrag *anfang, Eintrag *ende, const Texte &texte, const Kollation &kollation, Kollation::Raenge &r)
+// Marks in `ort`, once a text's run is in order, where a list or a tree rank begins.
+constexpr std::uint32_t NeuerListenrang = 1;
+constexpr std::uint32_t NeuerBaumrang = 2;
+
+// Puts each run of texts the list holds equal within [anfang, ende) in the tree's order, and
+// marks each text against the one before it: a run's first begins a list rank and a tree rank,
+// any other a tree rank where the tree tells it apart. A run is marked once the next one's
+// beginning is found, from its end: so each comparison still finds both texts by their `ort`.
+Stueckzahl laeufeMarkieren(Eintrag *anfang, Eintrag *ende, const Texte &texte, const Kollation &kollation)
 {
-    if (ende - anfang > 1)
-        std::stable_sort(anfang, ende, [&](const Eintrag &a, const Eintrag &b) {
-            return kollation.baumKleiner(Dekodiert(texte(a)).text(), Dekodiert(texte(b)).text());
-        });
-    for (Eintrag *i = anfang; i < ende; ++i) {
-        if (i > anfang && kollation.baumVergleich(Dekodiert(texte(i[-1])).text(), Dekodiert(texte(*i)).text()) != 0)
-            ++r.baumAnzahl;
-        r.liste[i->id] = r.listenAnzahl;
-        r.baum[i->id] = r.baumAnzahl;
+    const auto baumVergleich = [&](const Eintrag &a, const Eintrag &b) {
+        return kollation.baumVergleich(Dekodiert(texte(a)).text(), Dekodiert(texte(b)).text());
+    };
+    Stueckzahl zahl;
+    for (Eintrag *lauf = anfang; lauf < ende;) {
+        Eintrag *laufEnde = lauf + 1;
+        while (laufEnde < ende && listeGleich(texte(laufEnde[-1]), texte(*laufEnde), kollation))
+            ++laufEnde;
+        if (laufEnde - lauf > 1)
+            std::stable_sort(lauf, laufEnde,
+                             [&](const Eintrag &a, const Eintrag &b) { return baumVergleich(a, b) < 0; });
+        for (Eintrag *i = laufEnde - 1; i > lauf; --i) {
+            const bool neu = baumVergleich(i[-1], *i) != 0;
+            i->ort = neu ? NeuerBaumrang : 0;
+            zahl.baum += neu ? 1 : 0;
+        }
+        lauf->ort = NeuerListenrang | NeuerBaumrang;
+        ++zahl.listen;
+        ++zahl.baum;
+        lauf = laufEnde;
     }
-    r.vertreter.push_back(anfang->id);
-    ++r.listenAnzahl;
-    ++r.baumAnzahl;
+    return zahl;
 }
 
-// Runs of texts the list holds equal share a list rank; within a run, the tree's order.
-Kollation::Raenge raengeVergeben(Ablage &ablage, const Kollation &kollation, Speichervorrat *vorrat)
+// Gives the marked texts [anfang, ende) their ranks, the first list and tree ranks after
+// `listenVor` and `baumVor` ranks of the pieces before; and each list rank its first text.
+void raengeSchreiben(const Eintrag *anfang, const Eintrag *ende, std::uint32_t listenVor, std::uint32_t baumVor,
+                     Kollation::Raenge &r)
+{
+    // The first text begins both ranks: the counts start one below.
+    std::uint32_t liste = listenVor - 1;
+    std::uint32_t baum = baumVor - 1;
+    for (const Eintrag *e = anfang; e < ende; ++e) {
+        if ((e->ort & NeuerListenrang) != 0)
+            r.vertreter[++liste] = e->id;
+        if ((e->ort & NeuerBaumrang) != 0)
+            ++baum;
+        r.liste[e->id] = liste;
+        r.baum[e->id] = baum;
+    }
+}
+
+// Where the sorted texts are cut into `Stuecke` pieces: near equal parts, each cut moved on to
+// where a run of texts the list holds equal begins.
+template <std::size_t Stuecke>
+std::array<std::size_t, Stuecke + 1> laufgrenzen(const Eintraege &sortiert, const Texte &texte,
+                                                 const Kollation &kollation)
+{
+    const std::size_t n = sortiert.size();
+    std::array<std::size_t, Stuecke + 1> grenze{};
+    grenze[Stuecke] = n;
+    for (std::size_t s = 1; s < Stuecke; ++s) {
+        std::size_t g = std::max(n * s / Stuecke, grenze[s - 1]);
+        while (g > 0 && g < n && listeGleich(texte(sortiert[g - 1]), texte(sortiert[g]), kollation))
+            ++g;
+        grenze[s] = g;
+    }
+    return grenze;
+}
+
+// Runs of texts the list holds equal share a list rank; within a run, the tree's order. With
+// `zwei`, in four pieces at once, each with the collators of its thread: first every piece
+// marks its runs and counts its ranks, then each writes its ranks after those of the pieces
+// before it. All room is made here, on the calling thread.
+Kollation::Raenge raengeVergeben(Ablage &ablage, bool zwei, const Kollation &kollation, Speichervorrat *vorrat)
 {
     Eintraege &sortiert = ablage.eintraege;
     const Texte texte = ablage.texte();
@@ -460,10 +512,33 @@ Kollation::Raenge raengeVergeben(Ablage &ablage, const Kollation &kollation, Spe
     r.liste.reserve(Ansicht::mitVorlauf(n));
     r.liste.resize(n);
     r.vertreter.reserve(Ansicht::mitVorlauf(n));
-    for (std::size_t anfang = 0, ende = 0; anfang < n; anfang = ende) {
-        ende = laufEnde(sortiert, texte, anfang, kollation);
-        laufEinordnen(sortiert.data() + anfang, sortiert.data() + ende, texte, kollation, r);
+    Eintrag *const e = sortiert.data();
+    std::array<Stueckzahl, 4> zahl{};
+    std::array<std::uint32_t, 5> listenVor{}, baumVor{};
+    if (!zwei) {
+        zahl[0] = laeufeMarkieren(e, e + n, texte, kollation);
+        r.listenAnzahl = zahl[0].listen;
+        r.baumAnzahl = zahl[0].baum;
+        r.vertreter.resize(r.listenAnzahl);
+        raengeSchreiben(e, e + n, 0, 0, r);
+        return r;
     }
+    const std::array<std::size_t, 5> grenze = laufgrenzen<4>(sortiert, texte, kollation);
+    const auto vierfach = [&](auto tun) {
+        Doppellauf::zugleich([&] { Doppellauf::zugleich([&] { tun(0); }, [&] { tun(1); }); },
+                             [&] { Doppellauf::zugleich([&] { tun(2); }, [&] { tun(3); }); });
+    };
+    vierfach([&](std::size_t s) {
+        zahl[s] = laeufeMarkieren(e + grenze[s], e + grenze[s + 1], texte, Kollation::deutsch());
+    });
+    for (std::size_t s = 0; s < 4; ++s) {
+        listenVor[s + 1] = listenVor[s] + zahl[s].listen;
+        baumVor[s + 1] = baumVor[s] + zahl[s].baum;
+    }
+    r.listenAnzahl = listenVor[4];
+    r.baumAnzahl = baumVor[4];
+    r.vertreter.resize(r.listenAnzahl);
+    vierfach([&](std::size_t s) { raengeSchreiben(e + grenze[s], e + grenze[s + 1], listenVor[s], baumVor[s], r); });
     return r;
 }
 
@@ -485,5 +560,5 @@ Kollation::Raenge Kollation::raenge(const Namensverzeichnis &texte, std::size_t 
     Ablage ablage(vorrat);
     ablegen(texte, zwei, ablage);
     listenordnungSortieren(ablage, zwei, *this, vorrat);
-    return raengeVergeben(ablage, *this, vorrat);
+    return raengeVergeben(ablage, zwei, *this, vorrat);
 }

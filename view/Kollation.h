@@ -43,8 +43,8 @@ public:
     // The tree's order only refines the list's, so the texts are sorted once, in the list's
     // order, and then only each run of texts the list holds equal is sorted again for the tree.
     // n texts cost about n log n comparisons. Indexed by the texts' ids. From `zweiFaedenAb`
-    // texts on, they are laid out on two threads and sorted on four, each sort with the
-    // collators of its own thread.
+    // texts on, they are laid out on two threads, and sorted and given their ranks on four,
+    // each with the collators of its own thread.
     // The large arrays, the ranks too, come from `vorrat` if given.
     static constexpr std::size_t ZweiFaedenAb = 1u << 15;
     Raenge raenge(const Namensverzeichnis &texte, std::size_t zweiFaedenAb = ZweiFaedenAb,
