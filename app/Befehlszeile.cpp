@@ -1,5 +1,7 @@
 #include "app/Befehlszeile.h"
 
+#include "cli/Hilfetext.h"
+
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
@@ -155,27 +157,11 @@ const QString &Befehlszeile::kurz()
 // into lines of at most 79 characters.
 QString Befehlszeile::aufruf(const QString &programm)
 {
-    constexpr qsizetype breite = 79;
     qsizetype spalte = argument().kopf().size();
     for (const Angabe &o : optionen())
         spalte = std::max(spalte, o.kopf().size());
     spalte += 4;
-    const auto eintrag = [spalte](const Angabe &a) {
-        QString text = QStringLiteral("  ") + a.kopf().leftJustified(spalte - 2);
-        qsizetype laenge = spalte;
-        for (const QString &wort : a.beschreibung.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            if (laenge > spalte && laenge + 1 + wort.size() > breite) {
-                text += QLatin1Char('\n') + QString(spalte, QLatin1Char(' '));
-                laenge = spalte;
-            } else if (laenge > spalte) {
-                text += QLatin1Char(' ');
-                ++laenge;
-            }
-            text += wort;
-            laenge += wort.size();
-        }
-        return text + QLatin1Char('\n');
-    };
+    const auto eintrag = [spalte](const Angabe &a) { return Hilfetext::daneben(a.kopf(), a.beschreibung, spalte); };
     QString text = QStringLiteral("Aufruf: %1 [Optionen] [%2]\n").arg(programm, argument().kopf()) + Programmtitel
                    + QStringLiteral(": ") + kurz() + QStringLiteral(".\n\nOptionen:\n");
     for (const Angabe &o : optionen())

@@ -1,29 +1,10 @@
 #include "cli/Werkzeugaufruf.h"
 
+#include "cli/Hilfetext.h"
+
 #include <QCommandLineParser>
 
 namespace {
-
-constexpr qsizetype Zeilenbreite = 79;
-
-// `text` in lines of at most Zeilenbreite characters (a longer word stands alone), each
-// indented by `einzug` blanks.
-QString umbrochen(const QString &text, qsizetype einzug)
-{
-    const QString rand(einzug, QLatin1Char(' '));
-    QString ergebnis;
-    QString zeile;
-    for (const QString &wort : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        if (!zeile.isEmpty() && einzug + zeile.size() + 1 + wort.size() > Zeilenbreite) {
-            ergebnis += rand + zeile + QLatin1Char('\n');
-            zeile.clear();
-        }
-        zeile += (zeile.isEmpty() ? QString() : QStringLiteral(" ")) + wort;
-    }
-    if (!zeile.isEmpty())
-        ergebnis += rand + zeile + QLatin1Char('\n');
-    return ergebnis;
-}
 
 void anmelden(QCommandLineParser &leser, const QList<Optionsangabe> &optionen)
 {
@@ -122,9 +103,10 @@ Auftrag befehlLesen(const Befehlsangabe &befehl, const QStringList &argumente)
 
 QString befehlsblock(const Befehlsangabe &befehl)
 {
-    QString text = QStringLiteral("  ") + befehl.kopf() + QLatin1Char('\n') + umbrochen(befehl.beschreibung, 6);
+    QString text
+        = QStringLiteral("  ") + befehl.kopf() + QLatin1Char('\n') + Hilfetext::umbrochen(befehl.beschreibung, 6);
     for (const Optionsangabe &o : befehl.optionen)
-        text += QStringLiteral("    ") + o.kopf() + QLatin1Char('\n') + umbrochen(o.beschreibung, 8);
+        text += QStringLiteral("    ") + o.kopf() + QLatin1Char('\n') + Hilfetext::umbrochen(o.beschreibung, 8);
     return text;
 }
 
@@ -176,16 +158,16 @@ QString Werkzeugaufruf::hilfe()
         text += aufrufzeile(b.aufruf());
     text += aufrufzeile(QStringLiteral("BEFEHL --help"));
     text += aufrufzeile(QStringLiteral("--help | --version"));
-    text += QLatin1Char('\n') + umbrochen(Befehlstabelle::beschreibung(), 0);
+    text += QLatin1Char('\n') + Hilfetext::umbrochen(Befehlstabelle::beschreibung(), 0);
     text += QStringLiteral("\nBefehle:\n");
     for (const Befehlsangabe &b : Befehlstabelle::befehle())
         text += befehlsblock(b);
     text += QStringLiteral("\nOptionen:\n");
     for (const Optionsangabe &o : Befehlstabelle::allgemeineOptionen())
-        text += QStringLiteral("  ") + o.kopf() + QLatin1Char('\n') + umbrochen(o.beschreibung, 6);
+        text += QStringLiteral("  ") + o.kopf() + QLatin1Char('\n') + Hilfetext::umbrochen(o.beschreibung, 6);
     text += QStringLiteral("\nRückgabewerte:\n");
     for (const Rueckgabeangabe &r : Befehlstabelle::rueckgabewerte())
-        text += QStringLiteral("  %1  ").arg(r.wert) + umbrochen(r.beschreibung, 5).mid(5);
+        text += QStringLiteral("  %1  ").arg(r.wert) + Hilfetext::umbrochen(r.beschreibung, 5).mid(5);
     return text;
 }
 
