@@ -167,7 +167,7 @@ QString Werkzeugaufruf::hilfe()
         text += QStringLiteral("  ") + o.kopf() + QLatin1Char('\n') + Hilfetext::umbrochen(o.beschreibung, 6);
     text += QStringLiteral("\nRückgabewerte:\n");
     for (const Rueckgabeangabe &r : Befehlstabelle::rueckgabewerte())
-        text += QStringLiteral("  %1  ").arg(r.wert) + Hilfetext::umbrochen(r.beschreibung, 5).mid(5);
+        text += Hilfetext::daneben(QString::number(r.wert), r.beschreibung, 5);
     return text;
 }
 

@@ -513,24 +513,24 @@ Kollation::Raenge raengeVergeben(Ablage &ablage, bool zwei, const Kollation &kol
     r.liste.resize(n);
     r.vertreter.reserve(Ansicht::mitVorlauf(n));
     Eintrag *const e = sortiert.data();
-    std::array<Stueckzahl, 4> zahl{};
-    std::array<std::uint32_t, 5> listenVor{}, baumVor{};
-    if (!zwei) {
-        zahl[0] = laeufeMarkieren(e, e + n, texte, kollation);
-        r.listenAnzahl = zahl[0].listen;
-        r.baumAnzahl = zahl[0].baum;
-        r.vertreter.resize(r.listenAnzahl);
-        raengeSchreiben(e, e + n, 0, 0, r);
-        return r;
-    }
-    const std::array<std::size_t, 5> grenze = laufgrenzen<4>(sortiert, texte, kollation);
+    // Without `zwei`, one piece holds all texts, on this thread and with `kollation`.
+    const std::array<std::size_t, 5> grenze
+        = zwei ? laufgrenzen<4>(sortiert, texte, kollation) : std::array<std::size_t, 5>{0, n, n, n, n};
     const auto vierfach = [&](auto tun) {
-        Doppellauf::zugleich([&] { Doppellauf::zugleich([&] { tun(0); }, [&] { tun(1); }); },
-                             [&] { Doppellauf::zugleich([&] { tun(2); }, [&] { tun(3); }); });
+        if (!zwei) {
+            tun(0, kollation);
+            return;
+        }
+        // Each piece takes the collators of the thread it runs on, asked for there.
+        const auto stueck = [&tun](std::size_t s) { return [&tun, s] { tun(s, Kollation::deutsch()); }; };
+        Doppellauf::zugleich([&] { Doppellauf::zugleich(stueck(0), stueck(1)); },
+                             [&] { Doppellauf::zugleich(stueck(2), stueck(3)); });
     };
-    vierfach([&](std::size_t s) {
-        zahl[s] = laeufeMarkieren(e + grenze[s], e + grenze[s + 1], texte, Kollation::deutsch());
+    std::array<Stueckzahl, 4> zahl{};
+    vierfach([&](std::size_t s, const Kollation &k) {
+        zahl[s] = laeufeMarkieren(e + grenze[s], e + grenze[s + 1], texte, k);
     });
+    std::array<std::uint32_t, 5> listenVor{}, baumVor{};
     for (std::size_t s = 0; s < 4; ++s) {
         listenVor[s + 1] = listenVor[s] + zahl[s].listen;
         baumVor[s + 1] = baumVor[s] + zahl[s].baum;
@@ -538,7 +538,9 @@ Kollation::Raenge raengeVergeben(Ablage &ablage, bool zwei, const Kollation &kol
     r.listenAnzahl = listenVor[4];
     r.baumAnzahl = baumVor[4];
     r.vertreter.resize(r.listenAnzahl);
-    vierfach([&](std::size_t s) { raengeSchreiben(e + grenze[s], e + grenze[s + 1], listenVor[s], baumVor[s], r); });
+    vierfach([&](std::size_t s, const Kollation &) {
+        raengeSchreiben(e + grenze[s], e + grenze[s + 1], listenVor[s], baumVor[s], r);
+    });
     return r;
 }
 
